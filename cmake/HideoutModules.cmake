@@ -1,0 +1,40 @@
+# One static library per source folder, named after its path: src/platform/core -> hideout_platform_core.
+# hideout_module(DEPS <libs...>) is called from the folder's own CMakeLists.txt.
+function(hideout_module)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" name "${rel}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(hideout_${name} STATIC ${srcs})
+  target_include_directories(hideout_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(hideout_${name} PUBLIC ${M_DEPS})
+endfunction()
+
+# One test program per test folder: tests/platform/core -> test_platform_core, every case its own CTest test.
+function(hideout_tests)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" name "${rel}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT srcs)
+    message(STATUS "tests/${rel}: no test sources yet")
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} hideout_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "${HIDEOUT_TEST_ENV}")
+endfunction()
+
+# Adds every subfolder that has a CMakeLists.txt.
+function(hideout_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace hideout {
+
+// The size of the drawable screen in pixels, set by the runner (window or headless).
+class Screen {
+public:
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static float dpi() { return dpi_; }
+    static void SetSize(int width, int height) {
+        if (width > 0) width_ = width;
+        if (height > 0) height_ = height;
+    }
+    static void SetDpi(float dpi) {
+        if (dpi > 0) dpi_ = dpi;
+    }
+
+private:
+    inline static int width_ = 1280;
+    inline static int height_ = 720;
+    inline static float dpi_ = 160.0f;
+};
+
+} // namespace hideout

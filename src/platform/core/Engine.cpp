@@ -32,6 +32,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     Shutdown();
+    while (!services_.empty()) services_.pop_back();
     g_current = previous_;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -18,6 +19,13 @@ class Transform;
 class TaskScheduler;
 
 using SceneBuilder = std::function<void()>;
+
+// A per-engine facility of a platform module (the physics world, the nav mesh, the renderer...).
+// Made on first use by Engine::Service<T>(), destroyed with the engine after its objects, newest first.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
 // A prefab builds an object tree and returns its root.
 using Prefab = std::function<GameObject*()>;
 
@@ -73,6 +81,24 @@ public:
     };
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
+    // The engine's instance of a service; T needs a constructor taking Engine&.
+    template <class T>
+    T& Service() {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        for (auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        services_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
     TaskScheduler& tasks() { return *tasks_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
@@ -126,6 +152,7 @@ private:
     static void Call(Component* c, void (Component::*step)(), const char* what);
 
     std::unique_ptr<TaskScheduler> tasks_;
+    std::vector<std::unique_ptr<EngineService>> services_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;

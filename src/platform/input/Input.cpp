@@ -1,0 +1,34 @@
+#include "platform/input/Input.h"
+
+#include "platform/input/InputSystem.h"
+
+namespace hideout {
+namespace {
+
+const InputSnapshot& Now() { return InputSystem::Instance().Current(); }
+
+} // namespace
+
+bool Input::GetKey(KeyCode key) { return Now().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return Now().GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return Now().GetKeyUp(key); }
+bool Input::anyKey() { return Now().anyKey(); }
+bool Input::anyKeyDown() { return Now().anyKeyDown(); }
+
+bool Input::GetMouseButton(int button) { return Now().GetMouseButton(button); }
+bool Input::GetMouseButtonDown(int button) { return Now().GetMouseButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return Now().GetMouseButtonUp(button); }
+Vector2 Input::mousePosition() { return Now().mousePosition(); }
+Vector2 Input::mouseDelta() { return Now().mouseDelta(); }
+Vector2 Input::mouseScrollDelta() { return Now().mouseScrollDelta(); }
+
+int Input::touchCount() { return Now().touchCount(); }
+Touch Input::GetTouch(int index) { return Now().GetTouch(index); }
+std::span<const Touch> Input::touches() { return Now().touches(); }
+
+float Input::GetAxis(std::string_view name) { return Now().GetAxis(name); }
+float Input::GetAxisRaw(std::string_view name) { return Now().GetAxisRaw(name); }
+
+Vector2 Input::VirtualJoystick() { return Now().virtualJoystick(); }
+
+} // namespace hideout

@@ -38,8 +38,11 @@ fs::path TempNameFor(const fs::path& file) {
         std::random_device rd;
         return (static_cast<uint64_t>(rd()) << 32) ^ rd();
     }();
-    std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + "-" + std::to_string(salt % 1000000007ull);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O2.
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+            std::to_string(salt % 1000000007ull);
     return file.parent_path() / name;
 }
 

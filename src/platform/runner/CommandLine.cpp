@@ -1,0 +1,186 @@
+#include "platform/runner/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace hideout {
+namespace {
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
+// Echoes an argument inside a one-line message: control characters become '?'.
+std::string Quoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out + "'";
+}
+
+template <typename T>
+bool ParseWhole(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool EndsWithPng(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return ext == ".png" && file.stem() != "";
+}
+
+enum class Flag { Headless, Help, ListScenes, Scene, Seed, Seconds, Frames, Dt, Input, Trace, DataDir,
+                  Screenshot, At, Size };
+
+struct FlagInfo {
+    std::string_view name;
+    Flag flag;
+    bool takesValue;
+};
+
+constexpr FlagInfo kFlags[] = {
+    {"--headless", Flag::Headless, false},   {"--help", Flag::Help, false},
+    {"-h", Flag::Help, false},               {"--list-scenes", Flag::ListScenes, false},
+    {"--scene", Flag::Scene, true},          {"--seed", Flag::Seed, true},
+    {"--seconds", Flag::Seconds, true},      {"--frames", Flag::Frames, true},
+    {"--dt", Flag::Dt, true},                {"--input", Flag::Input, true},
+    {"--trace", Flag::Trace, true},          {"--data-dir", Flag::DataDir, true},
+    {"--screenshot", Flag::Screenshot, true}, {"--at", Flag::At, true},
+    {"--size", Flag::Size, true},
+};
+
+const FlagInfo* FindFlag(std::string_view name) {
+    for (const FlagInfo& f : kFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Applies one flag with its value; returns an error or "".
+std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
+    const std::string name(f.name);
+    auto badNumber = [&](const char* what) { return name + ": " + Quoted(value) + " is not " + what; };
+    switch (f.flag) {
+    case Flag::Headless: o.headless = true; break;
+    case Flag::Help: o.help = true; break;
+    case Flag::ListScenes: o.listScenes = true; break;
+    case Flag::Scene: o.scene = std::string(value); break;
+    case Flag::Seed: {
+        uint64_t seed = 0;
+        if (!ParseWhole(value, seed)) return badNumber("a whole number from 0 to 18446744073709551615");
+        o.seed = seed;
+        break;
+    }
+    case Flag::Seconds:
+    case Flag::At:
+    case Flag::Dt: {
+        double v = 0;
+        if (!ParseWhole(value, v) || !std::isfinite(v)) return badNumber("a finite number");
+        if (f.flag == Flag::Dt) {
+            if (v <= 0 || v > 1) return name + ": " + Quoted(value) + " must be above 0 and at most 1 second";
+            o.dt = v;
+        } else {
+            if (v < 0) return name + ": " + Quoted(value) + " must not be negative";
+            (f.flag == Flag::Seconds ? o.seconds : o.screenshotAt) = v;
+        }
+        break;
+    }
+    case Flag::Frames: {
+        int64_t n = 0;
+        if (!ParseWhole(value, n)) return badNumber("a whole number");
+        if (n < 0) return name + ": " + Quoted(value) + " must not be negative";
+        o.frames = n;
+        break;
+    }
+    case Flag::Input: o.input = std::filesystem::path(value); break;
+    case Flag::Trace: o.trace = std::filesystem::path(value); break;
+    case Flag::DataDir: o.dataDir = std::filesystem::path(value); break;
+    case Flag::Screenshot:
+        if (!EndsWithPng(std::filesystem::path(value)))
+            return name + ": " + Quoted(value) + " must be a file name ending in .png";
+        o.screenshot = std::filesystem::path(value);
+        break;
+    case Flag::Size: {
+        const size_t x = value.find_first_of("xX");
+        int w = 0, h = 0;
+        if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), w) ||
+            !ParseWhole(value.substr(x + 1), h))
+            return name + ": " + Quoted(value) + " is not WIDTHxHEIGHT, such as 1280x720";
+        if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
+            return name + ": " + Quoted(value) + " is outside " + std::to_string(kMinSide) + ".." +
+                   std::to_string(kMaxSide) + " pixels a side";
+        o.width = w;
+        o.height = h;
+        break;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    RunOptions& o = result.options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const FlagInfo* flag = FindFlag(name);
+        if (!flag) {
+            if (!arg.empty() && arg[0] == '-')
+                result.error = "unknown option " + Quoted(name);
+            else
+                result.error = "unexpected argument " + Quoted(arg);
+            return result;
+        }
+        std::string_view value;
+        if (eq != std::string_view::npos) {
+            if (!flag->takesValue) {
+                result.error = std::string(flag->name) + " takes no value";
+                return result;
+            }
+            value = arg.substr(eq + 1);
+        } else if (flag->takesValue) {
+            // A following option is not a value: "--scene --headless" lacks the scene.
+            if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).rfind("--", 0) != 0) value = argv[++i];
+        }
+        if (flag->takesValue && value.empty()) {
+            result.error = std::string(flag->name) + " needs a value";
+            return result;
+        }
+        result.error = Apply(o, *flag, value);
+        if (!result.ok()) return result;
+    }
+    if (o.seconds && o.frames) {
+        result.error = "--seconds and --frames cannot be used together";
+    } else if (o.screenshotAt && !o.screenshot) {
+        result.error = "--at needs --screenshot";
+    }
+    return result;
+}
+
+std::string HelpText() {
+    return "Usage: hideout [options]\n"
+           "With no options the game opens in a window on the splash scene.\n"
+           "\n"
+           "  --headless            run without a window, frame by frame with a fixed frame time\n"
+           "  --scene NAME          start in this scene instead of the splash scene\n"
+           "  --list-scenes         print the scenes (build index and name) and exit\n"
+           "  --seed N              seed of the random numbers (0 to 2^64-1)\n"
+           "  --seconds S           headless run length in game seconds\n"
+           "  --frames N            headless run length in frames (not with --seconds)\n"
+           "  --dt S                headless frame time in seconds, above 0, at most 1 (default 1/60)\n"
+           "  --input FILE          play an input script (JSON lines, see docs/input-script.md)\n"
+           "  --trace FILE          write what happens as JSON lines (see docs/trace.md)\n"
+           "  --data-dir DIR        keep preferences and other data in DIR\n"
+           "  --screenshot FILE.png save a screenshot, at the end of the run unless --at is given\n"
+           "  --at S                game time of the screenshot in seconds (needs --screenshot)\n"
+           "  --size WxH            screen size in pixels, 64 to 8192 a side (default 1280x720)\n"
+           "  -h, --help            print this text and exit\n"
+           "\n"
+           "Values go after a space or an equals sign: --seed 7 or --seed=7.\n";
+}
+
+} // namespace hideout

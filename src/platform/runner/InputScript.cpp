@@ -1,0 +1,333 @@
+#include "platform/runner/InputScript.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace hideout {
+namespace {
+
+using json = nlohmann::json;
+using Kind = ScriptAction::Kind;
+
+constexpr std::uintmax_t kMaxScriptBytes = 16ull * 1024 * 1024;
+constexpr int kMaxFinger = 9;
+// Game time is a sum of frame times; this much early still counts as due.
+constexpr double kTimeSlack = 1e-6;
+
+struct ActionKey {
+    const char* name;
+    Kind kind;
+    std::initializer_list<const char*> members;  // allowed besides "t" and the action key
+};
+
+const ActionKey kActionKeys[] = {
+    {"tap", Kind::Tap, {}},
+    {"joystick", Kind::Joystick, {"for"}},
+    {"key", Kind::Key, {"for"}},
+    {"touch", Kind::Touch, {"x", "y", "finger"}},
+    {"drag", Kind::Drag, {"for", "finger"}},
+    {"scroll", Kind::Scroll, {}},
+    {"quit", Kind::Quit, {}},
+};
+
+std::string Q(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+enum class Range { NonNegative, Unit, Float };
+
+// Reads a finite number in the range into out; "" or an error.
+std::string Number(const json& v, std::string_view what, Range range, double& out) {
+    if (!v.is_number()) return Q(what) + " must be a number";
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return Q(what) + " must be a finite number";
+    switch (range) {
+    case Range::NonNegative:
+        if (d < 0) return Q(what) + " must not be negative";
+        break;
+    case Range::Unit:
+        if (d < -1 || d > 1) return Q(what) + " must be from -1 to 1";
+        break;
+    case Range::Float:
+        if (std::fabs(d) > FLT_MAX) return Q(what) + " is out of range";
+        break;
+    }
+    out = d;
+    return {};
+}
+
+// [x, y] with both in range.
+std::string Point(const json& v, std::string_view what, Range range, double& x, double& y) {
+    if (!v.is_array() || v.size() != 2) return Q(what) + " must be [x, y]";
+    std::string err = Number(v[0], what, range, x);
+    if (err.empty()) err = Number(v[1], what, range, y);
+    return err;
+}
+
+std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptAction& a) {
+    if (!obj.is_object()) return "each line must be one JSON object";
+
+    const ActionKey* action = nullptr;
+    for (const ActionKey& k : kActionKeys) {
+        if (!obj.contains(k.name)) continue;
+        if (action) return "two actions on one line: " + Q(action->name) + " and " + Q(k.name);
+        action = &k;
+    }
+    if (!action) return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"quit\"";
+    for (const auto& [name, value] : obj.items()) {
+        (void)value;
+        const bool allowed = name == "t" || name == action->name ||
+                             std::any_of(action->members.begin(), action->members.end(),
+                                         [&](const char* m) { return name == m; });
+        if (!allowed) return "unknown member " + Q(name) + " for a " + action->name + " action";
+    }
+    if (!obj.contains("t")) return "missing \"t\"";
+    if (auto err = Number(obj["t"], "t", Range::NonNegative, a.t); !err.empty()) return err;
+
+    a.kind = action->kind;
+    const json& v = obj[action->name];
+    auto duration = [&]() -> std::string {
+        return obj.contains("for") ? Number(obj["for"], "for", Range::NonNegative, a.duration) : std::string();
+    };
+    auto finger = [&]() -> std::string {
+        if (!obj.contains("finger")) return {};
+        const json& f = obj["finger"];
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxFinger)
+            return "\"finger\" must be a whole number from 0 to " + std::to_string(kMaxFinger);
+        a.finger = f.get<int>();
+        return {};
+    };
+
+    switch (a.kind) {
+    case Kind::Tap:
+        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"tap\" must be an object name";
+        a.target = v.get<std::string>();
+        return {};
+    case Kind::Joystick:
+        a.duration = std::numeric_limits<double>::infinity();
+        if (auto err = Point(v, "joystick", Range::Unit, a.x, a.y); !err.empty()) return err;
+        return duration();
+    case Kind::Key:
+        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
+        a.target = v.get<std::string>();
+        if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
+        return duration();
+    case Kind::Touch: {
+        const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
+        if (kind == "down") a.touch = ScriptAction::TouchKind::Down;
+        else if (kind == "move") a.touch = ScriptAction::TouchKind::Move;
+        else if (kind == "up") a.touch = ScriptAction::TouchKind::Up;
+        else return "\"touch\" must be \"down\", \"move\" or \"up\"";
+        if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
+        if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
+        if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
+        return finger();
+    }
+    case Kind::Drag: {
+        if (!v.is_array() || v.size() != 2) return "\"drag\" must be [[x0, y0], [x1, y1]]";
+        if (auto err = Point(v[0], "drag", Range::Float, a.x, a.y); !err.empty()) return err;
+        if (auto err = Point(v[1], "drag", Range::Float, a.x1, a.y1); !err.empty()) return err;
+        if (auto err = duration(); !err.empty()) return err;
+        return finger();
+    }
+    case Kind::Scroll: {
+        double amount = 0;
+        if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) return err;
+        a.scroll = static_cast<float>(amount);
+        return {};
+    }
+    case Kind::Quit:
+        if (v != json(true)) return "\"quit\" must be true";
+        return {};
+    }
+    return {};
+}
+
+// Parses one line; the same member twice is an error rather than the last one winning.
+std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck& isKnownKey, ScriptAction& a) {
+    std::string duplicate;
+    std::vector<std::string> seen;
+    auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (depth == 1 && event == json::parse_event_t::key && duplicate.empty()) {
+            const std::string& name = parsed.get_ref<const std::string&>();
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) duplicate = name;
+            seen.push_back(name);
+        }
+        return true;
+    };
+    json obj;
+    try {
+        obj = json::parse(line, callback);
+    } catch (const json::parse_error& e) {
+        return "invalid JSON at column " + std::to_string(column0 + e.byte);
+    } catch (const json::out_of_range&) {
+        return "number out of range";
+    } catch (const json::exception&) {
+        return "invalid JSON";
+    }
+    if (!duplicate.empty()) return Q(duplicate) + " given twice";
+    return ReadLine(obj, isKnownKey, a);
+}
+
+} // namespace
+
+ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourceName, const KeyNameCheck& isKnownKey) {
+    ScriptParseResult result;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        const std::string_view body = line.substr(first);
+        if (body.front() == '#' || body.rfind("//", 0) == 0) continue;
+
+        ScriptAction a;
+        std::string err;
+        try {
+            err = ParseLine(body, first, isKnownKey, a);
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
+        if (!err.empty()) {
+            result.actions.clear();
+            result.error = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + err;
+            return result;
+        }
+        a.line = lineNo;
+        result.actions.push_back(std::move(a));
+    }
+    std::stable_sort(result.actions.begin(), result.actions.end(),
+                     [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
+    return result;
+}
+
+ScriptParseResult ParseInputScriptFile(const std::filesystem::path& file, const KeyNameCheck& isKnownKey) {
+    ScriptParseResult result;
+    const std::string name = file.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        result.error = name + ": no such input script";
+        return result;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxScriptBytes) {
+        result.error = name + ": " + (ec ? "cannot read the input script" : "input script larger than 16 MiB");
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        result.error = name + ": cannot read the input script";
+        return result;
+    }
+    return ParseInputScript(text, name, isKnownKey);
+}
+
+// Player
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
+}
+
+namespace {
+bool SameKeyName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+} // namespace
+
+void ScriptPlayer::Advance(double gameTime, ScriptSink& sink) {
+    if (quit_) return;
+    // Only what earlier Advances started is stepped here, so no release shares a press's Advance.
+    std::erase_if(active_, [&](const Active& a) { return Step(a, gameTime, sink); });
+    while (next_ < actions_.size() && actions_[next_].t <= gameTime + kTimeSlack) {
+        Start(next_++, sink);
+        if (quit_) {
+            active_.clear();
+            return;
+        }
+    }
+}
+
+bool ScriptPlayer::Step(const Active& a, double gameTime, ScriptSink& sink) const {
+    const ScriptAction& s = actions_[a.index];
+    const bool due = gameTime + kTimeSlack >= a.end;
+    switch (s.kind) {
+    case Kind::Joystick:
+        if (due) sink.SetJoystick(0.0f, 0.0f);
+        return due;
+    case Kind::Key:
+        if (due) sink.Key(s.target, false);
+        return due;
+    case Kind::Drag: {
+        if (due) {
+            sink.Touch(s.finger, ScriptAction::TouchKind::Up, s.x1, s.y1);
+            return true;
+        }
+        const double f = s.duration > 0 ? std::clamp((gameTime - s.t) / s.duration, 0.0, 1.0) : 1.0;
+        sink.Touch(s.finger, ScriptAction::TouchKind::Move, s.x + (s.x1 - s.x) * f, s.y + (s.y1 - s.y) * f);
+        return false;
+    }
+    default: return true;
+    }
+}
+
+void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
+    const ScriptAction& s = actions_[index];
+    switch (s.kind) {
+    case Kind::Tap: sink.Tap(s.target); break;
+    case Kind::Joystick:
+        // A new direction replaces the old one and its pending release.
+        std::erase_if(active_, [&](const Active& a) { return actions_[a.index].kind == Kind::Joystick; });
+        sink.SetJoystick(static_cast<float>(s.x), static_cast<float>(s.y));
+        if (std::isfinite(s.duration)) active_.push_back({index, s.t + s.duration});
+        break;
+    case Kind::Key: {
+        // Pressing a held key keeps it down until the later of the two ends.
+        auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
+            return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
+        });
+        if (held != active_.end()) {
+            held->end = std::max(held->end, s.t + s.duration);
+        } else {
+            sink.Key(s.target, true);
+            active_.push_back({index, s.t + s.duration});
+        }
+        break;
+    }
+    case Kind::Touch: sink.Touch(s.finger, s.touch, s.x, s.y); break;
+    case Kind::Drag:
+        sink.Touch(s.finger, ScriptAction::TouchKind::Down, s.x, s.y);
+        active_.push_back({index, s.t + s.duration});
+        break;
+    case Kind::Scroll: sink.Scroll(s.scroll); break;
+    case Kind::Quit:
+        quit_ = true;
+        sink.Quit();
+        break;
+    }
+}
+
+bool ScriptPlayer::Finished() const { return quit_ || (next_ == actions_.size() && active_.empty()); }
+
+double ScriptPlayer::EndTime() const {
+    double end = 0;
+    for (const ScriptAction& s : actions_) end = std::max(end, s.t + (std::isfinite(s.duration) ? s.duration : 0.0));
+    return end;
+}
+
+} // namespace hideout

@@ -1,0 +1,211 @@
+#include "platform/runner/Runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/runner/CommandLine.h"
+#include "platform/runner/GameWindow.h"
+#include "platform/runner/InputScript.h"
+#include "platform/runner/ScriptedInput.h"
+#include "platform/runner/TraceWriter.h"
+
+namespace hideout {
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr double kAfterScriptSeconds = 1.0;
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", message.c_str()); }
+
+// Everything a run needs besides the engine: its options, script and trace.
+struct Run {
+    RunOptions options;
+    std::optional<ScriptPlayer> script;
+    TraceWriter trace;
+    std::string quitReason;
+};
+
+// How many frames a headless run lasts.
+int64_t HeadlessFrames(const Run& run) {
+    const RunOptions& o = run.options;
+    if (o.frames) return *o.frames;
+    double seconds = kDefaultHeadlessSeconds;
+    if (o.seconds)
+        seconds = *o.seconds;
+    else if (run.script)
+        seconds = run.script->EndTime() + kAfterScriptSeconds;
+    return static_cast<int64_t>(std::llround(seconds / o.dt));
+}
+
+// One frame: the script's input of this frame, then the engine's frame.
+void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta) {
+    scripted.BeginFrame();
+    if (run.script) run.script->Advance(Time::unscaledTimeAsDouble() + realDelta, scripted);
+    engine.Step(realDelta);
+}
+
+void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
+    const int64_t frames = HeadlessFrames(run);
+    for (int64_t i = 0; i < frames; ++i) {
+        StepFrame(engine, run, scripted, run.options.dt);
+        if (engine.quitRequested()) {
+            run.quitReason = "application";
+            return;
+        }
+    }
+    run.quitReason = run.options.frames ? "frames" : "seconds";
+}
+
+int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
+    SdlInputSource::ConfigureHints();
+    GameWindow window;
+    std::string error;
+    if (!window.Open("hideout", run.options.width, run.options.height, error)) {
+        Fail(error + " (use --headless where there is no display)");
+        return 1;
+    }
+    SdlInputSource source(InputSystem::Instance());
+    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    source.SetScreenSize(Screen::width(), Screen::height());
+    const int clearHook = engine.AddHook(FramePhase::Render, [&window] { window.ClearToSky(); }, -1000);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine.quitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                run.quitReason = "window closed";
+                engine.RequestQuit();
+            } else if (event.type == SDL_WINDOWEVENT) {
+                switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+                    source.SetScreenSize(Screen::width(), Screen::height());
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocused(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPaused(false); break;
+                default: break;
+                }
+            }
+            source.Handle(event);
+        }
+        if (engine.quitRequested()) break;
+        const auto now = Clock::now();
+        const double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        StepFrame(engine, run, scripted, delta);
+        window.Present();
+        // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
+    }
+    if (run.quitReason.empty()) run.quitReason = "application";
+    engine.RemoveHook(clearHook);
+    return 0;
+}
+
+} // namespace
+
+int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
+    ParseResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.ok()) {
+        Fail(parsed.error + " (see hideout --help)");
+        return 2;
+    }
+    Run run;
+    run.options = parsed.options;
+    const RunOptions& o = run.options;
+    if (o.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    Engine engine;
+    if (registerScenes) registerScenes(engine);
+    if (o.listScenes) {
+        for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
+        return 0;
+    }
+
+    const std::string startScene = o.scene.value_or(engine.SceneNameAt(0));
+    if (engine.BuildIndexOf(startScene) < 0) {
+        Fail("unknown scene '" + startScene + "' (see hideout --list-scenes)");
+        return 2;
+    }
+    if (o.input) {
+        ScriptParseResult script = ParseInputScriptFile(
+            *o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
+        if (!script.error.empty()) {
+            Fail(script.error);
+            return 2;
+        }
+        run.script.emplace(std::move(script.actions));
+    }
+    if (o.screenshot) {
+        Fail("--screenshot needs the renderer, which this build does not have yet");
+        return 2;
+    }
+    if (o.trace) {
+        std::string error;
+        if (!run.trace.Open(*o.trace, &error)) {
+            Fail(error);
+            return 2;
+        }
+    }
+
+    if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
+    Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
+    Screen::SetSize(o.width, o.height);
+
+    Trace::SetSink([&run](std::string_view ev, const nlohmann::ordered_json& fields) {
+        run.trace.Write(Time::unscaledTimeAsDouble(), Time::frameCount(), ev, fields);
+    });
+    engine.sceneLoaded.Subscribe(nullptr, &run, [](const Scene& scene) {
+        Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
+    });
+    PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
+    engine.AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+
+    ScriptedInput scripted(engine);
+    engine.LoadScene(startScene);
+    int code = 0;
+    if (o.headless)
+        RunHeadless(engine, run, scripted);
+    else
+        code = RunWindow(engine, run, scripted);
+
+    if (!scripted.failure().empty()) {
+        run.quitReason = "script failed";
+        Fail(scripted.failure());
+        code = 1;
+    }
+    Trace::Emit("quit", {{"reason", run.quitReason}});
+    engine.Shutdown();
+    PlayerPrefs::SetSaveListener(nullptr);
+    Trace::SetSink(nullptr);
+    run.trace.Close();
+    return code;
+}
+
+} // namespace hideout

@@ -1,0 +1,154 @@
+#include "platform/runner/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hideout {
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "hideout");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, NoArgumentsGiveDefaults) {
+    const ParseResult r = Parse({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const RunOptions& o = r.options;
+    EXPECT_FALSE(o.headless || o.help || o.listScenes);
+    EXPECT_FALSE(o.scene || o.seed || o.seconds || o.frames || o.input || o.trace || o.dataDir || o.screenshot ||
+                 o.screenshotAt);
+    EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+}
+
+TEST(CommandLine, ReadsEveryFlagInBothForms) {
+    for (bool withEquals : {false, true}) {
+        std::vector<std::string> words;
+        auto add = [&](const char* flag, const char* value) {
+            if (withEquals) {
+                words.push_back(std::string(flag) + "=" + value);
+            } else {
+                words.push_back(flag);
+                words.push_back(value);
+            }
+        };
+        words.push_back("--headless");
+        add("--scene", "Level 2");
+        add("--seed", "18446744073709551615");
+        add("--frames", "0");
+        add("--dt", "0.02");
+        add("--input", "in.jsonl");
+        add("--trace", "out/trace.jsonl");
+        add("--data-dir", "/tmp/d");
+        add("--screenshot", "shot.PNG");
+        add("--at", "2.5");
+        add("--size", "64x8192");
+        words.push_back("--list-scenes");
+        std::vector<const char*> args;
+        for (const auto& w : words) args.push_back(w.c_str());
+
+        const ParseResult r = Parse(args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const RunOptions& o = r.options;
+        EXPECT_TRUE(o.headless);
+        EXPECT_TRUE(o.listScenes);
+        EXPECT_EQ(o.scene, "Level 2");
+        EXPECT_EQ(o.seed, 18446744073709551615ull);
+        EXPECT_EQ(o.frames, 0);
+        EXPECT_DOUBLE_EQ(o.dt, 0.02);
+        EXPECT_EQ(o.input, "in.jsonl");
+        EXPECT_EQ(o.trace, "out/trace.jsonl");
+        EXPECT_EQ(o.dataDir, "/tmp/d");
+        EXPECT_EQ(o.screenshot, "shot.PNG");
+        EXPECT_EQ(o.screenshotAt, 2.5);
+        EXPECT_EQ(o.width, 64);
+        EXPECT_EQ(o.height, 8192);
+    }
+}
+
+TEST(CommandLine, AcceptsGoodValues) {
+    const struct {
+        std::vector<const char*> args;
+    } cases[] = {
+        {{"--help"}},
+        {{"-h"}},
+        {{"--seconds", "0"}},
+        {{"--seconds", "120"}},
+        {{"--dt", "1"}},
+        {{"--dt", "1e-3"}},
+        {{"--screenshot", "a.png"}},  // no --at: the end of the run
+        {{"--screenshot=dir/a.png", "--at=0"}},
+        {{"--seed=0"}},
+        {{"--scene", "-dash"}},  // a single dash is a value
+        {{"--size", "8192X64"}},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_TRUE(r.ok()) << c.args[0] << ": " << r.error;
+    }
+    EXPECT_FALSE(Parse({"--screenshot", "a.png"}).options.screenshotAt.has_value());
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
+    const struct {
+        std::vector<const char*> args;
+        const char* mention;  // the message names this
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--bogus=1"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"level1"}, "level1"},
+        {{"--scene"}, "--scene"},
+        {{"--scene="}, "--scene"},
+        {{"--scene", "--headless"}, "--scene"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "12abc"}, "--seed"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1e999"}, "--seconds"},
+        {{"--seconds", "-0.5"}, "--seconds"},
+        {{"--seconds", " 1"}, "--seconds"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "-0.01"}, "--dt"},
+        {{"--dt", "1.0001"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--at", "-1", "--screenshot", "a.png"}, "--at"},
+        {{"--size", "63x720"}, "--size"},
+        {{"--size", "1280x8193"}, "--size"},
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "1280x"}, "--size"},
+        {{"--size", "-1280x720"}, "--size"},
+        {{"--seconds", "5", "--frames", "300"}, "--frames"},
+        {{"--at", "3"}, "--at"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot"},
+        {{"--screenshot", "png"}, "--screenshot"},
+        {{"--screenshot", ".png"}, "--screenshot"},
+        {{"--bad\nflag"}, "--bad?flag"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.args);
+        const std::string where = std::string(c.args[0]) + (c.args.size() > 1 ? std::string(" ") + c.args[1] : "");
+        EXPECT_FALSE(r.ok()) << where;
+        EXPECT_NE(r.error.find(c.mention), std::string::npos) << where << " -> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << where << " -> " << r.error;
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryFlag) {
+    const std::string help = HelpText();
+    for (const char* flag : {"--headless", "--scene", "--seed", "--seconds", "--frames", "--dt", "--input", "--trace",
+                             "--data-dir", "--screenshot", "--at", "--size", "--list-scenes", "--help", "-h"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
+}
+
+} // namespace
+} // namespace hideout

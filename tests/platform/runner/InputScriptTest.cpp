@@ -1,0 +1,158 @@
+#include "platform/runner/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace hideout {
+namespace {
+
+using Kind = ScriptAction::Kind;
+using TouchKind = ScriptAction::TouchKind;
+
+ScriptAction ParseOne(const std::string& line) {
+    ScriptParseResult r = ParseInputScript(line, "s.jsonl");
+    EXPECT_TRUE(r.ok()) << line << " -> " << r.error;
+    EXPECT_EQ(r.actions.size(), 1u) << line;
+    return r.actions.empty() ? ScriptAction{} : r.actions[0];
+}
+
+TEST(InputScript, ReadsEveryKindOfAction) {
+    const double held = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* line;
+        Kind kind;
+        double t;
+        std::string target;
+        double x, y, x1, y1, duration;
+        int finger;
+        TouchKind touch;
+        float scroll;
+    } cases[] = {
+        {R"({"t":1,"tap":"PlayButton"})", Kind::Tap, 1, "PlayButton", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
+        {R"({"t":2,"joystick":[0.5,-1],"for":1.5})", Kind::Joystick, 2, "", 0.5, -1, 0, 0, 1.5, 0, TouchKind::Down, 0},
+        {R"({"t":2,"joystick":[0,1]})", Kind::Joystick, 2, "", 0, 1, 0, 0, held, 0, TouchKind::Down, 0},
+        {R"({"t":3,"key":"L"})", Kind::Key, 3, "L", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
+        {R"({"key":"Space","for":0.25,"t":0})", Kind::Key, 0, "Space", 0, 0, 0, 0, 0.25, 0, TouchKind::Down, 0},
+        {R"({"t":4,"touch":"down","x":10,"y":20.5})", Kind::Touch, 4, "", 10, 20.5, 0, 0, 0, 0, TouchKind::Down, 0},
+        {R"({"t":4,"touch":"move","x":-3,"y":0,"finger":9})", Kind::Touch, 4, "", -3, 0, 0, 0, 0, 9, TouchKind::Move, 0},
+        {R"({"t":4,"touch":"up","x":1,"y":2,"finger":0})", Kind::Touch, 4, "", 1, 2, 0, 0, 0, 0, TouchKind::Up, 0},
+        {R"({"t":5,"drag":[[1,2],[300,400]],"for":0.5,"finger":1})", Kind::Drag, 5, "", 1, 2, 300, 400, 0.5, 1, TouchKind::Down, 0},
+        {R"({"t":5,"drag":[[1,2],[3,4]]})", Kind::Drag, 5, "", 1, 2, 3, 4, 0, 0, TouchKind::Down, 0},
+        {R"({"t":6,"scroll":-1.5})", Kind::Scroll, 6, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, -1.5f},
+        {R"(  {"t":7.25,"quit":true}  )", Kind::Quit, 7.25, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
+    };
+    for (const auto& c : cases) {
+        const ScriptAction a = ParseOne(c.line);
+        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.t, c.t) << c.line;
+        EXPECT_EQ(a.target, c.target) << c.line;
+        EXPECT_EQ(a.x, c.x) << c.line;
+        EXPECT_EQ(a.y, c.y) << c.line;
+        EXPECT_EQ(a.x1, c.x1) << c.line;
+        EXPECT_EQ(a.y1, c.y1) << c.line;
+        EXPECT_EQ(a.duration, c.duration) << c.line;
+        EXPECT_EQ(a.finger, c.finger) << c.line;
+        EXPECT_EQ(a.touch, c.touch) << c.line;
+        EXPECT_EQ(a.scroll, c.scroll) << c.line;
+        EXPECT_EQ(a.line, 1) << c.line;
+    }
+}
+
+TEST(InputScript, SkipsCommentsAndBlankLinesAndSortsStably) {
+    const std::string text =
+        "# a match\r\n"
+        "\n"
+        "{\"t\":2,\"tap\":\"B\"}\r\n"
+        "   // later\n"
+        "{\"t\":1,\"tap\":\"A\"}\n"
+        "  \t \n"
+        "{\"t\":2,\"key\":\"L\"}\n"
+        "{\"t\":0,\"tap\":\"First\"}";  // no final newline
+    const ScriptParseResult r = ParseInputScript(text, "s.jsonl");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.actions.size(), 4u);
+    EXPECT_EQ(r.actions[0].target, "First");
+    EXPECT_EQ(r.actions[0].line, 8);
+    EXPECT_EQ(r.actions[1].target, "A");
+    EXPECT_EQ(r.actions[1].line, 5);
+    EXPECT_EQ(r.actions[2].target, "B");
+    EXPECT_EQ(r.actions[2].line, 3);
+    EXPECT_EQ(r.actions[3].target, "L");
+    EXPECT_EQ(r.actions[3].line, 7);
+}
+
+TEST(InputScript, RejectsBadLinesNamingTheFirst) {
+    const struct {
+        const char* line;
+        const char* mention;
+    } cases[] = {
+        {R"({"t":1,"tap":"A","x":3})", "unknown member \"x\""},
+        {R"({"t":1,"joystick":[0,0],"fro":1})", "unknown member \"fro\""},
+        {R"({"t":1,"tap":"A","key":"L"})", "two actions"},
+        {R"({"t":1,"tap":"A","tap":"B"})", "\"tap\" given twice"},
+        {R"({"t":1,"t":2,"tap":"A"})", "\"t\" given twice"},
+        {R"({"tap":"A"})", "missing \"t\""},
+        {R"({"t":1})", "no action"},
+        {R"({"t":-1,"tap":"A"})", "\"t\" must not be negative"},
+        {R"({"t":"1","tap":"A"})", "\"t\" must be a number"},
+        {R"({"t":NaN,"tap":"A"})", "invalid JSON at column 6"},
+        {R"({"t":1e999,"tap":"A"})", "out of range"},
+        {R"({"t":1,"scroll":1e39})", "\"scroll\" is out of range"},
+        {R"({"t":1,"touch":"down","x":1,"y":2,"finger":10})", "\"finger\""},
+        {R"({"t":1,"touch":"down","x":1,"y":2,"finger":-1})", "\"finger\""},
+        {R"({"t":1,"touch":"down","x":1,"y":2,"finger":1.5})", "\"finger\""},
+        {R"({"t":1,"touch":"press","x":1,"y":2})", "\"touch\" must be"},
+        {R"({"t":1,"touch":"down","x":1})", "\"x\" and \"y\""},
+        {R"({"t":1,"joystick":[1.01,0]})", "\"joystick\" must be from -1 to 1"},
+        {R"({"t":1,"joystick":[1]})", "\"joystick\" must be [x, y]"},
+        {R"({"t":1,"joystick":[0,0],"for":-1})", "\"for\" must not be negative"},
+        {R"({"t":1,"key":"L","for":"long"})", "\"for\" must be a number"},
+        {R"({"t":1,"key":""})", "\"key\" must be a key name"},
+        {R"({"t":1,"tap":7})", "\"tap\" must be an object name"},
+        {R"({"t":1,"drag":[[0,0]]})", "\"drag\" must be"},
+        {R"({"t":1,"drag":[[0,0],[1,"a"]]})", "\"drag\" must be a number"},
+        {R"({"t":1,"quit":false})", "\"quit\" must be true"},
+        {R"({"t":1,"tap":"A"} {"t":2,"tap":"B"})", "invalid JSON"},
+        {R"({"t":1,"tap":"A",})", "invalid JSON"},
+        {R"([1,2])", "one JSON object"},
+        {"{\"t\":1,\"tap\":\"\xff\"}", "invalid JSON"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("# header\n{\"t\":0,\"tap\":\"Ok\"}\n") + c.line + "\n{\"t\":1,\"bad\":1}\n";
+        const ScriptParseResult r = ParseInputScript(text, "match.jsonl");
+        EXPECT_TRUE(r.actions.empty()) << c.line;
+        EXPECT_EQ(r.error.rfind("match.jsonl:3: ", 0), 0u) << c.line << " -> " << r.error;
+        EXPECT_NE(r.error.find(c.mention), std::string::npos) << c.line << " -> " << r.error;
+    }
+}
+
+TEST(InputScript, KeyNamesAreCheckedByTheCallback) {
+    auto known = [](std::string_view k) { return k == "L" || k == "Space"; };
+    EXPECT_TRUE(ParseInputScript(R"({"t":0,"key":"Space"})", "s", known).ok());
+    const ScriptParseResult r = ParseInputScript("\n{\"t\":0,\"key\":\"Spcae\"}", "s", known);
+    EXPECT_EQ(r.error, "s:2: unknown key \"Spcae\"");
+}
+
+TEST(InputScript, ReadsAFileAndNamesItInErrors) {
+    test::TempDir dir;
+    const auto file = dir / "script.jsonl";
+    std::ofstream(file) << "{\"t\":0.5,\"tap\":\"Go\"}\n{\"t\":1,\"tap\":\"Go\",\"for\":1}\n";
+    const ScriptParseResult bad = ParseInputScriptFile(file);
+    EXPECT_EQ(bad.error, file.string() + ":2: unknown member \"for\" for a tap action");
+
+    std::ofstream(file) << "{\"t\":0.5,\"tap\":\"Go\"}\n";
+    const ScriptParseResult good = ParseInputScriptFile(file);
+    ASSERT_TRUE(good.ok()) << good.error;
+    EXPECT_EQ(good.actions.size(), 1u);
+
+    EXPECT_FALSE(ParseInputScriptFile(dir / "missing.jsonl").ok());
+    EXPECT_FALSE(ParseInputScriptFile(dir.path()).ok());
+}
+
+} // namespace
+} // namespace hideout

@@ -1,7 +1,6 @@
 #include "platform/runner/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 namespace hideout {
 
@@ -48,12 +47,6 @@ int GameWindow::drawableHeight() const {
     int w = 0, h = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
-}
-
-void GameWindow::ClearToSky() {
-    glViewport(0, 0, drawableWidth(), drawableHeight());
-    glClearColor(0.53f, 0.74f, 0.92f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GameWindow::Present() {

@@ -16,7 +16,6 @@ public:
     // False with `error` set when no window can be opened here.
     bool Open(const std::string& title, int width, int height, std::string& error);
     void Present();
-    void ClearToSky();
     int drawableWidth() const;
     int drawableHeight() const;
     SDL_Window* window() const { return window_; }

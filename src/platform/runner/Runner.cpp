@@ -19,6 +19,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/render/Cursor.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/runner/InputScript.h"
@@ -41,7 +44,18 @@ struct Run {
     std::optional<ScriptPlayer> script;
     TraceWriter trace;
     std::string quitReason;
+    bool screenshotRequested = false;
 };
+
+// Asks the renderer for the screenshot in the first frame whose run time reaches --at.
+void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
+    const RunOptions& o = run.options;
+    if (!o.screenshot || run.screenshotRequested) return;
+    const bool due = o.screenshotAt ? frameEndTime + 1e-9 >= *o.screenshotAt : lastFrame;
+    if (!due) return;
+    engine.Service<Renderer>().RequestScreenshot(*o.screenshot);
+    run.screenshotRequested = true;
+}
 
 // How many frames a headless run lasts.
 int64_t HeadlessFrames(const Run& run) {
@@ -56,16 +70,18 @@ int64_t HeadlessFrames(const Run& run) {
 }
 
 // One frame: the script's input of this frame, then the engine's frame.
-void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta) {
+void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false) {
     scripted.BeginFrame();
-    if (run.script) run.script->Advance(Time::unscaledTimeAsDouble() + realDelta, scripted);
+    const double frameEnd = Time::unscaledTimeAsDouble() + realDelta;
+    if (run.script) run.script->Advance(frameEnd, scripted);
+    MaybeRequestScreenshot(engine, run, frameEnd, lastFrame);
     engine.Step(realDelta);
 }
 
 void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
     const int64_t frames = HeadlessFrames(run);
     for (int64_t i = 0; i < frames; ++i) {
-        StepFrame(engine, run, scripted, run.options.dt);
+        StepFrame(engine, run, scripted, run.options.dt, i + 1 == frames);
         if (engine.quitRequested()) {
             run.quitReason = "application";
             return;
@@ -83,9 +99,13 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         return 1;
     }
     SdlInputSource source(InputSystem::Instance());
+    Renderer& renderer = engine.Service<Renderer>();
+    if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
+        Fail(error);
+        return 1;
+    }
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
-    const int clearHook = engine.AddHook(FramePhase::Render, [&window] { window.ClearToSky(); }, -1000);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -98,6 +118,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
             } else if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer.Resize(window.drawableWidth(), window.drawableHeight());
                     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
                     source.SetScreenSize(Screen::width(), Screen::height());
                     break;
@@ -115,13 +136,14 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         StepFrame(engine, run, scripted, delta);
+        Cursor::ApplyToWindow();
         window.Present();
         // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
     }
     if (run.quitReason.empty()) run.quitReason = "application";
-    engine.RemoveHook(clearHook);
+    renderer.ShutdownGL();  // while the window's context is still there
     return 0;
 }
 
@@ -162,10 +184,6 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         }
         run.script.emplace(std::move(script.actions));
     }
-    if (o.screenshot) {
-        Fail("--screenshot needs the renderer, which this build does not have yet");
-        return 2;
-    }
     if (o.trace) {
         std::string error;
         if (!run.trace.Open(*o.trace, &error)) {
@@ -187,6 +205,17 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
     engine.AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
 
+    // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
+    OffscreenContext offscreen;
+    if (o.headless && o.screenshot) {
+        std::string error;
+        if (!offscreen.Create(o.width, o.height, &error) ||
+            !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
+            Fail("cannot render the screenshot: " + error);
+            return 1;
+        }
+    }
+
     ScriptedInput scripted(engine);
     engine.LoadScene(startScene);
     int code = 0;
@@ -194,6 +223,15 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         RunHeadless(engine, run, scripted);
     else
         code = RunWindow(engine, run, scripted);
+    if (o.screenshot && code == 0) {
+        Renderer* renderer = engine.FindService<Renderer>();
+        if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
+            Fail("the screenshot " + o.screenshot->string() + " was not written");
+            code = 1;
+        } else {
+            std::printf("screenshot: %s\n", o.screenshot->string().c_str());
+        }
+    }
 
     if (!scripted.failure().empty()) {
         run.quitReason = "script failed";
@@ -202,6 +240,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
     }
     Trace::Emit("quit", {{"reason", run.quitReason}});
     engine.Shutdown();
+    if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
     Trace::SetSink(nullptr);
     run.trace.Close();

@@ -1,0 +1,194 @@
+// Cost of the renderer: one frame of a lit, shadowed scene at 1280x720 offscreen per quality level,
+// the same frame worked out headless, and one 1x1 read-back of the finished frame.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
+
+namespace hideout {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// A unit box, clockwise front faces seen from outside.
+MeshPtr Box() {
+    auto m = std::make_shared<Mesh>();
+    const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& f : n) {
+        // Two axes in the face, ordered so the winding is clockwise seen from outside.
+        const Vector3 u = std::abs(f.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        const Vector3 v = Vector3::Cross(f, u);
+        const uint32_t base = static_cast<uint32_t>(m->vertices.size());
+        const Vector3 c = f * 0.5f;
+        m->vertices.push_back(c - u * 0.5f - v * 0.5f);
+        m->vertices.push_back(c + u * 0.5f - v * 0.5f);
+        m->vertices.push_back(c + u * 0.5f + v * 0.5f);
+        m->vertices.push_back(c - u * 0.5f + v * 0.5f);
+        for (int i = 0; i < 4; ++i) m->normals.push_back(f);
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->MarkChanged();
+    return m;
+}
+
+MeshPtr Ground(float size, int cells) {
+    auto m = std::make_shared<Mesh>();
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) {
+            m->vertices.push_back({(float(x) / cells - 0.5f) * size, 0, (float(z) / cells - 0.5f) * size});
+            m->normals.push_back(Vector3::up());
+        }
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            const uint32_t a = uint32_t(z * (cells + 1) + x), b = a + uint32_t(cells + 1);
+            m->indices.insert(m->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    m->MarkChanged();
+    return m;
+}
+
+// A level-sized scene: a ground, 200 props in 8 colours, a sun with soft shadows.
+void BuildScene() {
+    RandomStream random(7);
+    auto box = Box();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshFilter>(Ground(60, 30));
+    auto groundMaterial = std::make_shared<Material>();
+    groundMaterial->color = Color(0.55f, 0.6f, 0.5f);
+    ground->AddComponent<MeshRenderer>(groundMaterial);
+    std::vector<MaterialPtr> materials;
+    for (int i = 0; i < 8; ++i) {
+        auto m = std::make_shared<Material>();
+        m->color = Color::HSVToRGB(i / 8.0f, 0.6f, 0.9f);
+        m->smoothness = 0.3f;
+        materials.push_back(m);
+    }
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("Prop");
+        const Vector3 size(random.Range(0.5f, 3.0f), random.Range(0.5f, 4.0f), random.Range(0.5f, 3.0f));
+        go->transform()->SetPosition({random.Range(-28.0f, 28.0f), size.y * 0.5f, random.Range(-28.0f, 28.0f)});
+        go->transform()->SetRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+        go->transform()->SetLocalScale(size);
+        go->AddComponent<MeshFilter>(box);
+        go->AddComponent<MeshRenderer>(materials[size_t(i % 8)]);
+    }
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, 30, 0));
+    sun->AddComponent<Light>()->shadows = LightShadows::Soft;
+}
+
+RenderView ThirdPersonView() {
+    return RenderView::FromPose(Vector3(0, 4, -12), Quaternion::Euler(15, 0, 0));
+}
+
+OffscreenContext* Context() {
+    static OffscreenContext* context = [] {
+        auto* c = new OffscreenContext();
+        std::string error;
+        if (!c->Create(kWidth, kHeight, &error)) {
+            delete c;
+            return static_cast<OffscreenContext*>(nullptr);
+        }
+        return c;
+    }();
+    return context;
+}
+
+void BM_FrameAt1280x720(benchmark::State& state) {
+    OffscreenContext* context = Context();
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    {
+        Engine engine;
+        Renderer& renderer = engine.Service<Renderer>();
+        std::string error;
+        if (!renderer.InitializeGL(kWidth, kHeight, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        BuildScene();
+        renderer.SetMainView(ThirdPersonView());
+        engine.Step(1.0 / 60);
+        glFinish();
+        for (auto _ : state) {
+            engine.Step(1.0 / 60);
+            glFinish();  // the frame is done when the driver is
+        }
+        state.SetLabel(QualitySettings::current().name);
+        state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+        state.counters["triangles"] = static_cast<double>(renderer.trianglesLastFrame());
+        state.counters["shadow_map"] = renderer.shadowMapSizeLastFrame();
+    }
+    QualitySettings::SetQualityLevel(0);
+}
+BENCHMARK(BM_FrameAt1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Culling, sorting and shadow fitting alone: what a headless run pays per frame.
+void BM_HeadlessFramePlan(benchmark::State& state) {
+    QualitySettings::SetQualityLevel(2);
+    {
+        Engine engine;
+        Renderer& renderer = engine.Service<Renderer>();
+        BuildScene();
+        renderer.SetMainView(ThirdPersonView());
+        engine.Step(1.0 / 60);
+        for (auto _ : state) benchmark::DoNotOptimize(renderer.Plan());
+        state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+    }
+    QualitySettings::SetQualityLevel(0);
+}
+BENCHMARK(BM_HeadlessFramePlan)->Unit(benchmark::kMicrosecond);
+
+// One eyedropper sample of the finished frame: read 1x1, apply, read the pixel.
+void BM_ReadBack1x1(benchmark::State& state) {
+    OffscreenContext* context = Context();
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    Engine engine;
+    Renderer& renderer = engine.Service<Renderer>();
+    std::string error;
+    if (!renderer.InitializeGL(kWidth, kHeight, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BuildScene();
+    renderer.SetMainView(ThirdPersonView());
+    engine.Step(1.0 / 60);
+    glFinish();
+    auto sample = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24);
+    Color last;
+    for (auto _ : state) {
+        sample->ReadPixels(Rect(640, 360, 1, 1), 0, 0);
+        sample->Apply();
+        last = sample->GetPixel(0, 0);
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(BM_ReadBack1x1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace hideout
+
+BENCHMARK_MAIN();

@@ -1,0 +1,396 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace hideout {
+
+namespace {
+
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxQueryNodes = 2048;
+// One tile holds the whole level; beyond this many cells the bake is refused (raise the cell size).
+constexpr long long kMaxCells = 4LL * 1024 * 1024;
+
+// Recast's messages, kept so a failed bake can say why.
+class BuildContext final : public rcContext {
+public:
+    BuildContext() : rcContext(false) { enableLog(true); }
+    std::string lastError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(len, 0)));
+    }
+};
+
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct NavDeleter { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryDeleter { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+
+dtQueryFilter MakeFilter(int areaMask) {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
+    filter.setExcludeFlags(0);
+    return filter;
+}
+
+Vector3 FromArray(const float* v) { return {v[0], v[1], v[2]}; }
+
+bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+} // namespace
+
+float NavMeshPath::Length() const {
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+struct NavMesh::Data {
+    std::unique_ptr<dtNavMesh, NavDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    float extent = 0.0f;  // largest side of the baked box
+};
+
+NavMesh::NavMesh(Engine& engine) : engine_(engine) {
+    hook_ = engine_.AddHook(FramePhase::Navigation, [this] { StepAgents(); });
+}
+
+NavMesh::~NavMesh() {
+    engine_.RemoveHook(hook_);
+    for (NavMeshAgent* a : agents_) a->mesh_ = nullptr;
+}
+
+NavMesh* NavMesh::Current() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? &engine->Service<NavMesh>() : nullptr;
+}
+
+bool NavMesh::HasMesh() const { return data_ != nullptr; }
+
+void NavMesh::Clear() {
+    data_.reset();
+    ++generation_;
+}
+
+bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
+    auto fail = [](const std::string& why) {
+        Log::Error("NavMesh bake failed: " + why);
+        return false;
+    };
+    if (!Positive(s.agentRadius) || !Positive(s.agentHeight) || !std::isfinite(s.agentMaxClimb) ||
+        s.agentMaxClimb < 0.0f || !std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f ||
+        s.agentMaxSlope >= 90.0f || !Positive(s.cellSize) || !Positive(s.cellHeight))
+        return fail("bad settings");
+
+    float bmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float bmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    size_t triangles = 0;
+    for (const auto& src : sources) {
+        if (src.indices.size() % 3 != 0) return fail("index count is not a multiple of three");
+        for (uint32_t i : src.indices)
+            if (i >= src.vertices.size()) return fail("index out of range");
+        if (src.indices.empty()) continue;
+        for (const Vector3& v : src.vertices) {
+            if (!Mathf::IsFinite(v)) return fail("non-finite vertex");
+            bmin[0] = std::min(bmin[0], v.x), bmin[1] = std::min(bmin[1], v.y), bmin[2] = std::min(bmin[2], v.z);
+            bmax[0] = std::max(bmax[0], v.x), bmax[1] = std::max(bmax[1], v.y), bmax[2] = std::max(bmax[2], v.z);
+        }
+        triangles += src.indices.size() / 3;
+    }
+    if (triangles == 0) return fail("no geometry");
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.cellSize * 6.0f;
+    cfg.detailSampleMaxError = s.cellHeight;
+    // Recast puts a surface on the top of its voxel: start the grid just below a voxel boundary so
+    // floors at whole cell heights above the lowest point stay where they are instead of rising a cell.
+    const float lowest = bmin[1];
+    bmin[1] -= s.cellHeight * 0.99f;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    const double cellsX = std::ceil((bmax[0] - bmin[0]) / s.cellSize);
+    const double cellsZ = std::ceil((bmax[2] - bmin[2]) / s.cellSize);
+    if (cellsX * cellsZ > static_cast<double>(kMaxCells) || cellsX > 65000 || cellsZ > 65000)
+        return fail("level too large for the cell size");
+    if (cfg.walkableRadius >= 255 || cfg.walkableClimb > 0xff || cfg.walkableHeight > 0xff)
+        return fail("agent too large for the cell size");
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.width = std::max(cfg.width, 1);
+    cfg.height = std::max(cfg.height, 1);
+
+    BuildContext ctx;
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("out of memory for the heightfield");
+
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    for (const auto& src : sources) {
+        if (src.indices.empty()) continue;
+        const int nv = static_cast<int>(src.vertices.size());
+        const int nt = static_cast<int>(src.indices.size() / 3);
+        tris.assign(src.indices.begin(), src.indices.end());
+        areas.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+        const float* verts = &src.vertices[0].x;
+        static_assert(sizeof(Vector3) == 3 * sizeof(float));
+        if (src.walkable) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+        // Downward faces at the very bottom of the level (under the floor) can be no one's ceiling:
+        // leave them out, they are a large share of the rasterising.
+        int kept = 0;
+        for (int t = 0; t < nt; ++t) {
+            const Vector3& a = src.vertices[static_cast<size_t>(tris[t * 3])];
+            const Vector3& b = src.vertices[static_cast<size_t>(tris[t * 3 + 1])];
+            const Vector3& c = src.vertices[static_cast<size_t>(tris[t * 3 + 2])];
+            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + s.cellHeight)
+                continue;
+            std::copy_n(&tris[t * 3], 3, &tris[kept * 3]);
+            areas[static_cast<size_t>(kept++)] = areas[static_cast<size_t>(t)];
+        }
+        if (kept == 0) continue;
+        if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), kept, *solid, cfg.walkableClimb))
+            return fail("rasterising failed " + ctx.lastError);
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compacting failed " + ctx.lastError);
+    solid.reset();
+    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("erosion failed " + ctx.lastError);
+    const bool regions = s.partition == NavMeshPartition::Monotone
+                             ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+                             : rcBuildDistanceField(&ctx, *chf) &&
+                                   rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    if (!regions) return fail("regions failed " + ctx.lastError);
+
+    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail("contours failed " + ctx.lastError);
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("polygons failed " + ctx.lastError);
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh failed " + ctx.lastError);
+    if (pmesh->npolys == 0) return fail("nothing walkable");
+    if (pmesh->nverts >= 0xffff) return fail("too many vertices for one tile");
+
+    // Area 0 ("Walkable") with its flag bit, so area masks work as filter flags.
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->areas[i] = 0;
+        pmesh->flags[i] = 1;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return fail("tile data failed");
+    std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
+    if (!nav) {
+        dtFree(navData);
+        return fail("out of memory");
+    }
+    if (dtStatusFailed(nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        return fail("mesh init failed");
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(nav.get(), kMaxQueryNodes))) return fail("query init failed");
+
+    auto data = std::make_unique<Data>();
+    data->mesh = std::move(nav);
+    data->query = std::move(query);
+    data->extent = std::max({bmax[0] - bmin[0], bmax[1] - bmin[1], bmax[2] - bmin[2], 1.0f});
+    data_ = std::move(data);
+    settings_ = s;
+    ++generation_;
+    return true;
+}
+
+NavMesh::Location NavMesh::FindNearest(const Vector3& point, const Vector3& halfExtents, int areaMask) const {
+    Location out;
+    if (!data_ || !Mathf::IsFinite(point) || !Mathf::IsFinite(halfExtents)) return out;
+    const float limit = data_->extent;
+    const float ext[3] = {std::clamp(halfExtents.x, 0.001f, limit), std::clamp(halfExtents.y, 0.001f, limit),
+                          std::clamp(halfExtents.z, 0.001f, limit)};
+    const dtQueryFilter filter = MakeFilter(areaMask);
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(data_->query->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || ref == 0) return out;
+    out.poly = ref;
+    out.position = FromArray(nearest);
+    return out;
+}
+
+NavMesh::Location NavMesh::MoveAlongSurface(const Location& from, const Vector3& to, int areaMask) const {
+    if (!data_ || !IsValid(from.poly) || !Mathf::IsFinite(to)) return from;
+    const dtQueryFilter filter = MakeFilter(areaMask);
+    float result[3];
+    dtPolyRef visited[16];
+    int visitedCount = 0;
+    if (dtStatusFailed(data_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly), &from.position.x, &to.x,
+                                                      &filter, result, visited, &visitedCount, 16)) ||
+        visitedCount == 0)
+        return from;
+    Location out{visited[visitedCount - 1], FromArray(result)};
+    float h = 0.0f;
+    if (dtStatusSucceed(data_->query->getPolyHeight(static_cast<dtPolyRef>(out.poly), result, &h))) {
+        out.position.y = h;
+    } else {
+        float closest[3];
+        if (dtStatusSucceed(data_->query->closestPointOnPoly(static_cast<dtPolyRef>(out.poly), result, closest, nullptr)))
+            out.position = FromArray(closest);
+    }
+    return out;
+}
+
+bool NavMesh::IsValid(uint64_t poly) const {
+    return data_ && poly != 0 && poly <= 0xffffffffull && data_->mesh->isValidPolyRef(static_cast<dtPolyRef>(poly));
+}
+
+bool NavMesh::Path(const Location& from, const Location& to, NavMeshPath& path, int areaMask) const {
+    path.corners.clear();
+    path.status = NavMeshPath::Invalid;
+    if (!IsValid(from.poly) || !IsValid(to.poly)) return false;
+    const dtQueryFilter filter = MakeFilter(areaMask);
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    const dtStatus status = data_->query->findPath(static_cast<dtPolyRef>(from.poly), static_cast<dtPolyRef>(to.poly),
+                                                   &from.position.x, &to.position.x, &filter, polys, &count,
+                                                   kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    Vector3 end = to.position;
+    const bool partial = polys[count - 1] != static_cast<dtPolyRef>(to.poly);
+    if (partial) {
+        float closest[3];
+        if (dtStatusFailed(data_->query->closestPointOnPoly(polys[count - 1], &to.position.x, closest, nullptr)))
+            return false;
+        end = FromArray(closest);
+    }
+    float straight[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(data_->query->findStraightPath(&from.position.x, &end.x, polys, count, straight, nullptr,
+                                                      nullptr, &cornerCount, kMaxCorners)) ||
+        cornerCount == 0)
+        return false;
+    path.corners.reserve(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromArray(straight + i * 3));
+    path.status = partial ? NavMeshPath::Partial : NavMeshPath::Complete;
+    return true;
+}
+
+bool NavMesh::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    hit.distance = Mathf::Infinity;
+    NavMesh* nav = Current();
+    if (!nav || !nav->HasMesh() || !std::isfinite(maxDistance) || maxDistance < 0.0f) return false;
+    const Location loc = nav->FindNearest(point, {maxDistance, maxDistance, maxDistance}, areaMask);
+    if (loc.poly == 0) return false;
+    const float distance = Vector3::Distance(point, loc.position);
+    if (distance > maxDistance) return false;
+    hit.position = loc.position;
+    hit.distance = distance;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path, int areaMask) {
+    path.corners.clear();
+    path.status = NavMeshPath::Invalid;
+    NavMesh* nav = Current();
+    if (!nav || !nav->HasMesh()) return false;
+    const Location a = nav->FindNearest(from, kSnapExtents, areaMask);
+    const Location b = nav->FindNearest(to, kSnapExtents, areaMask);
+    return nav->Path(a, b, path, areaMask);
+}
+
+bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    hit.distance = Mathf::Infinity;
+    NavMesh* nav = Current();
+    if (!nav || !nav->HasMesh() || !Mathf::IsFinite(to)) return false;
+    const Location start = nav->FindNearest(from, kSnapExtents, areaMask);
+    if (start.poly == 0) return false;
+    const dtQueryFilter filter = MakeFilter(areaMask);
+    float t = 0.0f;
+    float normal[3];
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(nav->data_->query->raycast(static_cast<dtPolyRef>(start.poly), &start.position.x, &to.x,
+                                                   &filter, &t, normal, polys, &count, kMaxPathPolys)))
+        return false;
+    const bool blocked = t <= 1.0f;
+    const Vector3 end = blocked ? Vector3::LerpUnclamped(start.position, to, t) : to;
+    hit.position = end;
+    hit.distance = Vector3::Distance(start.position, end);
+    hit.hit = blocked;
+    return blocked;
+}
+
+void NavMesh::Register(NavMeshAgent* agent) {
+    if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+}
+
+void NavMesh::Unregister(NavMeshAgent* agent) {
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+void NavMesh::StepAgents() {
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(dt);
+}
+
+} // namespace hideout

@@ -1,0 +1,69 @@
+// Building a level scene: reading and checking its file, the objects, meshes and physics shapes,
+// and the nav mesh bake. Must stay well under 150 ms per level.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Physics.h"
+#include "scenes/AssetPath.h"
+#include "scenes/GameLayers.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelLoader.h"
+#include "scenes/LevelScenes.h"
+
+namespace hideout {
+namespace {
+
+void BM_BuildLevelScene(benchmark::State& state, const std::string& level) {
+    Log::SetEnabled(false);
+    RegisterGameLayers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        state.ResumeTiming();
+        GameObject* root = BuildLevelScene(level);
+        Physics::SyncTransforms();  // the physics shapes are made by now
+        benchmark::DoNotOptimize(root);
+        if (!root || !engine->Service<NavMesh>().HasMesh()) state.SkipWithError("level did not build");
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    Log::SetEnabled(true);
+}
+
+// The bake alone, from the level's collision shapes.
+void BM_BakeLevelNavMesh(benchmark::State& state, const std::string& level) {
+    Log::SetEnabled(false);
+    Engine engine;
+    const auto file = AssetPath("levels/" + level + ".json");
+    auto loaded = file ? LevelLoader::LoadFile(*file) : LevelLoadResult{std::nullopt, "no assets folder"};
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const auto sources = LevelNavSources(*loaded.level);
+    for (auto _ : state) benchmark::DoNotOptimize(engine.Service<NavMesh>().Bake(sources));
+    Log::SetEnabled(true);
+}
+
+const int kRegistered = [] {
+    for (const char* level : {"Garden", "House", "Warehouse"}) {
+        benchmark::RegisterBenchmark((std::string("BM_BuildLevelScene/") + level).c_str(), BM_BuildLevelScene, level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_BakeLevelNavMesh/") + level).c_str(), BM_BakeLevelNavMesh, level)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}();
+
+} // namespace
+} // namespace hideout
+
+BENCHMARK_MAIN();

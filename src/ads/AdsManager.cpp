@@ -1,0 +1,118 @@
+#include "ads/AdsManager.h"
+
+#include <exception>
+#include <functional>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/services/Haptics.h"
+
+namespace hideout {
+
+namespace {
+
+// Runs a forwarded call and drops whatever fails inside it.
+void Guarded(const char* what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("AdsManager.") + what + " dropped a failure: " + e.what());
+    } catch (...) {
+        Log::Warning(std::string("AdsManager.") + what + " dropped a failure");
+    }
+}
+
+// The advertisement facade arrives with the advertising layer; until then every request is
+// accepted, traced and dropped as for a missing facade.
+void Request(const char* kind, const AdsManager::Where& caller, nlohmann::ordered_json extra = {}) {
+    nlohmann::ordered_json fields = {{"kind", kind}, {"caller", AdsManager::CallerName(caller)}};
+    if (extra.is_object())
+        for (auto& [k, v] : extra.items()) fields[k] = v;
+    Trace::Emit("ad_request", fields);
+}
+
+} // namespace
+
+std::string AdsManager::CallerName(const Where& where) {
+    // "void hideout::GameCanvas::OnClick_Pause()" -> "GameCanvas::OnClick_Pause"
+    std::string name = where.function_name();
+    if (auto paren = name.find('('); paren != std::string::npos) name.resize(paren);
+    if (auto space = name.rfind(' '); space != std::string::npos) name.erase(0, space + 1);
+    const std::string ns = "hideout::";
+    if (name.rfind(ns, 0) == 0) name.erase(0, ns.size());
+    return name.empty() ? "unknown" : name;
+}
+
+void AdsManager::Interstitial_Ad(Where caller) {
+    Guarded("Interstitial_Ad", [&] { Request("interstitial", caller); });
+}
+
+void AdsManager::PlayAd(Where caller) { Interstitial_Ad(caller); }
+
+void AdsManager::Persistent_Interstitial_Ad(Where caller) {
+    Guarded("Persistent_Interstitial_Ad", [&] { Request("persistent_interstitial", caller); });
+}
+
+void AdsManager::Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime, Where caller) {
+    Guarded("Interstitial_Ad_WithAdLoading", [&] {
+        Request("interstitial_with_loading", caller, {{"time", time}, {"considerTime", ConsiderTime}});
+    });
+}
+
+void AdsManager::Rewarded_Ad(int m_Reward, Where caller) {
+    Guarded("Rewarded_Ad", [&] { Request("rewarded", caller, {{"reward", m_Reward}}); });
+}
+
+void AdsManager::Analytics(const std::string& str) {
+    Guarded("Analytics", [&] { Trace::Emit("analytics", {{"screen", str}}); });
+}
+
+void AdsManager::Rate_Us(Where caller) {
+    Guarded("Rate_Us", [&] { Request("rate_us", caller); });
+}
+
+void AdsManager::ShowNativeRating(bool hasProbility, Where caller) {
+    Guarded("ShowNativeRating", [&] {
+        if (!hasProbility || Random::value() < 0.5f) Request("native_rating", caller);
+    });
+}
+
+bool AdsManager::ProbabilityCheck(float val) { return Random::value() < val; }
+
+void AdsManager::OpenLink(const std::string& link, Where caller) {
+    // Needs the facade; without it the link cannot be opened, and the game must not crash for it.
+    Request("open_link", caller, {{"link", link}});
+    Log::Warning("AdsManager.OpenLink: no advertisement facade to open " + link);
+}
+
+void AdsManager::MoreGames(Where caller) {
+    Guarded("MoreGames", [&] { Request("more_games", caller); });
+}
+
+void AdsManager::RestrictAppOpen(Where caller) {
+    Guarded("RestrictAppOpen", [&] { Request("restrict_app_open", caller); });
+}
+
+void AdsManager::RemoveAds(Where caller) {
+    Guarded("RemoveAds", [&] { Request("remove_ads", caller); });
+}
+
+void AdsManager::BtnHaptics() { PlayHaptics(VibrationTypes::ButtonClick); }
+
+void AdsManager::PlayHaptics(VibrationTypes vibrationType) {
+    Guarded("PlayHaptics", [&] {
+        switch (vibrationType) {
+        case VibrationTypes::ButtonClick: Haptics::VibrateShort(50); break;
+        case VibrationTypes::Normal: Haptics::VibrateShort(100); break;
+        case VibrationTypes::Reward: Haptics::VibratePulse(); break;
+        case VibrationTypes::Strong: Haptics::Vibrate(); break;
+        }
+    });
+}
+
+void AdsManager::Unload_Resources() {
+    // Nothing is garbage collected here; resources are freed with their owners.
+}
+
+} // namespace hideout

@@ -1,0 +1,38 @@
+#pragma once
+#include <source_location>
+#include <string>
+
+namespace hideout {
+
+enum class VibrationTypes { ButtonClick = 0, Normal = 1, Reward = 2, Strong = 3 };
+
+// The short calls through which the game's screens reach the advertising layer, analytics and
+// haptics. Calls that say so drop every failure, including a missing facade or analytics
+// component; each request is written to the trace with the calling function.
+class AdsManager {
+public:
+    using Where = std::source_location;
+
+    static void Interstitial_Ad(Where caller = Where::current());
+    static void PlayAd(Where caller = Where::current());
+    static void Persistent_Interstitial_Ad(Where caller = Where::current());
+    static void Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime, Where caller = Where::current());
+    static void Rewarded_Ad(int m_Reward, Where caller = Where::current());
+    static void Analytics(const std::string& str);
+    static void Rate_Us(Where caller = Where::current());
+    static void ShowNativeRating(bool hasProbility, Where caller = Where::current());
+    static bool ProbabilityCheck(float val);
+    static void OpenLink(const std::string& link, Where caller = Where::current());
+    static void MoreGames(Where caller = Where::current());
+    static void RestrictAppOpen(Where caller = Where::current());
+    static void RemoveAds(Where caller = Where::current());
+    static void BtnHaptics();
+    static void PlayHaptics(VibrationTypes vibrationType);
+    static void Unload_Resources();
+    static bool HasNotch() { return false; }
+
+    // "GameCanvas::OnClick_Pause" from a compiler's function signature.
+    static std::string CallerName(const Where& where);
+};
+
+} // namespace hideout

@@ -1,0 +1,45 @@
+#include "match/DesktopControls.h"
+
+#include "match/ThirdPersonController.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ThirdPersonInput.h"
+
+namespace hideout {
+
+void DesktopControls::Update() {
+    // Steering goes through the same virtual stick a script holds; release it once when the keys go.
+    const Vector2 keys(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
+    if (keys.sqrMagnitude() > 0.0f) {
+        InputSystem::Instance().SetVirtualJoystick(keys.normalized());
+        _steering = true;
+    } else if (_steering) {
+        InputSystem::Instance().SetVirtualJoystick(Vector2::zero());
+        _steering = false;
+    }
+
+    if (ThirdPersonInput* in = input.get()) {
+        in->sprint = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+        if (Input::GetKeyDown(KeyCode::Space)) in->jump = true;
+    }
+
+    ThirdPersonController* player = character.get();
+    if (!player || player->isDead || player->gameEnded()) return;
+    const KeyCode poseKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+    for (int i = 0; i < 4; ++i) {
+        if (!Input::GetKeyDown(poseKeys[i])) continue;
+        if (_pose == i + 1) {
+            player->OffHidePose();
+            _pose = 0;
+        } else {
+            player->OnHidePose(i + 1);
+            _pose = i + 1;
+        }
+    }
+    if (Input::GetKeyDown(KeyCode::Alpha0) && _pose != 0) {
+        player->OffHidePose();
+        _pose = 0;
+    }
+}
+
+} // namespace hideout

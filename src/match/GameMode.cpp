@@ -1,0 +1,123 @@
+#include "match/GameMode.h"
+
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "cameras/CameraHandler.h"
+#include "match/ThirdPersonController.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+
+namespace hideout {
+
+namespace {
+// Millimetres are plenty in a trace.
+double Mm(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+nlohmann::ordered_json Position(const Vector3& p) { return {Mm(p.x), Mm(p.y), Mm(p.z)}; }
+} // namespace
+
+void GameMode::OnCreate() {
+    // A level's controller registers for its own scene only: it is not kept across loads.
+    if (!instance)
+        instance = this;
+    else if (instance.get() != this)
+        Object::Destroy(gameObject());
+    // The sound manager stops the menu music here once it exists.
+}
+
+void GameMode::Start() {
+    Time::setTimeScale(1.0f);
+    SpawnPlayerAndEnemy();
+    AdsManager::Analytics("Gameplay");
+}
+
+void GameMode::SpawnPlayerAndEnemy() {
+    ThirdPersonController* character = player.get();
+    if (character) character->gameObject()->SetActive(false);
+    std::vector<Transform*> points;
+    for (auto& p : spawnPoints)
+        if (p) points.push_back(p.get());
+    if (points.size() < 2) {
+        Log::Warning("Not enough spawn points! Need at least 2.");
+        return;
+    }
+    const int count = static_cast<int>(points.size());
+    // A stored value we never write (negative) counts as 0, so the index stays in the array.
+    int stored = PlayerPrefs::GetInt(SpawnIndexKey, 0);
+    if (stored < 0) stored = 0;
+    const int index = stored % count;
+    PlayerPrefs::SetInt(SpawnIndexKey, index + 1);
+    PlayerPrefs::Save();
+    Log::Info("Spawning player at index: " + std::to_string(index));
+
+    const int enemyIndex = (index + 1) % count;
+    if (character)
+        character->transform()->SetPositionAndRotation(points[index]->position(), points[index]->rotation());
+    if (Transform* e = enemy.get()) e->SetPositionAndRotation(points[enemyIndex]->position(), points[enemyIndex]->rotation());
+    if (character) character->gameObject()->SetActive(true);
+
+    nlohmann::ordered_json fields = {{"index", index}, {"player", Position(points[index]->position())}};
+    fields["enemyIndex"] = enemyIndex;
+    fields["enemy"] = Position(points[enemyIndex]->position());
+    Trace::Emit("spawn", fields);
+}
+
+void GameMode::ChangeMode(ModeType type) {
+    modeType = type;
+    Trace::Emit("mode_change", {{"mode", ModeTypeName(type)}});
+    GameEvents::onModeChange.Raise(type);
+    switch (modeType) {
+    case ModeType::CharController:
+        Log::Info("char controller");
+        if (paintComponent) paintComponent->SetActive(false);
+        break;
+    case ModeType::CharPlacement:
+        Log::Info("char placement");
+        isPlacementActive = true;
+        if (paintComponent) paintComponent->SetActive(false);
+        break;
+    case ModeType::CharPaint:
+        Log::Info("char paint");
+        if (paintComponent) paintComponent->SetActive(true);
+        break;
+    }
+}
+
+void GameMode::ChangeToPlacementMode() {
+    Log::Info("changing to placement mode");
+    ChangeMode(ModeType::CharPlacement);
+}
+
+void GameMode::ChangeToPaintMode() {
+    if (CameraHandler* handler = cameraHandler.get()) handler->SwitchToCharacterCamera();
+    ChangeMode(ModeType::CharPaint);
+}
+
+void GameMode::ChangeToCharacterControllerMode() {
+    if (CameraHandler* handler = cameraHandler.get()) handler->SwitchToCharacterCamera();
+    ChangeMode(ModeType::CharController);
+}
+
+void GameMode::Shoot() {
+    if (Animator* animator = playerAnimator.get()) animator->CrossFade("Shoot", 0.2f);
+}
+
+void GameMode::PlayerWin() {
+    Log::Info("Player Win");
+    gameEnd = true;
+    Trace::Emit("player_win");
+    GameEvents::onGameEnd.Raise(true);
+    // The match interface's win panel and the win sound join here once they exist.
+}
+
+void GameMode::Update() {
+    if (Input::GetKeyDown(KeyCode::L)) ChangeToPlacementMode();
+}
+
+} // namespace hideout

@@ -1,0 +1,1317 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsListener.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace hideout {
+
+namespace {
+
+constexpr float kMaxQueryDistance = 1e5f;
+// A new contact counts once the shapes are this close; a known one lasts while Bullet keeps it.
+constexpr float kEnterDistance = 0.005f;
+constexpr float kFixedStep = 0.02f;
+constexpr float kDegToRad = 0.0174532925f;
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+ObjectEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr; }
+
+ObjectEntry* EntryOf(const btBroadphaseProxy* p) {
+    return p ? EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Our drag takes v to v / (1 + drag * dt) each step; Bullet's damping d takes it to v * (1 - d)^dt.
+float DampingFor(float drag) {
+    if (!(drag > 0.0f) || !std::isfinite(drag)) return 0.0f;
+    return std::clamp(1.0f - std::pow(1.0f / (1.0f + kFixedStep * drag), 1.0f / kFixedStep), 0.0f, 1.0f);
+}
+
+btTransform ShapePose(const Collider& c, const ShapeSpec& spec, bool upright) {
+    const Transform* t = c.transform();
+    const Quaternion rot = t->rotation();
+    const Vector3 center = t->position() + rot * spec.center;
+    return btTransform(upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(center));
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(t.getRotation().w()) - 1.0f) < 1e-6f;
+}
+
+int DepthOf(const Transform* t) {
+    int d = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// Orthonormal frame whose x is `x` and whose z is as close to `z` as possible.
+btMatrix3x3 FrameFromAxes(btVector3 x, btVector3 z) {
+    if (x.length2() < 1e-12f) x = btVector3(1, 0, 0);
+    x.normalize();
+    z = z - x * z.dot(x);
+    if (z.length2() < 1e-12f) {
+        btVector3 y;
+        btPlaneSpace1(x, y, z);
+    }
+    z.normalize();
+    const btVector3 y = z.cross(x);
+    return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Entries and slots.
+
+void ObjectEntry::Refresh() {
+    layerBits = 0;
+    anySolid = anyTrigger = false;
+    for (const ColliderSlot* s : colliders) {
+        layerBits |= 1u << (s->layer & 31);
+        (s->trigger ? anyTrigger : anySolid) = true;
+    }
+}
+
+ObjectEntry* ColliderSlot::entry() {
+    if (inCompound) return body ? &body->entry : nullptr;
+    return own ? &ownEntry : nullptr;
+}
+
+btTransform ColliderSlot::WorldPose() const {
+    if (inCompound && body && body->body) return body->body->getWorldTransform() * local;
+    if (own) return own->getWorldTransform();
+    return PoseFromTransform();
+}
+
+btTransform ColliderSlot::PoseFromTransform() const { return ShapePose(*collider, shape.spec, controller != nullptr); }
+
+const Transform* ColliderSlot::chainStop() const { return inCompound && body ? body->rb->transform() : nullptr; }
+
+ColliderSlot* BulletWorld::SlotOf(const ObjectEntry& e, int childIndex) {
+    if (e.colliders.empty()) return nullptr;
+    if (e.kind != ObjectEntry::Kind::Body || e.colliders.size() == 1) return e.colliders.front();
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < e.colliders.size())
+        return e.colliders[static_cast<size_t>(childIndex)];
+    return nullptr;
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const ObjectEntry* a = EntryOf(p0);
+    const ObjectEntry* b = EntryOf(p1);
+    return a && b && world->PairAllowed(*a, *b);
+}
+
+bool BulletWorld::PairAllowed(const ObjectEntry& a, const ObjectEntry& b) const {
+    if (&a == &b || a.phantom || b.phantom) return false;
+    if (!a.moving() && !b.moving()) return false;
+    if (a.body && a.body == b.body) return false;
+    bool layers = false;
+    for (uint32_t bits = a.layerBits; bits && !layers; bits &= bits - 1)
+        layers = (collide_[__builtin_ctz(bits)] & b.layerBits) != 0;
+    if (!layers) return false;
+    if (a.controller && b.transform && b.transform->IsChildOf(a.controller->transform())) return false;
+    if (b.controller && a.transform && a.transform->IsChildOf(b.controller->transform())) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// World.
+
+BulletWorld::BulletWorld(PhysicsWorld& owner) : owner_(owner) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, 0, 0));  // per body, see ApplyParams
+    world_->setForceUpdateAllAabbs(false);
+    filter_.world = this;
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    std::fill(std::begin(collide_), std::end(collide_), 0xffffffffu);
+}
+
+BulletWorld::~BulletWorld() {
+    // Normally empty: components leave before the engine's services go.
+    for (auto& j : joints_) {
+        RemoveConstraint(*j);
+        j->joint->slot_ = nullptr;
+        j->joint->world_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        Unbuild(*b);
+        b->rb->slot_ = nullptr;
+        b->rb->world_ = nullptr;
+    }
+    for (auto& s : colliders_) {
+        DestroyOwn(*s);
+        s->collider->slot_ = nullptr;
+        s->collider->world_ = nullptr;
+    }
+    joints_.clear();
+    bodies_.clear();
+    colliders_.clear();
+}
+
+BodySlot* BulletWorld::FindBody(const Collider& c) const {
+    if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+    for (GameObject* go = c.gameObject(); go; go = go->parentObject())
+        if (Rigidbody* rb = go->GetComponent<Rigidbody>(); rb && rb->slot_ && rb->world_ == &owner_) return rb->slot_;
+    return nullptr;
+}
+
+void BulletWorld::AddCollider(Collider& c) {
+    if (c.slot_) return;
+    auto owned = std::make_unique<ColliderSlot>();
+    ColliderSlot& s = *owned;
+    s.collider = &c;
+    s.controller = dynamic_cast<CharacterController*>(&c);
+    s.transform = c.transform();
+    s.object = c.gameObject();
+    s.id = c.instanceId();
+    s.index = colliders_.size();
+    s.layer = c.gameObject()->layer();
+    s.trigger = !s.controller && c.isTrigger;
+    s.scale = c.transform()->lossyScale();
+    ShapeSpec spec;
+    c.Describe(s.scale, spec);
+    c.Fields(s.fields);
+    s.valid = s.shape.Build(spec);
+    if (!s.valid) Log::Warning("Collider without a usable shape on " + c.gameObject()->name());
+    c.slot_ = &s;
+    colliders_.push_back(std::move(owned));
+    Attach(s);
+}
+
+void BulletWorld::RemoveCollider(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    DropContactsOf(s->id);
+    Detach(*s);
+    c.slot_ = nullptr;
+    const size_t i = s->index;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = std::move(colliders_.back());
+        colliders_[i]->index = i;
+    }
+    colliders_.pop_back();
+}
+
+void BulletWorld::Attach(ColliderSlot& s) {
+    s.body = FindBody(*s.collider);
+    if (s.body) s.body->attached.push_back(&s);
+    if (s.body && s.valid && !s.trigger && s.shape.isConvex()) {
+        s.inCompound = true;
+        MarkDirty(*s.body);
+    } else {
+        s.inCompound = false;
+        if (s.valid) CreateOwn(s);
+    }
+    s.chain.Record(s.collider->transform(), s.chainStop());
+}
+
+void BulletWorld::Detach(ColliderSlot& s) {
+    DestroyOwn(s);
+    if (s.body) {
+        auto& list = s.body->attached;
+        list.erase(std::remove(list.begin(), list.end(), &s), list.end());
+        if (s.inCompound) MarkDirty(*s.body);
+    }
+    s.body = nullptr;
+    s.inCompound = false;
+    s.childIndex = -1;
+}
+
+void BulletWorld::CreateOwn(ColliderSlot& s) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(s.shape.shape.get());
+    obj->setWorldTransform(s.PoseFromTransform());
+    ObjectEntry& e = s.ownEntry;
+    e = ObjectEntry{};
+    e.kind = s.controller ? ObjectEntry::Kind::Controller : ObjectEntry::Kind::Collider;
+    e.object = obj.get();
+    e.colliders = {&s};
+    e.body = s.body;
+    e.controller = s.controller;
+    e.transform = s.collider->transform();
+    e.Refresh();
+    obj->setUserPointer(&e);
+    int flags = 0;
+    if (e.moving()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        obj->setActivationState(ISLAND_SLEEPING);
+    }
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    s.own = std::move(obj);
+    world_->addCollisionObject(s.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void BulletWorld::DestroyOwn(ColliderSlot& s) {
+    if (s.own) {
+        world_->removeCollisionObject(s.own.get());
+        s.own.reset();
+    }
+    s.ownEntry = ObjectEntry{};
+}
+
+void BulletWorld::MoveSlot(ColliderSlot& s) {
+    if (s.inCompound) {
+        BodySlot& b = *s.body;
+        if (!b.body || s.childIndex < 0) return;  // rebuilt later
+        s.local = b.body->getWorldTransform().inverse() * s.PoseFromTransform();
+        if (!b.compound) {
+            MarkDirty(b);  // a lone shape moved off the centre of mass
+            return;
+        }
+        b.compound->updateChildTransform(s.childIndex, s.local, true);
+        world_->updateSingleAabb(b.body.get());
+    } else if (s.own) {
+        s.own->setWorldTransform(s.PoseFromTransform());
+        world_->updateSingleAabb(s.own.get());
+    }
+}
+
+void BulletWorld::AddBody(Rigidbody& rb) {
+    if (rb.slot_) return;
+    auto owned = std::make_unique<BodySlot>();
+    BodySlot& b = *owned;
+    b.rb = &rb;
+    b.id = rb.instanceId();
+    b.index = bodies_.size();
+    b.entry.kind = ObjectEntry::Kind::Body;
+    b.entry.body = &b;
+    b.entry.transform = rb.transform();
+    b.applied = ReadParams(b);
+    b.chain.Record(rb.transform(), nullptr);
+    b.scale = rb.transform()->lossyScale();
+    rb.slot_ = &b;
+    bodies_.push_back(std::move(owned));
+    // Colliders below now belong to this body.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true)) {
+        if (!c->slot_ || c->world_ != &owner_) continue;
+        ColliderSlot& s = *c->slot_;
+        if (FindBody(*c) != s.body) {
+            Detach(s);
+            Attach(s);
+        }
+    }
+    b.dirty = true;
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rb) {
+    BodySlot* b = rb.slot_;
+    if (!b) return;
+    Unbuild(*b);
+    rb.slot_ = nullptr;
+    const auto attached = b->attached;
+    for (ColliderSlot* s : attached) {
+        Detach(*s);
+        Attach(*s);
+    }
+    for (auto& j : joints_) {
+        if (j->a == b) j->a = nullptr;
+        if (j->b == b) j->b = nullptr;
+    }
+    const size_t i = b->index;
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+}
+
+void BulletWorld::MarkDirty(BodySlot& b) {
+    Unbuild(b);
+    b.dirty = true;
+}
+
+void BulletWorld::Unbuild(BodySlot& b) {
+    if (!b.body) return;
+    RemoveConstraintsOf(b);
+    b.rb->velocity_ = FromBt(b.body->getLinearVelocity());
+    b.rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+    world_->removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    b.empty.reset();
+    b.entry.object = nullptr;
+    b.entry.colliders.clear();
+    for (ColliderSlot* s : b.attached) s->childIndex = -1;
+}
+
+BodySlot::Params BulletWorld::ReadParams(const BodySlot& b) const {
+    const Rigidbody& rb = *b.rb;
+    BodySlot::Params p;
+    p.mass = rb.mass;
+    p.drag = rb.drag;
+    p.angularDrag = rb.angularDrag;
+    p.useGravity = rb.useGravity;
+    p.kinematic = rb.kinematic_;
+    p.constraints = rb.constraints;
+    p.mode = rb.collisionDetectionMode;
+    p.gravity = owner_.gravity;
+    return p;
+}
+
+btTransform BulletWorld::ObjectFrame(const BodySlot& b) const {
+    const Transform* t = b.rb->transform();
+    return btTransform(ToBt(t->rotation()), ToBt(t->position())) * btTransform(btQuaternion::getIdentity(), b.com);
+}
+
+void BulletWorld::Rebuild(BodySlot& b) {
+    Unbuild(b);
+    Rigidbody& rb = *b.rb;
+    Transform* t = rb.transform();
+    const BodySlot::Params p = ReadParams(b);
+    b.scale = t->lossyScale();
+    const btTransform object(ToBt(t->rotation()), ToBt(t->position()));
+
+    // Centre of mass: volume-weighted centre of the colliders.
+    btVector3 sum(0, 0, 0);
+    float volume = 0;
+    for (ColliderSlot* s : b.attached) {
+        if (!s->valid || !s->shape.isConvex()) continue;
+        const float v = std::max(s->shape.Volume(), 1e-9f);
+        sum += object.invXform(s->PoseFromTransform().getOrigin()) * v;
+        volume += v;
+    }
+    b.com = volume > 0 ? sum / volume : btVector3(0, 0, 0);
+    const btTransform frame = object * btTransform(btQuaternion::getIdentity(), b.com);
+    const btTransform inv = frame.inverse();
+
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.attached.size()));
+    b.entry.colliders.clear();
+    for (ColliderSlot* s : b.attached) {
+        if (!s->inCompound) continue;
+        s->local = inv * s->PoseFromTransform();
+        s->childIndex = b.compound->getNumChildShapes();
+        b.compound->addChildShape(s->local, s->shape.shape.get());
+        b.entry.colliders.push_back(s);
+        s->chain.Record(s->collider->transform(), t);
+    }
+    b.entry.phantom = b.entry.colliders.empty();
+    btCollisionShape* shape = b.compound.get();
+    if (b.entry.phantom) {
+        b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+    } else if (b.entry.colliders.size() == 1 && IsIdentity(b.entry.colliders.front()->local)) {
+        // One collider at the centre of mass: its own shape, which Bullet's swept (continuous)
+        // integration needs.
+        shape = b.entry.colliders.front()->shape.shape.get();
+        b.compound.reset();
+    }
+    const float mass = p.kinematic ? 0.0f : std::max(std::isfinite(p.mass) ? p.mass : 1.0f, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!p.kinematic) {
+        if (b.entry.phantom)
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = frame;
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.0f;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.entry.object = b.body.get();
+    b.body->setUserPointer(&b.entry);
+    int flags = b.body->getCollisionFlags();
+    if (p.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.entry.phantom) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.body->setCollisionFlags(flags);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (p.kinematic) b.body->setActivationState(DISABLE_DEACTIVATION);
+    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.entry.Refresh();
+    ApplyParams(b, p);
+    if (!p.kinematic) {
+        b.body->setLinearVelocity(ToBt(rb.velocity_) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(ToBt(rb.angularVelocity_) * b.body->getAngularFactor());
+        if (!b.pendingForce.isZero()) b.body->applyCentralForce(b.pendingForce);
+        if (!b.pendingTorque.isZero()) b.body->applyTorque(b.pendingTorque);
+    }
+    b.pendingForce.setZero();
+    b.pendingTorque.setZero();
+    b.dirty = false;
+    ++b.generation;
+    b.depth = DepthOf(t);
+    b.chain.Record(t, nullptr);
+}
+
+void BulletWorld::ApplyParams(BodySlot& b, const BodySlot::Params& p) {
+    b.applied = p;
+    if (!b.body) return;
+    btRigidBody& body = *b.body;
+    body.setDamping(DampingFor(p.drag), DampingFor(p.angularDrag));
+    body.setGravity(p.useGravity && !p.kinematic ? ToBt(p.gravity) : btVector3(0, 0, 0));
+    const uint32_t c = p.constraints;
+    body.setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0.f : 1.f, c & RigidbodyConstraints::FreezePositionY ? 0.f : 1.f,
+                                   c & RigidbodyConstraints::FreezePositionZ ? 0.f : 1.f));
+    body.setAngularFactor(btVector3(c & RigidbodyConstraints::FreezeRotationX ? 0.f : 1.f, c & RigidbodyConstraints::FreezeRotationY ? 0.f : 1.f,
+                                    c & RigidbodyConstraints::FreezeRotationZ ? 0.f : 1.f));
+    float radius = 0;
+    for (const ColliderSlot* s : b.entry.colliders) radius = std::max(radius, s->shape.InscribedRadius());
+    if (b.continuous() && !b.entry.phantom && radius > 0) {
+        body.setCcdMotionThreshold(0.5f * radius);
+        body.setCcdSweptSphereRadius(radius);
+    } else {
+        body.setCcdMotionThreshold(0);
+        body.setCcdSweptSphereRadius(0);
+    }
+    if (!p.kinematic) body.activate(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync: transforms and fields into Bullet.
+
+void BulletWorld::Sync(bool beforeStep) {
+    if (matrixDirty_) {
+        matrixDirty_ = false;
+        auto& objects = world_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
+    }
+    for (auto& b : bodies_) SyncBody(*b, beforeStep);
+    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
+        // The check is bound by memory: fetch what the next slots will read.
+        if (i + 4 < n) {
+            const ColliderSlot& ahead = *colliders_[i + 4];
+            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(ahead.object);
+        }
+        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+        SyncCollider(*colliders_[i]);
+    }
+    for (auto& b : bodies_)
+        if (b->dirty) Rebuild(*b);
+    for (auto& j : joints_) SyncJoint(*j);
+}
+
+void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
+    Transform* t = b.rb->transform();
+    const BodySlot::Params p = ReadParams(b);
+    if (!b.dirty) {
+        if (p.kinematic != b.applied.kinematic || p.mass != b.applied.mass)
+            MarkDirty(b);
+        else if (!(p == b.applied))
+            ApplyParams(b, p);
+    }
+    const auto change = b.chain.Compare(t, nullptr);
+    if (change != TransformChain::Change::None) {
+        b.chain.Record(t, nullptr);
+        const Vector3 scale = t->lossyScale();
+        if (!scale.Equals(b.scale)) {
+            b.scale = scale;
+            for (ColliderSlot* s : b.attached) s->scaleStale = true;
+        }
+        if (change == TransformChain::Change::Structure) b.depth = DepthOf(t);
+        if (b.body) {
+            const btTransform frame = ObjectFrame(b);
+            b.body->setWorldTransform(frame);
+            if (!b.applied.kinematic) {
+                b.body->setInterpolationWorldTransform(frame);
+                b.body->activate(true);
+            }
+            world_->updateSingleAabb(b.body.get());
+        }
+    }
+    if (beforeStep && b.body && (b.hasMovePosition || b.hasMoveRotation)) {
+        const btTransform f = b.body->getWorldTransform();
+        btVector3 pos = f.getOrigin() - f.getBasis() * b.com;
+        btQuaternion rot = f.getRotation();
+        if (b.hasMovePosition) pos = b.movePosition;
+        if (b.hasMoveRotation) rot = b.moveRotation;
+        const btTransform target = btTransform(rot, pos) * btTransform(btQuaternion::getIdentity(), b.com);
+        b.body->setWorldTransform(target);
+        if (!b.applied.kinematic) {
+            b.body->setInterpolationWorldTransform(target);
+            b.body->activate(true);
+        }
+        world_->updateSingleAabb(b.body.get());
+        b.hasMovePosition = b.hasMoveRotation = false;
+        b.moved = true;
+    }
+}
+
+void BulletWorld::SyncCollider(ColliderSlot& s) {
+    Collider& c = *s.collider;
+    const Transform* t = s.transform;
+    const Transform* stop = s.chainStop();
+    const auto change = s.chain.Compare(t, stop);
+    ColliderFields fields;
+    c.Fields(fields);
+    const int layer = s.object->layer();
+    const bool trigger = !s.controller && c.isTrigger;
+    if (change == TransformChain::Change::None && !s.scaleStale && fields == s.fields && layer == s.layer &&
+        trigger == s.trigger)
+        return;
+
+    const bool reattach = change == TransformChain::Change::Structure && FindBody(c) != s.body;
+    if (change != TransformChain::Change::None || s.scaleStale) {
+        s.scale = t->lossyScale();
+        s.scaleStale = false;
+    }
+    s.fields = fields;
+    ShapeSpec spec;
+    c.Describe(s.scale, spec);
+    const bool reshape = spec != s.shape.spec;
+    if (reattach || reshape || trigger != s.trigger) {
+        Detach(s);
+        s.layer = layer;
+        s.trigger = trigger;
+        if (reshape) {
+            s.valid = s.shape.Build(spec);
+            if (!s.valid) Log::Warning("Collider without a usable shape on " + s.object->name());
+        }
+        Attach(s);
+        return;
+    }
+    if (layer != s.layer) {
+        s.layer = layer;
+        if (ObjectEntry* e = s.entry()) {
+            e->Refresh();
+            if (e->object) world_->refreshBroadphaseProxy(e->object);
+        }
+    }
+    if (change != TransformChain::Change::None) {
+        s.chain.Record(t, stop);
+        MoveSlot(s);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints.
+
+void BulletWorld::AddJoint(Joint& j) {
+    if (j.slot_) return;
+    auto owned = std::make_unique<JointSlot>();
+    owned->joint = &j;
+    owned->index = joints_.size();
+    j.slot_ = owned.get();
+    joints_.push_back(std::move(owned));
+}
+
+void BulletWorld::RemoveJoint(Joint& j) {
+    JointSlot* s = j.slot_;
+    if (!s) return;
+    RemoveConstraint(*s);
+    j.slot_ = nullptr;
+    const size_t i = s->index;
+    if (i + 1 != joints_.size()) {
+        joints_[i] = std::move(joints_.back());
+        joints_[i]->index = i;
+    }
+    joints_.pop_back();
+}
+
+void BulletWorld::RemoveConstraint(JointSlot& j) {
+    if (!j.constraint) return;
+    world_->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+}
+
+void BulletWorld::RemoveConstraintsOf(const BodySlot& b) {
+    for (auto& j : joints_)
+        if (j->constraint && (j->a == &b || j->b == &b)) RemoveConstraint(*j);
+}
+
+void BulletWorld::SyncJoint(JointSlot& j) {
+    Joint& joint = *j.joint;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    BodySlot* a = own ? own->slot_ : nullptr;
+    Rigidbody* other = joint.connectedBody.get();
+    BodySlot* b = other ? other->slot_ : nullptr;
+    const bool toWorld = !other;
+    if (j.constraint && (a != j.a || b != j.b || toWorld != j.toWorld || !a || a->generation != j.genA ||
+                         (b && b->generation != j.genB)))
+        RemoveConstraint(j);
+    j.a = a;
+    j.b = b;
+    j.toWorld = toWorld;
+    if (j.constraint || !a || !a->body || (!toWorld && (!b || !b->body)) || a == b) return;
+
+    const Transform* ta = own->transform();
+    if (!j.framesKnown) {
+        const btVector3 anchor = ToBt(ta->TransformPoint(joint.anchor));
+        const btVector3 axis = ToBt(ta->TransformDirection(joint.axis));
+        btMatrix3x3 basis;
+        if (auto* cj = dynamic_cast<CharacterJoint*>(&joint))
+            basis = FrameFromAxes(axis, ToBt(ta->TransformDirection(cj->swingAxis)));
+        else {
+            // Hinges turn about the frame's z.
+            btVector3 x, y, z = axis.length2() > 1e-12f ? axis.normalized() : btVector3(1, 0, 0);
+            btPlaneSpace1(z, x, y);
+            basis = FrameFromAxes(x, z);
+        }
+        const btTransform world(basis, anchor);
+        const btTransform objectA(ToBt(ta->rotation()), ToBt(ta->position()));
+        j.frameA = objectA.inverse() * world;
+        if (toWorld) {
+            j.frameB = world;
+        } else {
+            const Transform* tb = other->transform();
+            j.frameB = btTransform(ToBt(tb->rotation()), ToBt(tb->position())).inverse() * world;
+        }
+        j.framesKnown = true;
+    }
+    btTransform fa = btTransform(btQuaternion::getIdentity(), -a->com) * j.frameA;
+    const btTransform fb = toWorld ? j.frameB : btTransform(btQuaternion::getIdentity(), -b->com) * j.frameB;
+    btRigidBody& bodyB = toWorld ? btTypedConstraint::getFixedBody() : *b->body;
+    if (auto* cj = dynamic_cast<CharacterJoint*>(&joint)) {
+        const float low = cj->lowTwistLimit * kDegToRad, high = cj->highTwistLimit * kDegToRad;
+        // Bullet's twist range is symmetric: turn frame A to the middle of ours.
+        fa.setBasis(fa.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), 0.5f * (low + high))));
+        auto c = std::make_unique<btConeTwistConstraint>(*a->body, bodyB, fa, fb);
+        c->setLimit(std::max(0.0f, cj->swing1Limit) * kDegToRad, std::max(0.0f, cj->swing2Limit) * kDegToRad,
+                    std::max(0.0f, 0.5f * (high - low)));
+        j.constraint = std::move(c);
+    } else {
+        auto c = std::make_unique<btHingeConstraint>(*a->body, bodyB, fa, fb);
+        if (auto* hj = dynamic_cast<HingeJoint*>(&joint); hj && hj->useLimits)
+            c->setLimit(hj->limits.min * kDegToRad, hj->limits.max * kDegToRad);
+        j.constraint = std::move(c);
+    }
+    world_->addConstraint(j.constraint.get(), true);
+    j.genA = a->generation;
+    j.genB = b ? b->generation : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step.
+
+void BulletWorld::Step(float seconds) {
+    if (stepping_ || !(seconds > 0.0f)) return;
+    stepping_ = true;
+    Sync(true);
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        b->before = b->body->getWorldTransform();
+        b->velocityBefore = b->body->getLinearVelocity();
+    }
+    world_->stepSimulation(seconds, 0);
+
+    std::vector<std::pair<ColliderSlot*, ColliderSlot*>> swept;
+    for (auto& b : bodies_)
+        if (b->body && b->continuous()) SweepTriggers(*b, swept);
+
+    std::vector<BodySlot*> order;
+    for (auto& b : bodies_)
+        if (b->body && (!b->applied.kinematic || b->moved)) order.push_back(b.get());
+    std::stable_sort(order.begin(), order.end(), [](BodySlot* x, BodySlot* y) { return x->depth < y->depth; });
+    for (BodySlot* b : order) WriteBack(*b);
+    world_->updateAabbs();
+    stepping_ = false;
+    GatherContacts(swept);
+}
+
+void BulletWorld::WriteBack(BodySlot& b) {
+    b.moved = false;
+    const btTransform& f = b.body->getWorldTransform();
+    Transform* t = b.rb->transform();
+    t->SetPositionAndRotation(FromBt(f.getOrigin() - f.getBasis() * b.com), FromBt(f.getRotation()).normalized());
+    b.chain.Record(t, nullptr);
+    for (ColliderSlot* s : b.attached) {
+        if (!s->own) continue;
+        s->own->setWorldTransform(s->PoseFromTransform());
+        world_->updateSingleAabb(s->own.get());
+        s->chain.Record(s->collider->transform(), nullptr);
+    }
+}
+
+namespace {
+
+// Every collider a swept trigger crosses.
+struct AllHits : btCollisionWorld::ConvexResultCallback {
+    AllHits(const BulletWorld& w, const ObjectEntry& self, const ColliderSlot& selfSlot)
+        : world(w), self(self), selfSlot(selfSlot) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectEntry* e = EntryOf(proxy);
+        return e && world.PairAllowed(self, *e);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
+        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        if (s && s != &selfSlot && world.LayersCollide(selfSlot.layer, s->layer) &&
+            std::find(hits.begin(), hits.end(), s) == hits.end())
+            hits.push_back(s);
+        return m_closestHitFraction;
+    }
+    const BulletWorld& world;
+    const ObjectEntry& self;
+    const ColliderSlot& selfSlot;
+    std::vector<ColliderSlot*> hits;
+};
+
+} // namespace
+
+void BulletWorld::SweepTriggers(BodySlot& b, std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& hits) {
+    const btTransform delta = b.body->getWorldTransform() * b.before.inverse();
+    for (ColliderSlot* s : b.attached) {
+        if (!s->own || !s->trigger || !s->shape.isConvex()) continue;
+        const btTransform from = s->own->getWorldTransform();
+        const btTransform to = delta * from;
+        if ((to.getOrigin() - from.getOrigin()).length2() < 1e-8f) continue;
+        AllHits cb(*this, s->ownEntry, *s);
+        world_->convexSweepTest(static_cast<const btConvexShape*>(s->shape.shape.get()), from, to, cb, 0);
+        for (ColliderSlot* other : cb.hits) hits.emplace_back(s, other);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts and notices.
+
+BulletWorld::PairKey BulletWorld::KeyOf(const ColliderSlot& a, const ColliderSlot& b) {
+    return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
+}
+
+void BulletWorld::AddContact(std::unordered_map<PairKey, Contact, PairHash>& into, ColliderSlot* s0, ColliderSlot* s1,
+                             const btVector3& point, const btVector3& normalToward0) {
+    if (!s0 || !s1 || s0 == s1 || !LayersCollide(s0->layer, s1->layer)) return;
+    const bool first0 = s0->id < s1->id;
+    const PairKey key = KeyOf(*s0, *s1);
+    if (into.count(key)) return;
+    Contact c;
+    c.sa = first0 ? s0 : s1;
+    c.sb = first0 ? s1 : s0;
+    c.a = c.sa->collider;
+    c.b = c.sb->collider;
+    c.point = point;
+    c.normalTowardA = first0 ? normalToward0 : -normalToward0;
+    auto seen = approach_.find(key);
+    c.relativeVelocity = seen != approach_.end() ? seen->second : VelocityOf(*c.sa) - VelocityOf(*c.sb);
+    into.emplace(key, std::move(c));
+}
+
+void BulletWorld::GatherContacts(const std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& swept) {
+    std::unordered_map<PairKey, Contact, PairHash> current;
+    std::unordered_map<PairKey, btVector3, PairHash> approaching;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (!points) continue;
+        const ObjectEntry* e0 = EntryOf(m->getBody0());
+        const ObjectEntry* e1 = EntryOf(m->getBody1());
+        if (!e0 || !e1) continue;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderSlot* s0 = SlotOf(*e0, pt.m_index0);
+            ColliderSlot* s1 = SlotOf(*e1, pt.m_index1);
+            if (!s0 || !s1 || s0 == s1) continue;
+            // A point the solver pushed on is a contact even while still apart (speculative).
+            if (pt.getDistance() > kEnterDistance && !(pt.getAppliedImpulse() > 0.0f)) {
+                const PairKey key = KeyOf(*s0, *s1);
+                if (!contacts_.count(key)) {
+                    if (!approaching.count(key) && LayersCollide(s0->layer, s1->layer)) {
+                        auto seen = approach_.find(key);
+                        const ColliderSlot& a = s0->id < s1->id ? *s0 : *s1;
+                        const ColliderSlot& b = &a == s0 ? *s1 : *s0;
+                        approaching.emplace(key, seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
+                    }
+                    continue;
+                }
+            }
+            AddContact(current, s0, s1, pt.getPositionWorldOnB(), pt.m_normalWorldOnB);
+        }
+    }
+    for (const auto& [trigger, other] : swept)
+        AddContact(current, trigger, other, trigger->WorldPose().getOrigin(), btVector3(0, 0, 0));
+
+    std::vector<Notice> notices;
+    for (const auto& [key, c] : current) {
+        if (contacts_.count(key)) continue;
+        Notice n;
+        n.a = c.a;
+        n.b = c.b;
+        if (c.sa->trigger || c.sb->trigger) {
+            n.kind = Notice::Kind::TriggerEnter;
+        } else {
+            const bool dynamicA = c.sa->body && !c.sa->body->applied.kinematic;
+            const bool dynamicB = c.sb->body && !c.sb->body->applied.kinematic;
+            if (!dynamicA && !dynamicB) continue;
+            n.kind = Notice::Kind::CollisionEnter;
+            n.forA = MakeCollision(c, true);
+            n.forB = MakeCollision(c, false);
+        }
+        notices.push_back(std::move(n));
+    }
+    for (const auto& [key, c] : contacts_) {
+        if (current.count(key) || !(c.sa->trigger || c.sb->trigger)) continue;
+        Notice n;
+        n.kind = Notice::Kind::TriggerExit;
+        n.a = c.a;
+        n.b = c.b;
+        notices.push_back(std::move(n));
+    }
+    contacts_.swap(current);
+    for (const auto& [key, c] : contacts_) approaching.erase(key);
+    approach_.swap(approaching);
+    Deliver(notices);
+}
+
+btVector3 BulletWorld::VelocityOf(const ColliderSlot& s) const {
+    if (s.body && s.body->body)
+        return s.body->applied.kinematic ? s.body->body->getLinearVelocity() : s.body->velocityBefore;
+    if (s.controller) return ToBt(s.controller->velocity());
+    return btVector3(0, 0, 0);
+}
+
+Collision BulletWorld::MakeCollision(const Contact& c, bool forA) const {
+    const ColliderSlot& other = forA ? *c.sb : *c.sa;
+    Collision col;
+    col.collider = other.collider;
+    col.rigidbody = other.body ? other.body->rb : nullptr;
+    col.gameObject = other.collider->gameObject();
+    col.point = FromBt(c.point);
+    col.normal = FromBt(forA ? c.normalTowardA : -c.normalTowardA);
+    col.relativeVelocity = FromBt(forA ? c.relativeVelocity : -c.relativeVelocity);
+    return col;
+}
+
+void BulletWorld::DropContactsOf(uint64_t colliderId) {
+    auto drop = [colliderId](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->first.a == colliderId || it->first.b == colliderId)
+                it = map.erase(it);
+            else
+                ++it;
+        }
+    };
+    drop(contacts_);
+    drop(approach_);
+}
+
+namespace {
+
+bool Alive(const Ref<Collider>& c) { return c && !c->IsDestroyPending() && !c->gameObject()->IsDestroyPending(); }
+
+// Listener components on the collider's object and on its body's object.
+std::vector<Ref<Component>> ListenersOf(Collider& c) {
+    std::vector<Ref<Component>> out;
+    auto collect = [&out](GameObject* go) {
+        for (auto& comp : go->components())
+            if (dynamic_cast<PhysicsListener*>(comp.get()) && comp->isActiveAndEnabled() && !comp->IsDestroyPending())
+                out.emplace_back(comp.get());
+    };
+    collect(c.gameObject());
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject()) collect(rb->gameObject());
+    return out;
+}
+
+} // namespace
+
+void BulletWorld::Deliver(std::vector<Notice>& notices) {
+    for (Notice& n : notices) {
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& self = side == 0 ? n.a : n.b;
+            const Ref<Collider>& other = side == 0 ? n.b : n.a;
+            if (!Alive(self) || !Alive(other)) break;
+            for (const Ref<Component>& ref : ListenersOf(*self)) {
+                Component* comp = ref.get();
+                if (!comp || !Alive(other)) continue;
+                auto* listener = dynamic_cast<PhysicsListener*>(comp);
+                try {
+                    switch (n.kind) {
+                    case Notice::Kind::TriggerEnter:
+                        listener->OnTriggerEnter(*other);
+                        break;
+                    case Notice::Kind::TriggerExit:
+                        listener->OnTriggerExit(*other);
+                        break;
+                    case Notice::Kind::CollisionEnter:
+                        listener->OnCollisionEnter(side == 0 ? n.forA : n.forB);
+                        break;
+                    }
+                } catch (const std::exception& e) {
+                    Log::Error("Contact notice of " + comp->name() + " failed: " + e.what());
+                } catch (...) {
+                    Log::Error("Contact notice of " + comp->name() + " failed");
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Matrix.
+
+void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layer out of range");
+        return;
+    }
+    if (ignore) {
+        collide_[a] &= ~(1u << b);
+        collide_[b] &= ~(1u << a);
+    } else {
+        collide_[a] |= 1u << b;
+        collide_[b] |= 1u << a;
+    }
+    matrixDirty_ = true;
+}
+
+bool BulletWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !LayersCollide(a, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries.
+
+bool BulletWorld::ResolveTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+void BulletWorld::FillHit(ColliderSlot& slot, const btTransform& pose, const btVector3& point, const btVector3& normal,
+                          float distance, int triangle, RaycastHit& hit) {
+    hit.point = FromBt(point);
+    hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
+    hit.distance = distance;
+    hit.collider = slot.collider;
+    hit.rigidbody = slot.body ? slot.body->rb : nullptr;
+    hit.triangleIndex = triangle;
+    hit.textureCoord = triangle >= 0 ? slot.shape.TextureCoord(triangle, pose.invXform(point)) : Vector2();
+}
+
+namespace {
+
+struct RayQuery : btBroadphaseRayCallback {
+    RayQuery(const btVector3& from, const btVector3& dir, float maxDistance, uint32_t mask, bool triggers)
+        : from(from), dir(dir), maxDistance(maxDistance), mask(mask), triggers(triggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = maxDistance;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const ObjectEntry* e = EntryOf(proxy);
+        if (!e || !(e->layerBits & mask) || (!triggers && !e->anySolid)) return true;
+        for (ColliderSlot* s : e->colliders) {
+            if (!((1u << s->layer) & mask) || (s->trigger && !triggers)) continue;
+            const btTransform pose = s->WorldPose();
+            float t;
+            btVector3 n;
+            int tri;
+            if (!s->shape.Ray(pose, from, dir, maxDistance, t, n, tri)) continue;
+            if (all) {
+                RaycastHit h;
+                BulletWorld::FillHit(*s, pose, from + dir * t, n, t, tri, h);
+                all->push_back(h);
+            } else if (t < bestDistance) {
+                bestDistance = t;
+                best = s;
+                bestPose = pose;
+                bestNormal = n;
+                bestTriangle = tri;
+            }
+        }
+        return true;
+    }
+    btVector3 from, dir;
+    float maxDistance;
+    uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit>* all = nullptr;
+    ColliderSlot* best = nullptr;
+    float bestDistance = 1e30f;
+    btTransform bestPose;
+    btVector3 bestNormal;
+    int bestTriangle = -1;
+};
+
+} // namespace
+
+bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
+                          QueryTriggerInteraction q, RaycastHit* closest, std::vector<RaycastHit>* all) {
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
+    const float length = direction.magnitude();
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+    Sync();
+    const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
+    const float reach = std::min(maxDistance, kMaxQueryDistance);
+    RayQuery query(from, dir, reach, mask, ResolveTriggers(q));
+    query.all = all;
+    broadphase_->rayTest(from, from + dir * reach, query);
+    if (all) {
+        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        return !all->empty();
+    }
+    if (!query.best) return false;
+    if (closest)
+        FillHit(*query.best, query.bestPose, from + dir * query.bestDistance, query.bestNormal, query.bestDistance,
+                query.bestTriangle, *closest);
+    return true;
+}
+
+namespace {
+
+struct SphereQuery : btCollisionWorld::ConvexResultCallback {
+    SphereQuery(uint32_t mask, bool triggers) : mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectEntry* e = EntryOf(proxy);
+        return e && (e->layerBits & mask) && (triggers || e->anySolid);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0.0f || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
+        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        if (!s || !((1u << s->layer) & mask) || (s->trigger && !triggers)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        best = s;
+        point = r.m_hitPointLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+    uint32_t mask;
+    bool triggers;
+    ColliderSlot* best = nullptr;
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+};
+
+} // namespace
+
+bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                             uint32_t mask, QueryTriggerInteraction q, RaycastHit& hit) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
+    if (radius == 0.0f) return Raycast(origin, direction, maxDistance, mask, q, &hit, nullptr);
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
+    const float length = direction.magnitude();
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+    Sync();
+    const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
+    float reach = std::min(maxDistance, kMaxQueryDistance);
+    // Long sweeps lose precision: stop where the world's shapes end.
+    btVector3 mn, mx;
+    broadphase_->getBroadphaseAabb(mn, mx);
+    const btVector3 grow(radius, radius, radius);
+    mn -= grow;
+    mx += grow;
+    float t0 = 0, t1 = reach;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (from[i] < mn[i] || from[i] > mx[i]) return false;
+            continue;
+        }
+        float a = (mn[i] - from[i]) / dir[i], b = (mx[i] - from[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    reach = std::min(reach, t1);
+    if (reach <= 0.0f) return false;
+    btSphereShape sphere(radius);
+    SphereQuery query(mask, ResolveTriggers(q));
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), from + dir * reach), query, 0);
+    if (!query.best) return false;
+    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1, hit);
+    return true;
+}
+
+namespace {
+
+struct OverlapQuery : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (any && !out) return false;
+        const ObjectEntry* e = EntryOf(proxy);
+        if (!e || !(e->layerBits & mask) || (!triggers && !e->anySolid)) return true;
+        for (ColliderSlot* s : e->colliders) {
+            if (!((1u << s->layer) & mask) || (s->trigger && !triggers)) continue;
+            if (!s->shape.OverlapsSphere(s->WorldPose(), center, radius)) continue;
+            any = true;
+            if (!out) return false;
+            out->push_back(s->collider);
+        }
+        return true;
+    }
+    btVector3 center;
+    float radius = 0;
+    uint32_t mask = 0;
+    bool triggers = true;
+    bool any = false;
+    std::vector<Collider*>* out = nullptr;
+};
+
+} // namespace
+
+bool BulletWorld::OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q,
+                                std::vector<Collider*>* out) {
+    if (!Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
+    Sync();
+    OverlapQuery query;
+    query.center = ToBt(center);
+    query.radius = radius;
+    query.mask = mask;
+    query.triggers = ResolveTriggers(q);
+    query.out = out;
+    const btVector3 e(radius, radius, radius);
+    broadphase_->aabbTest(query.center - e, query.center + e, query);
+    return query.any;
+}
+
+bool BulletWorld::DescribeDetached(const Collider& c, ShapeInstance& shape, btTransform& pose) {
+    ShapeSpec spec;
+    c.Describe(c.transform()->lossyScale(), spec);
+    if (!shape.Build(spec)) return false;
+    pose = ShapePose(c, spec, dynamic_cast<const CharacterController*>(&c) != nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character controller support.
+
+namespace {
+
+struct ControllerFilter {
+    const BulletWorld& world;
+    const ColliderSlot& cc;
+    bool Entry(const ObjectEntry* e) const { return e && e->anySolid && world.PairAllowed(cc.ownEntry, *e); }
+    ColliderSlot* Slot(const ObjectEntry* e, int index) const {
+        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, index) : nullptr;
+        return s && !s->trigger && world.LayersCollide(cc.layer, s->layer) ? s : nullptr;
+    }
+};
+
+struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
+    ControllerSweep(const ControllerFilter& f, const btVector3& dir) : filter(f), dir(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Entry(EntryOf(proxy)); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        ColliderSlot* s = filter.Slot(EntryOf(r.m_hitCollisionObject),
+                                      r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!s) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() < 1e-12f) return m_closestHitFraction;
+        n.normalize();
+        // Touching surfaces the capsule slides along or leaves do not stop it.
+        if (n.dot(dir) >= -1e-3f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        result.slot = s;
+        result.fraction = r.m_hitFraction;
+        result.point = r.m_hitPointLocal;
+        result.normal = n;
+        return m_closestHitFraction;
+    }
+    const ControllerFilter& filter;
+    btVector3 dir;
+    SweepResult result;
+};
+
+struct ControllerContacts : btCollisionWorld::ContactResultCallback {
+    ControllerContacts(const ControllerFilter& f, const btCollisionObject* self) : filter(f), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Entry(EntryOf(proxy)); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        const bool selfFirst = w0->getCollisionObject() == self;
+        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (!filter.Slot(EntryOf(other), selfFirst ? index1 : index0)) return 0;
+        const float depth = -cp.getDistance();
+        if (depth > deepest) {
+            deepest = depth;
+            push = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+    const ControllerFilter& filter;
+    const btCollisionObject* self;
+    float deepest = 0;
+    btVector3 push{0, 0, 0};
+};
+
+} // namespace
+
+bool BulletWorld::SweepController(ColliderSlot& cc, const btVector3& from, const btVector3& to, SweepResult& hit) {
+    const btVector3 delta = to - from;
+    if (delta.length2() < 1e-14f || !cc.own) return false;
+    ControllerFilter filter{*this, cc};
+    ControllerSweep sweep(filter, delta.normalized());
+    world_->convexSweepTest(static_cast<const btConvexShape*>(cc.shape.shape.get()),
+                            btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                            sweep, 0);
+    if (!sweep.result.slot) return false;
+    hit = sweep.result;
+    return true;
+}
+
+btVector3 BulletWorld::Depenetrate(ColliderSlot& cc, const btVector3& center) {
+    btVector3 total(0, 0, 0);
+    if (!cc.own) return total;
+    ControllerFilter filter{*this, cc};
+    for (int pass = 0; pass < 4; ++pass) {
+        cc.own->setWorldTransform(btTransform(btQuaternion::getIdentity(), center + total));
+        ControllerContacts contacts(filter, cc.own.get());
+        world_->contactTest(cc.own.get(), contacts);
+        if (contacts.deepest <= 1e-4f || contacts.push.length2() < 1e-12f) break;
+        total += contacts.push.normalized() * (contacts.deepest + 1e-3f);
+    }
+    cc.own->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+    return total;
+}
+
+bool BulletWorld::ControllerGround(ColliderSlot& cc, const btVector3& from, float length, float minUp) {
+    ControllerFilter filter{*this, cc};
+    const btVector3 dir(0, -1, 0);
+    RayQuery query(from, dir, length, 0xffffffffu, false);
+    // Same pass as a ray query, with the controller's filter.
+    struct Filtered : btBroadphaseRayCallback {
+        RayQuery& q;
+        const ControllerFilter& f;
+        Filtered(RayQuery& q, const ControllerFilter& f) : q(q), f(f) {
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = q.m_rayDirectionInverse[i];
+                m_signs[i] = q.m_signs[i];
+            }
+            m_lambda_max = q.m_lambda_max;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            const ObjectEntry* e = EntryOf(proxy);
+            if (!f.Entry(e)) return true;
+            for (ColliderSlot* s : e->colliders) {
+                if (s->trigger || !f.world.LayersCollide(f.cc.layer, s->layer)) continue;
+                const btTransform pose = s->WorldPose();
+                float t;
+                btVector3 n;
+                int tri;
+                if (s->shape.Ray(pose, q.from, q.dir, q.maxDistance, t, n, tri) && t < q.bestDistance) {
+                    q.bestDistance = t;
+                    q.best = s;
+                    q.bestNormal = n;
+                }
+            }
+            return true;
+        }
+    } filtered(query, filter);
+    broadphase_->rayTest(from, from + dir * length, filtered);
+    return query.best && query.bestNormal.normalized().y() >= minUp;
+}
+
+void BulletWorld::PlaceController(ColliderSlot& cc) {
+    if (cc.own) {
+        cc.own->setWorldTransform(cc.PoseFromTransform());
+        world_->updateSingleAabb(cc.own.get());
+    }
+    cc.chain.Record(cc.collider->transform(), nullptr);
+}
+
+} // namespace hideout

@@ -1,0 +1,26 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/ShapeSpec.h"
+
+namespace hideout {
+
+void CapsuleCollider::Describe(const Vector3& s, ShapeSpec& spec) const {
+    const int axis = std::clamp(direction, 0, 2);
+    const float scale[3] = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    spec.kind = ShapeKind::Capsule;
+    spec.axis = axis;
+    spec.center = Vector3::Scale(center, s);
+    spec.radius = std::fabs(radius) * across;
+    spec.halfSegment = std::max(0.0f, 0.5f * std::fabs(height) * scale[axis] - spec.radius);
+}
+
+void CapsuleCollider::Fields(ColliderFields& k) const {
+    k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
+    k.f[3] = radius, k.f[4] = height, k.f[5] = static_cast<float>(direction);
+}
+
+} // namespace hideout

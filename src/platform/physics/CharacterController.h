@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/physics/Collider.h"
+
+namespace hideout {
+
+// Capsule mover without a rigid body: Move sweeps the capsule through the world and slides
+// along what it meets. It climbs ledges up to stepOffset and slopes up to slopeLimit; steeper
+// slopes act as walls. The capsule is upright and keeps skinWidth off the surfaces it touches.
+// It is a collider for queries and triggers (on its object's layer), blocks bodies like a
+// kinematic body, and never collides with colliders of its own hierarchy. Setting the
+// transform between moves teleports it. Disabled, it neither moves nor is seen by queries.
+class CharacterController final : public Collider {
+public:
+    enum CollisionFlags : uint32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
+
+    CharacterController();
+
+    Vector3 center = Vector3::zero();  // local space
+    float radius = 0.5f;
+    float height = 2.0f;
+    float slopeLimit = 45.0f;  // degrees
+    float stepOffset = 0.3f;
+    float skinWidth = 0.08f;
+    float minMoveDistance = 0.001f;
+
+    CollisionFlags Move(const Vector3& motion);
+    bool isGrounded() const { return grounded_; }
+    CollisionFlags collisionFlags() const { return flags_; }
+    // Displacement of the last Move divided by that frame's delta time.
+    Vector3 velocity() const { return velocity_; }
+
+protected:
+    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Fields(ColliderFields& fields) const override;
+
+private:
+    bool grounded_ = false;
+    CollisionFlags flags_ = None;
+    Vector3 velocity_;
+};
+
+} // namespace hideout

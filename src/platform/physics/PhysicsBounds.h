@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/math/Bounds.h"
+
+namespace hideout {
+
+class GameObject;
+
+struct PhysicsBounds {
+    // World box around the enabled MeshRenderers of the object and its active children;
+    // empty bounds at the object's position when there are none.
+    static Bounds OfRenderers(const GameObject& object);
+    // World box around the enabled colliders of the object and its active children.
+    static Bounds OfColliders(const GameObject& object);
+};
+
+} // namespace hideout

@@ -1,0 +1,36 @@
+#include "platform/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "platform/core/Screen.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/UiStructure.h"
+
+namespace hideout {
+
+namespace {
+bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+} // namespace
+
+CanvasScaler::CanvasScaler() {
+    receivesFrameSteps_ = false;
+    UiStructure::Changed();
+}
+
+CanvasScaler::~CanvasScaler() { UiStructure::Changed(); }
+
+float CanvasScaler::ComputeScaleFactor(const Vector2& screen, const Vector2& reference, float match) {
+    if (!Positive(screen.x) || !Positive(screen.y) || !Positive(reference.x) || !Positive(reference.y)) return 1.0f;
+    if (!std::isfinite(match)) match = 0.0f;
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(Mathf::Lerp(logWidth, logHeight, match));
+}
+
+float CanvasScaler::scaleFactor() const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return Positive(constantScaleFactor) ? constantScaleFactor : 1.0f;
+    return ComputeScaleFactor(Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+                              referenceResolution, matchWidthOrHeight);
+}
+
+} // namespace hideout

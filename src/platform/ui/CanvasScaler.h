@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
+
+namespace hideout {
+
+// Scales a root canvas with the screen. With ScaleWithScreenSize the canvas is laid out for the
+// reference resolution and scaled by width, height or a blend of both (0 = match width,
+// 1 = match height, blended in log space); ConstantPixelSize uses constantScaleFactor.
+class CanvasScaler final : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    CanvasScaler();
+    ~CanvasScaler() override;
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.0f;
+    float constantScaleFactor = 1.0f;
+    // Sprite pixels per canvas unit at scale 1 (sliced borders use it).
+    float referencePixelsPerUnit = 100.0f;
+
+    float scaleFactor() const;
+    // The factor for a screen and reference size; 1 for sizes that are not positive and finite.
+    static float ComputeScaleFactor(const Vector2& screen, const Vector2& reference, float match);
+};
+
+} // namespace hideout

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace hideout {
+
+// Children left to right.
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+} // namespace hideout

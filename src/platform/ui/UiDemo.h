@@ -1,0 +1,12 @@
+#pragma once
+
+namespace hideout {
+
+class GameObject;
+
+// A canvas showing the themed widgets (panel, buttons in their states, slider rows, toggle,
+// dropdown, input field, scroll view of swatches, radial fill, rich text, joystick) with an
+// event system, for looking at the interface and for tests. Returns the canvas object.
+GameObject* BuildUiDemoCanvas();
+
+} // namespace hideout

@@ -1,0 +1,301 @@
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerTargets.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiTextInput.h"
+
+namespace hideout {
+
+namespace {
+
+void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip,
+          bool root, std::vector<UiNode>& out) {
+    if (!go->activeSelf() || go->IsDestroyPending()) return;
+    RectTransform* rt = RectTransform::Of(go);
+    Graphic* graphics[4];
+    int count = 0;
+    bool mask = false;
+    CanvasGroup::State state = inherited;
+    if (rt) {
+        const RectTransform::Parts& parts = rt->parts();
+        for (Graphic* g : parts.graphics)
+            if (count < 4 && g->enabled() && !g->IsDestroyPending()) graphics[count++] = g;
+        for (CanvasGroup* group : parts.groups)
+            if (group->enabled() && !group->IsDestroyPending()) state = group->Apply(state);
+        mask = parts.mask && parts.mask->enabled() && !parts.mask->IsDestroyPending();
+    } else {
+        for (const auto& owned : go->components()) {
+            Component* c = owned.get();
+            if (c->IsDestroyPending() || !c->enabled()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                if (count < 4) graphics[count++] = g;
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+                state = group->Apply(state);
+            } else if (dynamic_cast<RectMask2D*>(c)) {
+                mask = true;
+            }
+        }
+    }
+    const RectTransform::Frame frame = root || !rt ? parent : rt->FrameIn(parent);
+    float clipHere[4] = {clip[0], clip[1], clip[2], clip[3]};
+    if (mask) {
+        const Rect& r = frame.rect;
+        const Vector2 pts[4] = {frame.toScreen.MultiplyPoint(r.min()), frame.toScreen.MultiplyPoint({r.xMin(), r.yMax()}),
+                                frame.toScreen.MultiplyPoint(r.max()), frame.toScreen.MultiplyPoint({r.xMax(), r.yMin()})};
+        float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+        for (const Vector2& p : pts) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        clipHere[0] = std::max(clipHere[0], x0);
+        clipHere[1] = std::max(clipHere[1], y0);
+        clipHere[2] = std::min(clipHere[2], x1);
+        clipHere[3] = std::min(clipHere[3], y1);
+    }
+    for (int i = 0; i < count; ++i) {
+        UiNode node;
+        node.graphic = graphics[i];
+        node.frame = frame;
+        node.alpha = state.alpha;
+        node.blocksRaycasts = state.blocksRaycasts;
+        for (int k = 0; k < 4; ++k) node.clip[k] = clipHere[k];
+        out.push_back(node);
+    }
+    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, state, clipHere, false, out);
+}
+
+bool Hits(const UiNode& node, const Vector2& p) {
+    const Graphic* g = node.graphic;
+    if (!g->raycastTarget || !node.blocksRaycasts) return false;
+    if (p.x < node.clip[0] || p.y < node.clip[1] || p.x > node.clip[2] || p.y > node.clip[3]) return false;
+    if (!node.frame.toScreen.invertible()) return false;
+    const Vector2 local = node.frame.toScreen.inverse().MultiplyPoint(p);
+    const Rect& r = node.frame.rect;
+    if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) return false;
+    return g->HitTest(local, r);
+}
+
+bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parentObject())
+        if (g == ancestor) return true;
+    return false;
+}
+
+} // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    inputHook_ = engine_.AddHook(FramePhase::Input, [this] { FrameInput(); }, 100);
+    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { FrameRender(); }, 100);
+    PointerTargets::SetFinder([this](std::string_view name) { return FindTarget(name); });
+}
+
+UiSystem::~UiSystem() {
+    engine_.RemoveHook(inputHook_);
+    engine_.RemoveHook(renderHook_);
+    PointerTargets::SetFinder(nullptr);
+    UiTextInput::SetWanted(false);
+}
+
+UiSystem& UiSystem::Of() { return Engine::Current().Service<UiSystem>(); }
+
+UiSystem* UiSystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindService<UiSystem>() : nullptr;
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+    nodesValid_ = false;
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+    nodesValid_ = false;
+}
+
+void UiSystem::Register(EventSystem* eventSystem) {
+    Unregister(eventSystem);
+    eventSystems_.push_back(eventSystem);
+}
+
+void UiSystem::Unregister(EventSystem* eventSystem) {
+    eventSystems_.erase(std::remove(eventSystems_.begin(), eventSystems_.end(), eventSystem), eventSystems_.end());
+}
+
+void UiSystem::RegisterLayout(Component* controller) {
+    if (std::find(layouts_.begin(), layouts_.end(), controller) == layouts_.end()) layouts_.push_back(controller);
+}
+
+void UiSystem::UnregisterLayout(Component* controller) {
+    layouts_.erase(std::remove(layouts_.begin(), layouts_.end(), controller), layouts_.end());
+}
+
+EventSystem* UiSystem::currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->IsDestroyPending() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableSerial() < b->enableSerial();
+    });
+    return out;
+}
+
+void UiSystem::UpdateLayout() {
+    if (!layouts_.empty()) UiLayout::Run(layouts_);
+}
+
+void UiSystem::CollectNodes(Canvas* canvas, std::vector<UiNode>& out) const {
+    const RectTransform* rt = canvas ? canvas->rectTransform() : nullptr;
+    if (!rt) return;
+    const float noClip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+    Walk(canvas->gameObject(), rt->frame(), CanvasGroup::State{}, noClip, true, out);
+}
+
+void UiSystem::EnsureNodes() {
+    if (nodesValid_) return;
+    nodeCache_.clear();
+    for (Canvas* c : SortedCanvases()) {
+        CanvasNodes cn;
+        cn.canvas = c;
+        cn.sortingOrder = c->sortingOrder;
+        CollectNodes(c, cn.nodes);
+        nodeCache_.push_back(std::move(cn));
+    }
+    nodesValid_ = true;
+}
+
+RaycastResult UiSystem::Raycast(const Vector2& screenPoint) {
+    EnsureNodes();
+    for (auto c = nodeCache_.rbegin(); c != nodeCache_.rend(); ++c) {
+        for (size_t i = c->nodes.size(); i-- > 0;) {
+            const UiNode& node = c->nodes[i];
+            if (Hits(node, screenPoint))
+                return RaycastResult{node.graphic->gameObject(), screenPoint, c->sortingOrder, static_cast<int>(i)};
+        }
+    }
+    return {};
+}
+
+void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) {
+    results.clear();
+    EnsureNodes();
+    for (auto c = nodeCache_.rbegin(); c != nodeCache_.rend(); ++c)
+        for (size_t i = c->nodes.size(); i-- > 0;)
+            if (Hits(c->nodes[i], screenPoint))
+                results.push_back(
+                    RaycastResult{c->nodes[i].graphic->gameObject(), screenPoint, c->sortingOrder, static_cast<int>(i)});
+}
+
+std::optional<Vector2> UiSystem::FindTarget(std::string_view name) {
+    UpdateLayout();
+    nodesValid_ = false;
+    EnsureNodes();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    std::vector<GameObject*> stack;
+    for (const CanvasNodes& cn : nodeCache_) {
+        stack.assign(1, cn.canvas->gameObject());
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeSelf() || go->IsDestroyPending()) continue;
+            for (size_t i = go->childCount(); i-- > 0;) stack.push_back(go->child(i));
+            if (go->name() != name) continue;
+            const RectTransform* rt = go->GetComponent<RectTransform>();
+            if (!rt) continue;
+            // Visible: some graphic of the widget is drawn with some opacity.
+            bool visible = false;
+            for (const CanvasNodes& all : nodeCache_)
+                for (const UiNode& node : all.nodes)
+                    if (!visible && node.alpha * node.graphic->color.a * node.graphic->tint().a > 0.0f &&
+                        IsAncestorOrSelf(go, node.graphic->gameObject()))
+                        visible = true;
+            if (!visible) continue;
+            const Vector2 centre = rt->screenCenter();
+            if (centre.x < 0.0f || centre.y < 0.0f || centre.x > w || centre.y > h) continue;
+            const RaycastResult hit = Raycast(centre);
+            if (hit.gameObject && IsAncestorOrSelf(go, hit.gameObject)) return centre;
+        }
+    }
+    return std::nullopt;
+}
+
+void UiSystem::BuildMesh(UiMesh& mesh) {
+    mesh.Clear();
+    UpdateLayout();
+    nodesValid_ = false;
+    EnsureNodes();
+    for (const CanvasNodes& cn : nodeCache_) {
+        float ppu = 100.0f;
+        if (const auto* scaler = cn.canvas->GetComponent<CanvasScaler>()) ppu = scaler->referencePixelsPerUnit;
+        for (const UiNode& node : cn.nodes) {
+            UiDrawContext ctx;
+            ctx.rect = node.frame.rect;
+            ctx.toScreen = node.frame.toScreen;
+            ctx.alpha = node.alpha;
+            for (int k = 0; k < 4; ++k) ctx.clip[k] = node.clip[k];
+            ctx.referencePixelsPerUnit = ppu;
+            try {
+                node.graphic->Populate(mesh, ctx);
+            } catch (const std::exception& e) {
+                Log::Error("Drawing '" + node.graphic->gameObject()->name() + "' failed: " + e.what());
+            }
+        }
+    }
+    drawCalls_ = 0;
+    for (const UiDrawCommand& c : mesh.commands)
+        if (c.indexCount > 0) ++drawCalls_;
+}
+
+void UiSystem::FrameInput() {
+    UpdateLayout();
+    nodesValid_ = false;
+    EventSystem* es = currentEventSystem();
+    InputSystem& input = InputSystem::Instance();
+    if (es && es->isActiveAndEnabled()) es->Process(input.Current(), input.MouseSimulatesTouch());
+}
+
+void UiSystem::FrameRender() {
+    BuildMesh(mesh_);
+    UiTextInput::Clear();
+    Renderer* gl = Renderer::CurrentGL();
+    if (!gl) return;
+    if (renderer_ && renderer_->context() != SDL_GL_GetCurrentContext()) renderer_.reset();
+    if (!renderer_) {
+        if (rendererFailed_) return;
+        std::string error;
+        renderer_ = UiRenderer::Create(&error);
+        if (!renderer_) {
+            rendererFailed_ = true;
+            Log::Error("Interface renderer unavailable: " + error);
+            return;
+        }
+    }
+    renderer_->Draw(mesh_, FontLibrary::Default().atlas(), gl->width(), gl->height(), static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height()));
+}
+
+} // namespace hideout

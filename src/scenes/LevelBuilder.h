@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/nav/NavMeshBuildSource.h"
+#include "scenes/LevelData.h"
+
+namespace hideout {
+
+class GameObject;
+
+// Object names of a built level.
+struct LevelObjects {
+    static constexpr const char* kRoot = "Level";
+    static constexpr const char* kFloor = "Floor";
+    static constexpr const char* kWalls = "Walls";
+    static constexpr const char* kProps = "Props";
+    static constexpr const char* kLight = "Light";
+    static constexpr const char* kSpawnPoints = "SpawnPoints";   // children "SpawnPoint0", ...
+    static constexpr const char* kSeekers = "Seekers";           // children "Seeker0", ... at the spawns
+    static constexpr const char* kRoamPoint = "RoamPoint";       // children of each seeker: "RoamPoint0", ...
+};
+
+// Builds a level under a root "Level" (see LevelObjects): floor, walls and props with meshes,
+// materials, colliders and layers; the light and the render settings; spawn and roam points. Then
+// bakes the nav mesh from the same collision shapes (floor walkable, props and walls obstacles).
+GameObject* BuildLevel(const LevelData& level);
+
+// The collision shapes of a level in world space, as the nav mesh bake sees them.
+std::vector<NavMeshBuildSource> LevelNavSources(const LevelData& level);
+
+} // namespace hideout

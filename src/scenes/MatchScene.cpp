@@ -1,0 +1,189 @@
+#include "scenes/MatchScene.h"
+
+#include <memory>
+#include <string>
+
+#include "cameras/CameraHandler.h"
+#include "match/DesktopControls.h"
+#include "match/GameMode.h"
+#include "match/HideScore.h"
+#include "match/ThirdPersonController.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/OrbitalFollow.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ThirdPersonInput.h"
+#include "platform/paint/PaintBrush.h"
+#include "platform/paint/Paintable.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
+#include "scenes/AssetPath.h"
+#include "scenes/GameLayers.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelData.h"
+#include "scenes/PlayerRig.h"
+#include "scenes/Ragdoll.h"
+#include "scenes/SeekerRig.h"
+
+namespace hideout {
+
+namespace {
+
+uint32_t Bit(int layer) { return 1u << layer; }
+
+std::shared_ptr<AudioClip> Sound(const std::string& file) {
+    auto path = AssetPath("sounds/" + file);
+    return path ? AudioClip::Load(*path) : nullptr;
+}
+
+ThirdPersonController* BuildPlayer(HideScore* hideScore) {
+    GameObject* rig = BuildPlayerRig(nullptr);
+    rig->SetName("Player");
+    rig->SetTag("Player");
+    auto* mover = rig->AddComponent<CharacterController>();
+    mover->center = Vector3(0.0f, 0.9f, 0.0f);
+    mover->radius = 0.3f;
+    mover->height = 1.8f;
+    mover->stepOffset = 0.3f;
+    rig->AddComponent<ThirdPersonInput>();
+    auto* player = rig->AddComponent<ThirdPersonController>();
+    player->GroundLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Ground) | Bit(GameLayers::Wall) |
+                                 Bit(GameLayers::HidingObjects) | Bit(GameLayers::MovementBlock);
+    player->hideScore = hideScore;
+    if (auto* ragdoll = rig->GetComponent<Ragdoll>()) {
+        player->ragdollBodies = ragdoll->bodies();
+        player->ragdollColliders = ragdoll->colliders();
+    }
+    for (MeshFilter* part : rig->GetComponentsInChildren<MeshFilter>(true))
+        player->paintableComponent.emplace_back(part->gameObject()->AddComponent<Paintable>());
+    player->LandingAudioClip = Sound("land.wav");
+    for (const char* step : {"footstep1.wav", "footstep2.wav", "footstep3.wav"})
+        if (auto clip = Sound(step)) player->FootstepAudioClips.push_back(clip);
+    auto* controls = rig->AddComponent<DesktopControls>();
+    controls->character = player;
+    controls->input = rig->GetComponent<ThirdPersonInput>();
+    return player;
+}
+
+VirtualCamera* MakeVirtualCamera(const char* name, Transform* parent) {
+    return GameObject::Create(name, parent)->AddComponent<VirtualCamera>();
+}
+
+CameraHandler* BuildCameras(Transform* player, Transform* root) {
+    GameObject* main = GameObject::Create("Main Camera", root);
+    main->SetTag("MainCamera");
+    auto* camera = main->AddComponent<Camera>();
+    camera->fieldOfView = 55.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 300.0f;
+    auto* brain = main->AddComponent<CameraBrain>();
+    main->AddComponent<AudioListener>();
+
+    // The point the cameras look at: the character's upper chest.
+    GameObject* aim = GameObject::Create("CameraTarget", player);
+    aim->transform()->SetLocalPosition(Vector3(0.0f, 1.4f, 0.0f));
+
+    Transform* rigs = GameObject::Create("VirtualCameras", root)->transform();
+    VirtualCamera* third = MakeVirtualCamera("ThirdPersonCamera", rigs);
+    third->follow = aim->transform();
+    third->lookAt = aim->transform();
+    third->followOffset = Vector3(0.0f, 1.2f, -4.2f);
+    third->damping = Vector3(0.3f, 0.3f, 0.3f);
+
+    VirtualCamera* placement = MakeVirtualCamera("PlacementCamera", rigs);
+    placement->writableTransform = true;
+    placement->lookAt = aim->transform();
+
+    VirtualCamera* paint = MakeVirtualCamera("PaintCamera", rigs);
+    paint->follow = aim->transform();
+    paint->lookAt = aim->transform();
+    auto* orbit = paint->gameObject()->AddComponent<OrbitalFollow>();
+    orbit->target = aim->transform();
+    orbit->radius = 2.6f;
+
+    VirtualCamera* death = MakeVirtualCamera("DeathCamera", rigs);
+    death->follow = aim->transform();
+    death->lookAt = aim->transform();
+    death->followOffset = Vector3(0.0f, 2.5f, 3.5f);  // in front, looking back at the character
+    death->gameObject()->AddComponent<DeathCam>();
+
+    GameObject* confettiObject = GameObject::Create("WinConfetti", player);
+    confettiObject->transform()->SetLocalPosition(Vector3(0.0f, 3.0f, 0.0f));
+    confettiObject->transform()->SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // upwards
+    auto* confetti = confettiObject->AddComponent<ParticleSystem>();
+    confetti->emissionRate = 0.0f;
+    confetti->bursts = {{0.0f, 240}};
+    confetti->startLifetime = ParticleRange(2.5f, 4.0f);
+    confetti->startSpeed = ParticleRange(3.0f, 7.0f);
+    confetti->startSize = ParticleRange(0.06f, 0.12f);
+    confetti->coneAngle = 40.0f;
+    confetti->gravityModifier = 0.35f;
+    confetti->drag = 1.2f;
+    confetti->tumble = true;
+    confetti->angularVelocity = ParticleRange(-360.0f, 360.0f);
+    confetti->startColors = {Color(0.98f, 0.33f, 0.36f, 1), Color(1.0f, 0.8f, 0.2f, 1), Color(0.3f, 0.8f, 0.45f, 1),
+                             Color(0.3f, 0.6f, 1.0f, 1), Color(0.8f, 0.45f, 1.0f, 1)};
+
+    auto* handler = GameObject::Create("CameraHandler", root)->AddComponent<CameraHandler>();
+    handler->thirdPerson_cam = third;
+    handler->placment_cam = placement;
+    handler->painting_cam = paint;
+    handler->death_cam = death;
+    handler->_brain = brain;
+    handler->winConfetti = confetti;
+    death->SetPriority(CameraHandler::kOff);
+    return handler;
+}
+
+} // namespace
+
+MatchObjects BuildMatch(GameObject* levelRoot) {
+    MatchObjects m;
+    Transform* root = GameObject::Create("Match")->transform();
+
+    m.hideScore = GameObject::Create("HideScore", root)->AddComponent<HideScore>();
+    m.hideScore->hidingObjectsLayer.value = Bit(GameLayers::HidingObjects);
+    m.player = BuildPlayer(m.hideScore);
+    m.hideScore->playerController = m.player;
+    m.hideScore->playerController3P = m.player;
+    m.cameras = BuildCameras(m.player->transform(), root);
+
+    GameObject* paintComponent = GameObject::Create("PaintComponent", root);
+    paintComponent->AddComponent<PaintBrush>();
+    paintComponent->SetActive(false);
+
+    // Seekers stand at their spawns; their roam points move to a route of their own so that
+    // they stay where the level put them when the seeker walks.
+    if (Transform* seekers = levelRoot ? levelRoot->transform()->Find(LevelObjects::kSeekers) : nullptr) {
+        for (Transform* seeker : std::vector<Transform*>(seekers->children())) {
+            Transform* route = GameObject::Create(seeker->gameObject()->name() + "Route", seekers)->transform();
+            for (Transform* point : std::vector<Transform*>(seeker->children())) point->SetParent(route, true);
+            GameObject* body = BuildSeekerRig(seeker);
+            auto* capsule = body->AddComponent<CapsuleCollider>();
+            capsule->center = Vector3(0.0f, 0.9f, 0.0f);
+            capsule->radius = 0.3f;
+            capsule->height = 1.8f;
+            if (!m.seekerBody) m.seekerBody = seeker->gameObject();
+        }
+    }
+
+    m.mode = GameObject::Create("GameMode", root)->AddComponent<GameMode>();
+    m.mode->player = m.player;
+    m.mode->playerAnimator = m.player->GetComponent<Animator>();
+    m.mode->cameraHandler = m.cameras;
+    m.mode->paintComponent = paintComponent;
+    if (m.seekerBody) m.mode->enemy = m.seekerBody->transform();
+    if (Transform* points = levelRoot ? levelRoot->transform()->Find(LevelObjects::kSpawnPoints) : nullptr)
+        for (Transform* p : points->children()) m.mode->spawnPoints.emplace_back(p);
+    return m;
+}
+
+} // namespace hideout

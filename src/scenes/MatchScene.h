@@ -1,0 +1,26 @@
+#pragma once
+
+namespace hideout {
+
+class GameObject;
+class GameMode;
+class ThirdPersonController;
+class HideScore;
+class CameraHandler;
+struct LevelData;
+
+// What a match adds to a built level.
+struct MatchObjects {
+    GameMode* mode = nullptr;
+    ThirdPersonController* player = nullptr;
+    HideScore* hideScore = nullptr;
+    CameraHandler* cameras = nullptr;
+    GameObject* seekerBody = nullptr;
+};
+
+// Wires a match into the level under `levelRoot`: the mode controller with the level's spawn
+// points, the player character (rig, mover, ragdoll, animation, input state, paintable parts),
+// the hide score, the cameras, and the seekers' bodies at their spawns.
+MatchObjects BuildMatch(GameObject* levelRoot);
+
+} // namespace hideout

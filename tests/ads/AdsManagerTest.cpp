@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/services/Haptics.h"
+#include "support/TestEngine.h"
+
+namespace hideout {
+namespace {
+
+struct TraceCapture {
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
+    TraceCapture() {
+        Trace::SetSink([this](std::string_view ev, const nlohmann::ordered_json& f) { events.emplace_back(ev, f); });
+    }
+    ~TraceCapture() { Trace::SetSink(nullptr); }
+};
+
+void PauseButton() { AdsManager::Interstitial_Ad(); }
+
+TEST(AdsManager, WithoutAFacadeCallsAreTracedAndDropped) {
+    TraceCapture trace;
+    EXPECT_NO_THROW({
+        PauseButton();
+        AdsManager::Rewarded_Ad(5);
+        AdsManager::Rate_Us();
+        AdsManager::MoreGames();
+        AdsManager::RemoveAds();
+        AdsManager::Analytics("Gameplay");
+        AdsManager::OpenLink("https://example.invalid/");
+    });
+    ASSERT_GE(trace.events.size(), 6u);
+    EXPECT_EQ(trace.events[0].first, "ad_request");
+    EXPECT_EQ(trace.events[0].second["kind"], "interstitial");
+    EXPECT_EQ(trace.events[0].second["caller"], "{anonymous}::PauseButton");
+    EXPECT_EQ(trace.events[5].first, "analytics");
+    EXPECT_EQ(trace.events[5].second["screen"], "Gameplay");
+    EXPECT_FALSE(AdsManager::HasNotch());
+}
+
+TEST(AdsManager, ProbabilitiesAndNativeRating) {
+    Random::InitState(7);
+    int forced = 0, chance = 0;
+    TraceCapture trace;
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_FALSE(AdsManager::ProbabilityCheck(0.0f));
+        AdsManager::ShowNativeRating(false);
+    }
+    forced = static_cast<int>(trace.events.size());
+    trace.events.clear();
+    for (int i = 0; i < 400; ++i) AdsManager::ShowNativeRating(true);
+    chance = static_cast<int>(trace.events.size());
+    EXPECT_EQ(forced, 400);
+    EXPECT_GT(chance, 150);
+    EXPECT_LT(chance, 250);
+}
+
+TEST(AdsManager, HapticsByVibrationType) {
+    test::TestEngine t;
+    Haptics::ClearHistory();
+    AdsManager::BtnHaptics();
+    AdsManager::PlayHaptics(VibrationTypes::Normal);
+    AdsManager::PlayHaptics(VibrationTypes::Reward);
+    AdsManager::PlayHaptics(VibrationTypes::Strong);
+    const auto& calls = Haptics::History();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].kind, Haptics::Kind::Short);
+    EXPECT_EQ(calls[0].milliseconds, 50);
+    EXPECT_EQ(calls[1].milliseconds, 100);
+    EXPECT_EQ(calls[2].kind, Haptics::Kind::Pulse);
+    EXPECT_EQ(calls[3].kind, Haptics::Kind::Default);
+}
+
+} // namespace
+} // namespace hideout

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "match/GameEvents.h"
+#include "match/GameMode.h"
+#include "match/ThirdPersonController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace hideout {
+namespace {
+
+struct ModeListener : Component {
+    std::vector<ModeType> seen;
+    void OnEnable() override { GameEvents::onModeChange.Subscribe(this, &ModeListener::Seen); }
+    void OnDisable() override { GameEvents::onModeChange.Unsubscribe(this, &ModeListener::Seen); }
+    void Seen(ModeType t) { seen.push_back(t); }
+};
+
+struct GameModeFixture : ::testing::Test {
+    test::TempDir dir;
+    std::unique_ptr<test::TestEngine> t;
+    void SetUp() override { PlayerPrefs::Load(dir / "prefs.json"); }
+    void TearDown() override {
+        t.reset();
+        PlayerPrefs::ResetForTests();
+    }
+
+    struct Level {
+        GameMode* mode;
+        Transform* player;
+        Transform* enemy;
+    };
+    // One level start: a fresh engine and scene with `points` spawn points at x = 0, 10, 20...
+    Level StartLevel(int points) {
+        t.reset();
+        t = std::make_unique<test::TestEngine>();
+        Level level{};
+        Engine::BuildScope scope;
+        level.player = GameObject::Create("Player")->transform();
+        auto* character = level.player->gameObject()->AddComponent<ThirdPersonController>();
+        level.enemy = GameObject::Create("Seeker")->transform();
+        level.mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
+        level.mode->player = character;
+        level.mode->enemy = level.enemy;
+        for (int i = 0; i < points; ++i) {
+            auto* p = GameObject::Create("SpawnPoint" + std::to_string(i))->transform();
+            p->SetPosition(Vector3(10.0f * i, 0, 0));
+            level.mode->spawnPoints.emplace_back(p);
+        }
+        return level;
+    }
+};
+
+TEST_F(GameModeFixture, SpawnsRotateThroughThePoints) {
+    const int expectedPlayer[] = {0, 1, 2, 0};
+    const int expectedEnemy[] = {1, 2, 0, 1};
+    for (int start = 0; start < 4; ++start) {
+        Level level = StartLevel(3);
+        t->Frames(1);
+        EXPECT_FLOAT_EQ(level.player->position().x, 10.0f * expectedPlayer[start]) << start;
+        EXPECT_FLOAT_EQ(level.enemy->position().x, 10.0f * expectedEnemy[start]) << start;
+        EXPECT_TRUE(level.player->gameObject()->activeSelf());
+        if (start == 2) {
+            EXPECT_EQ(PlayerPrefs::GetInt("PlayerSpawnIndex"), 3);
+        }
+    }
+}
+
+TEST_F(GameModeFixture, TwoPointsSwapAndTooFewLeaveThePlayerInactive) {
+    Level first = StartLevel(2);
+    t->Frames(1);
+    EXPECT_FLOAT_EQ(first.player->position().x, 0.0f);
+    Level second = StartLevel(2);
+    t->Frames(1);
+    EXPECT_FLOAT_EQ(second.player->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(second.enemy->position().x, 0.0f);
+
+    Log::Capture log;
+    Level broken = StartLevel(1);
+    t->Frames(1);
+    EXPECT_TRUE(log.Contains("Not enough spawn points! Need at least 2."));
+    EXPECT_FALSE(broken.player->gameObject()->activeSelf());
+}
+
+TEST_F(GameModeFixture, ModeChangesRaiseEveryTimeAndTrackPlacement) {
+    Level level = StartLevel(2);
+    auto* listener = GameObject::Create("Listener")->AddComponent<ModeListener>();
+    t->Frames(1);
+    GameMode* mode = level.mode;
+    mode->ChangeToPaintMode();
+    EXPECT_FALSE(mode->isPlacementActive);
+    mode->ChangeToPlacementMode();
+    EXPECT_TRUE(mode->isPlacementActive);
+    mode->ChangeToPaintMode();  // without the leave button placement stays active
+    EXPECT_TRUE(mode->isPlacementActive);
+    mode->ChangeMode(ModeType::CharPaint);
+    EXPECT_EQ(listener->seen, (std::vector<ModeType>{ModeType::CharPaint, ModeType::CharPlacement,
+                                                     ModeType::CharPaint, ModeType::CharPaint}));
+}
+
+TEST_F(GameModeFixture, LevelStartResetsTimeScaleAndWinRaisesTrue) {
+    Level level = StartLevel(2);
+    Time::setTimeScale(0.8f);
+    struct EndListener : Component {
+        std::vector<bool> seen;
+        void OnEnable() override { GameEvents::onGameEnd.Subscribe(this, &EndListener::Seen); }
+        void OnDisable() override { GameEvents::onGameEnd.Unsubscribe(this, &EndListener::Seen); }
+        void Seen(bool w) { seen.push_back(w); }
+    };
+    auto* listener = GameObject::Create("End")->AddComponent<EndListener>();
+    t->Frames(1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    level.mode->PlayerWin();
+    EXPECT_TRUE(level.mode->gameEnd);
+    EXPECT_EQ(listener->seen, std::vector<bool>{true});
+}
+
+TEST_F(GameModeFixture, ASecondControllerDestroysItsOwnObject) {
+    Level level = StartLevel(2);
+    Ref<GameObject> second(GameObject::Create("GameMode2"));
+    second->AddComponent<GameMode>();
+    t->Frames(1);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(GameMode::Instance(), level.mode);
+}
+
+} // namespace
+} // namespace hideout

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/CanvasScaler.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace hideout::test {
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+struct AnchorCase {
+    Vector2 anchorMin, anchorMax, pivot, position, size;
+    Rect expected;  // screen pixels
+};
+
+class RectTransformTest : public UiFixture {};
+
+TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRect) {
+    Screen::SetSize(1000, 500);
+    const AnchorCase cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225, 100, 50}},
+        {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
+        {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {890, 430, 100, 50}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 980, 460}},
+        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {-100, 30}, {50, 260, 900, 30}},
+        {{0.25f, 0.25f}, {0.75f, 0.75f}, {0, 1}, {0, 0}, {0, 0}, {250, 125, 500, 250}},
+    };
+    Canvas* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
+    for (const AnchorCase& c : cases) {
+        RectTransform* rt = UiFactory::Node(canvas->transform(), "Box");
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rt->anchoredPosition = c.position;
+        rt->sizeDelta = c.size;
+        SCOPED_TRACE(testing::Message() << "expected x " << c.expected.x << " y " << c.expected.y);
+        ExpectRect(rt->screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+        // The local rect is measured from the pivot.
+        ExpectRect(rt->rect(), -c.pivot.x * c.expected.width, -c.pivot.y * c.expected.height, c.expected.width,
+                   c.expected.height);
+    }
+}
+
+TEST_F(RectTransformTest, ChildrenAreLaidOutInTheirParentsRect) {
+    Screen::SetSize(1000, 500);
+    Canvas* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
+    RectTransform* parent = Box(canvas->transform(), "Parent", 10, 20, 100, 50);
+    RectTransform* child = UiFactory::Node(parent->transform(), "Child");
+    child->Stretch(10);
+    ExpectRect(child->screenRect(), 20, 30, 80, 30);
+    parent->localScale = Vector3(2, 2, 1);
+    ExpectRect(child->screenRect(), 30, 40, 160, 60);
+}
+
+TEST_F(RectTransformTest, RotationTurnsTheCornersAboutThePivot) {
+    Screen::SetSize(1000, 500);
+    Canvas* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
+    RectTransform* rt = UiFactory::Node(canvas->transform(), "Box");
+    rt->sizeDelta = Vector2(100, 50);
+    rt->localRotationZ = 90;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    // Bottom-left (-50, -25) turns counter-clockwise to (25, -50) around the centre (500, 250).
+    EXPECT_NEAR(corners[0].x, 525, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 200, 1e-3f);
+    ExpectRect(rt->screenRect(), 475, 200, 50, 100);
+    EXPECT_TRUE(rt->ContainsScreenPoint(Vector2(500, 290)));
+    EXPECT_FALSE(rt->ContainsScreenPoint(Vector2(540, 250)));
+}
+
+TEST_F(RectTransformTest, ScreenPositionsRoundTripThroughRotatedScaledParents) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* parent = Box(canvas->transform(), "Parent", 300, 200, 400, 300);
+    parent->localRotationZ = 30;
+    parent->localScale = Vector3(1.5f, 0.5f, 1);
+    RectTransform* child = Box(parent->transform(), "Child", 0, 0, 40, 40);
+    child->SetPosition(Vector2(800, 450));
+    EXPECT_NEAR(child->position().x, 800, 1e-2f);
+    EXPECT_NEAR(child->position().y, 450, 1e-2f);
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(child, Vector2(800, 450), local));
+    EXPECT_NEAR(local.x, 0, 1e-2f);
+    EXPECT_NEAR(local.y, 0, 1e-2f);
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheScreenRect) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* a = Box(canvas->transform(), "A", 100, 100, 400, 400);
+    RectTransform* b = Box(canvas->transform(), "B", 900, 300, 600, 200);
+    RectTransform* child = UiFactory::Node(a->transform(), "Child");
+    child->Stretch(50);
+    const Rect before = child->screenRect();
+    child->SetParent(b->transform(), true);
+    EXPECT_EQ(child->transform()->parent(), b->transform());
+    const Rect after = child->screenRect();
+    ExpectRect(after, before.x, before.y, before.width, before.height);
+}
+
+struct ScalerCase {
+    int width, height;
+    float match, scale;
+};
+
+TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlend) {
+    const ScalerCase cases[] = {
+        {1920, 1080, 0.0f, 1.0f},   {960, 540, 0.5f, 0.5f},     {1280, 720, 0.0f, 2.0f / 3.0f},
+        {2400, 1080, 0.0f, 1.25f},  {2400, 1080, 1.0f, 1.0f},   {2400, 1080, 0.5f, std::sqrt(1.25f)},
+        {1080, 1080, 0.0f, 0.5625f}, {1080, 1080, 1.0f, 1.0f},
+    };
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    for (const ScalerCase& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        scaler->matchWidthOrHeight = c.match;
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        EXPECT_NEAR(scaler->scaleFactor(), c.scale, 1e-4f);
+        // The canvas covers the screen in canvas units.
+        const Rect r = canvas->rectTransform()->rect();
+        EXPECT_NEAR(r.width * c.scale, static_cast<float>(c.width), 1e-2f);
+        EXPECT_NEAR(r.height * c.scale, static_cast<float>(c.height), 1e-2f);
+        ExpectRect(canvas->rectTransform()->screenRect(), 0, 0, static_cast<float>(c.width), static_cast<float>(c.height));
+    }
+    EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {0, 1080}, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {1920, 1080}, NAN), 1.0f);
+}
+
+TEST_F(RectTransformTest, AWidgetAnchoredToACornerFollowsTheScreen) {
+    Canvas* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
+    RectTransform* rt = UiFactory::Node(canvas->transform(), "TopRight");
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1, 1);
+    rt->anchoredPosition = Vector2(-20, -20);
+    rt->sizeDelta = Vector2(100, 100);
+    Screen::SetSize(2340, 1080);  // a wide phone: the height matches, the width grows
+    ExpectRect(rt->screenRect(), 2340 - 120, 1080 - 120, 100, 100);
+    Screen::SetSize(960, 540);
+    ExpectRect(rt->screenRect(), 960 - 60, 540 - 60, 50, 50);
+}
+
+} // namespace
+} // namespace hideout::test

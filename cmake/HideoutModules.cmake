@@ -22,10 +22,12 @@ function(hideout_tests)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} hideout_test_support GTest::gtest GTest::gmock)
+  # Each test runs (and is listed) through `cmake -E env` with the test environment: a list of
+  # variables does not survive being handed to gtest_discover_tests as one property.
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${HIDEOUT_TEST_ENV}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "${HIDEOUT_TEST_ENV}")
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt.

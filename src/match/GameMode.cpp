@@ -4,6 +4,8 @@
 
 #include "ads/AdsManager.h"
 #include "cameras/CameraHandler.h"
+#include "flow/GameCanvas.h"
+#include "flow/SoundManager.h"
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +30,8 @@ void GameMode::OnCreate() {
         instance = this;
     else if (instance.get() != this)
         Object::Destroy(gameObject());
-    // The sound manager stops the menu music here once it exists.
+    // A match is played without the menu music.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGMusic(false);
 }
 
 void GameMode::Start() {
@@ -113,7 +116,8 @@ void GameMode::PlayerWin() {
     gameEnd = true;
     Trace::Emit("player_win");
     GameEvents::onGameEnd.Raise(true);
-    // The match interface's win panel and the win sound join here once they exist.
+    if (GameCanvas* canvas = GameCanvas::Instance()) canvas->CallWinPanel();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPlayerWinSound();
 }
 
 void GameMode::Update() {

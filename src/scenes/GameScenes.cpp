@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelScenes.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 
 namespace hideout {
@@ -10,6 +11,7 @@ namespace hideout {
 void RegisterGameScenes(Engine& engine) {
     RegisterGameLayers();
     engine.RegisterScene("Splash", BuildSplashScene);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
     RegisterLevelScenes(engine);
 }
 

@@ -80,28 +80,32 @@ void AppendInRect(Mesh& into, const MeshPtr& shape, const Matrix4x4& placement, 
     Primitives::AppendTransformed(into, part, placement);
 }
 
-// Eyes, brows, nose, mouth and cheeks: vertex-coloured, drawn with a white material.
+// Eyes, brows, nose, mouth and cheeks: vertex-coloured, drawn with a white material. Each piece
+// gets its own cell of a 4 x 4 UV grid.
 MeshPtr Face(const HumanoidLook& look) {
     auto face = std::make_shared<Mesh>();
+    int cell = 0;
+    auto add = [&](const MeshPtr& piece, const Matrix4x4& at) {
+        const float u = 0.25f * static_cast<float>(cell % 4), v = 0.25f * static_cast<float>(cell / 4);
+        AppendInRect(*face, piece, at, u + 0.01f, v + 0.01f, u + 0.24f, v + 0.24f);
+        ++cell;
+    };
     const Color white(0.98f, 0.98f, 0.97f, 1.0f);
     for (float side : {-1.0f, 1.0f}) {
-        Primitives::AppendTransformed(*face, *Primitives::Sphere(0.032f, 12, white), At({side * 0.056f, 0.135f, 0.128f}));
-        Primitives::AppendTransformed(*face, *Primitives::Sphere(0.019f, 10, look.eyes), At({side * 0.056f, 0.136f, 0.152f}));
-        Primitives::AppendTransformed(*face, *Primitives::Sphere(0.006f, 6, white), At({side * 0.056f + 0.007f, 0.145f, 0.168f}));
+        add(Primitives::Sphere(0.032f, 12, white), At({side * 0.056f, 0.135f, 0.128f}));
+        add(Primitives::Sphere(0.019f, 10, look.eyes), At({side * 0.056f, 0.136f, 0.152f}));
+        add(Primitives::Sphere(0.006f, 6, white), At({side * 0.056f + 0.007f, 0.145f, 0.168f}));
         const float tilt = look.sternBrows ? side * 14.0f : side * -6.0f;
-        Primitives::AppendTransformed(*face, *Primitives::RoundedBox({0.05f, 0.012f, 0.014f}, 0.005f, 1, look.eyes),
-                                      At({side * 0.058f, 0.19f, 0.132f}, {0.0f, 0.0f, tilt}));
-        Primitives::AppendTransformed(*face, *Primitives::Sphere(0.028f, 8, look.cheeks),
-                                      At({side * 0.095f, 0.085f, 0.108f}, Vector3::zero(), {1.0f, 0.55f, 0.35f}));
+        add(Primitives::RoundedBox({0.05f, 0.012f, 0.014f}, 0.005f, 1, look.eyes), At({side * 0.058f, 0.19f, 0.132f}, {0.0f, 0.0f, tilt}));
+        add(Primitives::Sphere(0.028f, 8, look.cheeks), At({side * 0.095f, 0.085f, 0.108f}, Vector3::zero(), {1.0f, 0.55f, 0.35f}));
     }
-    Primitives::AppendTransformed(*face, *Primitives::Sphere(0.022f, 8, look.skin), At({0.0f, 0.105f, 0.148f}, Vector3::zero(), {1.0f, 0.9f, 0.8f}));
+    add(Primitives::Sphere(0.022f, 8, look.skin), At({0.0f, 0.105f, 0.148f}, Vector3::zero(), {1.0f, 0.9f, 0.8f}));
     const Color mouth(0.55f, 0.22f, 0.2f, 1.0f);
     if (look.sternBrows)
-        Primitives::AppendTransformed(*face, *Primitives::Capsule(0.008f, 0.06f, 8, mouth), At({0.0f, 0.06f, 0.138f}, {0.0f, 0.0f, 90.0f}));
+        add(Primitives::Capsule(0.008f, 0.06f, 8, mouth), At({0.0f, 0.06f, 0.138f}, {0.0f, 0.0f, 90.0f}));
     else
         for (float side : {-1.0f, 1.0f})
-            Primitives::AppendTransformed(*face, *Primitives::Capsule(0.009f, 0.045f, 8, mouth),
-                                          At({side * 0.016f, 0.058f, 0.138f}, {0.0f, 0.0f, 90.0f + side * 18.0f}));
+            add(Primitives::Capsule(0.009f, 0.045f, 8, mouth), At({side * 0.016f, 0.058f, 0.138f}, {0.0f, 0.0f, 90.0f + side * 18.0f}));
     face->MarkChanged();
     return face;
 }

@@ -26,12 +26,17 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/AssetPath.h"
+#include "scenes/ColorPickerSetup.h"
+#include "scenes/MatchInterface.h"
+#include "scenes/PlacementSetup.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelData.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/Ragdoll.h"
+#include "scenes/SeekerPrefab.h"
 #include "scenes/SeekerRig.h"
+#include "seekers/BulletPool.h"
 
 namespace hideout {
 
@@ -148,6 +153,7 @@ CameraHandler* BuildCameras(Transform* player, Transform* root) {
 MatchObjects BuildMatch(GameObject* levelRoot) {
     MatchObjects m;
     Transform* root = GameObject::Create("Match")->transform();
+    m.root = root;
 
     m.hideScore = GameObject::Create("HideScore", root)->AddComponent<HideScore>();
     m.hideScore->hidingObjectsLayer.value = Bit(GameLayers::HidingObjects);
@@ -156,13 +162,19 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
     m.hideScore->playerController3P = m.player;
     m.cameras = BuildCameras(m.player->transform(), root);
 
+    m.thirdPersonCamera = m.cameras->thirdPerson_cam.get();
+    m.placementCamera = m.cameras->placment_cam.get();
+    m.paintCamera = m.cameras->painting_cam.get();
+
     GameObject* paintComponent = GameObject::Create("PaintComponent", root);
     paintComponent->AddComponent<PaintBrush>();
     paintComponent->SetActive(false);
+    m.paintComponent = paintComponent;
 
     // Seekers stand at their spawns; their roam points move to a route of their own so that
     // they stay where the level put them when the seeker walks.
     if (Transform* seekers = levelRoot ? levelRoot->transform()->Find(LevelObjects::kSeekers) : nullptr) {
+        BulletPool* pool = nullptr;
         for (Transform* seeker : std::vector<Transform*>(seekers->children())) {
             Transform* route = GameObject::Create(seeker->gameObject()->name() + "Route", seekers)->transform();
             for (Transform* point : std::vector<Transform*>(seeker->children())) point->SetParent(route, true);
@@ -171,6 +183,8 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
             capsule->center = Vector3(0.0f, 0.9f, 0.0f);
             capsule->radius = 0.3f;
             capsule->height = 1.8f;
+            if (!pool) pool = BuildBulletPool(root);
+            MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route});
             if (!m.seekerBody) m.seekerBody = seeker->gameObject();
         }
     }
@@ -183,6 +197,11 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
     if (m.seekerBody) m.mode->enemy = m.seekerBody->transform();
     if (Transform* points = levelRoot ? levelRoot->transform()->Find(LevelObjects::kSpawnPoints) : nullptr)
         for (Transform* p : points->children()) m.mode->spawnPoints.emplace_back(p);
+
+    // The match's interface, placement camera and colour picker.
+    BuildMatchInterface(m);
+    SetupPlacement(m);
+    SetupColorPicker(m);
     return m;
 }
 

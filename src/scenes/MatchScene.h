@@ -7,15 +7,21 @@ class GameMode;
 class ThirdPersonController;
 class HideScore;
 class CameraHandler;
-struct LevelData;
+class Transform;
+class VirtualCamera;
 
 // What a match adds to a built level.
 struct MatchObjects {
+    Transform* root = nullptr;  // "Match": the match's own objects
     GameMode* mode = nullptr;
     ThirdPersonController* player = nullptr;
     HideScore* hideScore = nullptr;
     CameraHandler* cameras = nullptr;
     GameObject* seekerBody = nullptr;
+    VirtualCamera* thirdPersonCamera = nullptr;
+    VirtualCamera* placementCamera = nullptr;
+    VirtualCamera* paintCamera = nullptr;
+    GameObject* paintComponent = nullptr;
 };
 
 // Wires a match into the level under `levelRoot`: the mode controller with the level's spawn

@@ -71,6 +71,11 @@ TEST(PlayerRig, HasEveryBoneAndEachBodyPartHasItsOwnPaintableMesh) {
         EXPECT_EQ(test::OverlappingUvSamples(mesh), 0);
         EXPECT_TRUE(materials.insert(renderer->material().get()).second) << "material shared";
     }
+    // Trimmings (face, hair, soles) can be painted too: no mesh of the rig reuses a texel.
+    for (MeshFilter* filter : rig->GetComponentsInChildren<MeshFilter>()) {
+        ASSERT_EQ(filter->mesh->uv.size(), filter->mesh->vertices.size()) << filter->gameObject()->name();
+        EXPECT_EQ(test::OverlappingUvSamples(*filter->mesh), 0) << filter->gameObject()->name();
+    }
     // Bind pose: standing on the ground, about 1.8 m tall, facing +z.
     EXPECT_NEAR(LowestPoint(rig), 0.0f, 0.02f);
     EXPECT_NEAR(At(rig->transform(), "Head").y + 0.27f, 1.8f, 0.05f);

@@ -12,7 +12,7 @@ public:
     Vector3 size = Vector3::one();
 
 protected:
-    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
 };
 

@@ -29,7 +29,15 @@ constexpr float kDegToRad = 0.0174532925f;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-ObjectEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr; }
+ObjectEntry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr;
+}
+
+// The collider a cast result names: compound results carry the child index.
+ColliderSlot* SlotOfResult(const btCollisionWorld::LocalConvexResult& r) {
+    const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
+    return e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+}
 
 ObjectEntry* EntryOf(const btBroadphaseProxy* p) {
     return p ? EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
@@ -41,10 +49,10 @@ float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(1.0f / (1.0f + kFixedStep * drag), 1.0f / kFixedStep), 0.0f, 1.0f);
 }
 
-btTransform ShapePose(const Collider& c, const ShapeSpec& spec, bool upright) {
+btTransform ShapePose(const Collider& c, const ShapeDesc& desc, bool upright) {
     const Transform* t = c.transform();
     const Quaternion rot = t->rotation();
-    const Vector3 center = t->position() + rot * spec.center;
+    const Vector3 center = t->position() + rot * desc.center;
     return btTransform(upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(center));
 }
 
@@ -97,7 +105,7 @@ btTransform ColliderSlot::WorldPose() const {
     return PoseFromTransform();
 }
 
-btTransform ColliderSlot::PoseFromTransform() const { return ShapePose(*collider, shape.spec, controller != nullptr); }
+btTransform ColliderSlot::PoseFromTransform() const { return ShapePose(*collider, shape.desc, controller != nullptr); }
 
 const Transform* ColliderSlot::chainStop() const { return inCompound && body ? body->rb->transform() : nullptr; }
 
@@ -136,7 +144,8 @@ BulletWorld::BulletWorld(PhysicsWorld& owner) : owner_(owner) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
     world_->setGravity(btVector3(0, 0, 0));  // per body, see ApplyParams
     world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
@@ -186,13 +195,14 @@ void BulletWorld::AddCollider(Collider& c) {
     s.layer = c.gameObject()->layer();
     s.trigger = !s.controller && c.isTrigger;
     s.scale = c.transform()->lossyScale();
-    ShapeSpec spec;
-    c.Describe(s.scale, spec);
+    ShapeDesc desc;
+    c.Describe(s.scale, desc);
     c.Fields(s.fields);
-    s.valid = s.shape.Build(spec);
+    s.valid = s.shape.Build(desc);
     if (!s.valid) Log::Warning("Collider without a usable shape on " + c.gameObject()->name());
     c.slot_ = &s;
     colliders_.push_back(std::move(owned));
+    watch_.emplace_back();
     Attach(s);
 }
 
@@ -206,8 +216,10 @@ void BulletWorld::RemoveCollider(Collider& c) {
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
+        watch_[i] = watch_.back();
     }
     colliders_.pop_back();
+    watch_.pop_back();
 }
 
 void BulletWorld::Attach(ColliderSlot& s) {
@@ -221,6 +233,7 @@ void BulletWorld::Attach(ColliderSlot& s) {
         if (s.valid) CreateOwn(s);
     }
     s.chain.Record(s.collider->transform(), s.chainStop());
+    Unwatch(s);
 }
 
 void BulletWorld::Detach(ColliderSlot& s) {
@@ -383,14 +396,17 @@ void BulletWorld::Rebuild(BodySlot& b) {
     b.scale = t->lossyScale();
     const btTransform object(ToBt(t->rotation()), ToBt(t->position()));
 
-    // Centre of mass: volume-weighted centre of the colliders.
+    // Centre of mass: volume-weighted centre of the solid colliders (of the triggers when
+    // there are only triggers).
     btVector3 sum(0, 0, 0);
     float volume = 0;
-    for (ColliderSlot* s : b.attached) {
-        if (!s->valid || !s->shape.isConvex()) continue;
-        const float v = std::max(s->shape.Volume(), 1e-9f);
-        sum += object.invXform(s->PoseFromTransform().getOrigin()) * v;
-        volume += v;
+    for (int pass = 0; pass < 2 && volume == 0; ++pass) {
+        for (ColliderSlot* s : b.attached) {
+            if (!s->valid || !s->shape.isConvex() || s->trigger != (pass == 1)) continue;
+            const float v = std::max(s->shape.Volume(), 1e-9f);
+            sum += object.invXform(s->PoseFromTransform().getOrigin()) * v;
+            volume += v;
+        }
     }
     b.com = volume > 0 ? sum / volume : btVector3(0, 0, 0);
     const btTransform frame = object * btTransform(btQuaternion::getIdentity(), b.com);
@@ -405,6 +421,7 @@ void BulletWorld::Rebuild(BodySlot& b) {
         b.compound->addChildShape(s->local, s->shape.shape.get());
         b.entry.colliders.push_back(s);
         s->chain.Record(s->collider->transform(), t);
+        Unwatch(*s);
     }
     b.entry.phantom = b.entry.colliders.empty();
     btCollisionShape* shape = b.compound.get();
@@ -461,11 +478,10 @@ void BulletWorld::ApplyParams(BodySlot& b, const BodySlot::Params& p) {
     btRigidBody& body = *b.body;
     body.setDamping(DampingFor(p.drag), DampingFor(p.angularDrag));
     body.setGravity(p.useGravity && !p.kinematic ? ToBt(p.gravity) : btVector3(0, 0, 0));
-    const uint32_t c = p.constraints;
-    body.setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0.f : 1.f, c & RigidbodyConstraints::FreezePositionY ? 0.f : 1.f,
-                                   c & RigidbodyConstraints::FreezePositionZ ? 0.f : 1.f));
-    body.setAngularFactor(btVector3(c & RigidbodyConstraints::FreezeRotationX ? 0.f : 1.f, c & RigidbodyConstraints::FreezeRotationY ? 0.f : 1.f,
-                                    c & RigidbodyConstraints::FreezeRotationZ ? 0.f : 1.f));
+    namespace RC = RigidbodyConstraints;
+    auto open = [c = p.constraints](uint32_t frozen) { return (c & frozen) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(open(RC::FreezePositionX), open(RC::FreezePositionY), open(RC::FreezePositionZ)));
+    body.setAngularFactor(btVector3(open(RC::FreezeRotationX), open(RC::FreezeRotationY), open(RC::FreezeRotationZ)));
     float radius = 0;
     for (const ColliderSlot* s : b.entry.colliders) radius = std::max(radius, s->shape.InscribedRadius());
     if (b.continuous() && !b.entry.phantom && radius > 0) {
@@ -488,16 +504,20 @@ void BulletWorld::Sync(bool beforeStep) {
         for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
     }
     for (auto& b : bodies_) SyncBody(*b, beforeStep);
-    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
-        // The check is bound by memory: fetch what the next slots will read.
-        if (i + 4 < n) {
-            const ColliderSlot& ahead = *colliders_[i + 4];
-            __builtin_prefetch(ahead.transform);
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(ahead.object);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Watch& w = watch_[i];
+        if (w.simple) {
+            const Transform* t = w.t;
+            const bool samePose = w.onBody || (t->parent() == w.parent && w.p.Equals(t->localPosition()) &&
+                                               w.r.Equals(t->localRotation()) && w.s.Equals(t->localScale()));
+            if (samePose && w.object->layer() == w.layer && w.collider->isTrigger == w.triggerField) {
+                ColliderFields fields;
+                w.collider->Fields(fields);
+                if (fields == w.fields) continue;
+            }
         }
-        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
         SyncCollider(*colliders_[i]);
+        Rewatch(i);
     }
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
@@ -519,7 +539,10 @@ void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
         const Vector3 scale = t->lossyScale();
         if (!scale.Equals(b.scale)) {
             b.scale = scale;
-            for (ColliderSlot* s : b.attached) s->scaleStale = true;
+            for (ColliderSlot* s : b.attached) {
+                s->scaleStale = true;
+                Unwatch(*s);
+            }
         }
         if (change == TransformChain::Change::Structure) b.depth = DepthOf(t);
         if (b.body) {
@@ -569,15 +592,15 @@ void BulletWorld::SyncCollider(ColliderSlot& s) {
         s.scaleStale = false;
     }
     s.fields = fields;
-    ShapeSpec spec;
-    c.Describe(s.scale, spec);
-    const bool reshape = spec != s.shape.spec;
+    ShapeDesc desc;
+    c.Describe(s.scale, desc);
+    const bool reshape = desc != s.shape.desc;
     if (reattach || reshape || trigger != s.trigger) {
         Detach(s);
         s.layer = layer;
         s.trigger = trigger;
         if (reshape) {
-            s.valid = s.shape.Build(spec);
+            s.valid = s.shape.Build(desc);
             if (!s.valid) Log::Warning("Collider without a usable shape on " + s.object->name());
         }
         Attach(s);
@@ -594,6 +617,20 @@ void BulletWorld::SyncCollider(ColliderSlot& s) {
         s.chain.Record(t, stop);
         MoveSlot(s);
     }
+}
+
+void BulletWorld::Rewatch(size_t index) {
+    const ColliderSlot& s = *colliders_[index];
+    Watch& w = watch_[index];
+    w.t = s.transform;
+    w.parent = s.chainStop();
+    w.object = s.object;
+    w.collider = s.collider;
+    w.fields = s.fields;
+    w.layer = s.layer;
+    w.triggerField = s.collider->isTrigger;
+    w.onBody = s.inCompound && s.transform == w.parent;
+    w.simple = !s.scaleStale && (w.onBody || s.chain.Single(w.p, w.r, w.s));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,6 +769,7 @@ void BulletWorld::WriteBack(BodySlot& b) {
         s->own->setWorldTransform(s->PoseFromTransform());
         world_->updateSingleAabb(s->own.get());
         s->chain.Record(s->collider->transform(), nullptr);
+        Unwatch(*s);
     }
 }
 
@@ -746,8 +784,7 @@ struct AllHits : btCollisionWorld::ConvexResultCallback {
         return e && world.PairAllowed(self, *e);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
-        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        ColliderSlot* s = SlotOfResult(r);
         if (s && s != &selfSlot && world.LayersCollide(selfSlot.layer, s->layer) &&
             std::find(hits.begin(), hits.end(), s) == hits.end())
             hits.push_back(s);
@@ -823,7 +860,8 @@ void BulletWorld::GatherContacts(const std::vector<std::pair<ColliderSlot*, Coll
                         auto seen = approach_.find(key);
                         const ColliderSlot& a = s0->id < s1->id ? *s0 : *s1;
                         const ColliderSlot& b = &a == s0 ? *s1 : *s0;
-                        approaching.emplace(key, seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
+                        approaching.emplace(key,
+                                            seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
                     }
                     continue;
                 }
@@ -976,7 +1014,8 @@ bool BulletWorld::GetIgnoreLayerCollision(int a, int b) const {
 // Queries.
 
 bool BulletWorld::ResolveTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    if (q == QueryTriggerInteraction::UseGlobal) return Physics::queriesHitTriggers;
+    return q == QueryTriggerInteraction::Collide;
 }
 
 void BulletWorld::FillHit(ColliderSlot& slot, const btTransform& pose, const btVector3& point, const btVector3& normal,
@@ -1051,7 +1090,8 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     query.all = all;
     broadphase_->rayTest(from, from + dir * reach, query);
     if (all) {
-        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::sort(all->begin(), all->end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         return !all->empty();
     }
     if (!query.best) return false;
@@ -1071,8 +1111,7 @@ struct SphereQuery : btCollisionWorld::ConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction <= 0.0f || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
-        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        ColliderSlot* s = SlotOfResult(r);
         if (!s || !((1u << s->layer) & mask) || (s->trigger && !triggers)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         best = s;
@@ -1124,7 +1163,8 @@ bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3&
     world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                             btTransform(btQuaternion::getIdentity(), from + dir * reach), query, 0);
     if (!query.best) return false;
-    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1, hit);
+    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1,
+            hit);
     return true;
 }
 
@@ -1170,10 +1210,10 @@ bool BulletWorld::OverlapSphere(const Vector3& center, float radius, uint32_t ma
 }
 
 bool BulletWorld::DescribeDetached(const Collider& c, ShapeInstance& shape, btTransform& pose) {
-    ShapeSpec spec;
-    c.Describe(c.transform()->lossyScale(), spec);
-    if (!shape.Build(spec)) return false;
-    pose = ShapePose(c, spec, dynamic_cast<const CharacterController*>(&c) != nullptr);
+    ShapeDesc desc;
+    c.Describe(c.transform()->lossyScale(), desc);
+    if (!shape.Build(desc)) return false;
+    pose = ShapePose(c, desc, dynamic_cast<const CharacterController*>(&c) != nullptr);
     return true;
 }
 
@@ -1246,9 +1286,9 @@ bool BulletWorld::SweepController(ColliderSlot& cc, const btVector3& from, const
     if (delta.length2() < 1e-14f || !cc.own) return false;
     ControllerFilter filter{*this, cc};
     ControllerSweep sweep(filter, delta.normalized());
-    world_->convexSweepTest(static_cast<const btConvexShape*>(cc.shape.shape.get()),
-                            btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-                            sweep, 0);
+    const btQuaternion upright = btQuaternion::getIdentity();
+    world_->convexSweepTest(static_cast<const btConvexShape*>(cc.shape.shape.get()), btTransform(upright, from),
+                            btTransform(upright, to), sweep, 0);
     if (!sweep.result.slot) return false;
     hit = sweep.result;
     return true;
@@ -1312,6 +1352,7 @@ void BulletWorld::PlaceController(ColliderSlot& cc) {
         world_->updateSingleAabb(cc.own.get());
     }
     cc.chain.Record(cc.collider->transform(), nullptr);
+    Unwatch(cc);
 }
 
 } // namespace hideout

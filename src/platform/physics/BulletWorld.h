@@ -224,6 +224,10 @@ private:
     void DestroyOwn(ColliderSlot& s);
     void MoveSlot(ColliderSlot& s);
     void SyncCollider(ColliderSlot& s);
+    void Rewatch(size_t index);
+    void Unwatch(const ColliderSlot& s) {
+        if (s.index < watch_.size()) watch_[s.index].simple = false;
+    }
     void SyncBody(BodySlot& b, bool beforeStep);
     void Unbuild(BodySlot& b);
     void Rebuild(BodySlot& b);
@@ -253,7 +257,24 @@ private:
     PairFilter filter_;
     uint32_t collide_[32];
     bool matrixDirty_ = false;
+    // A dense copy of what each collider's sync reads, so the usual "nothing changed" check
+    // touches as little memory as possible. Parallel to colliders_.
+    struct Watch {
+        const Transform* t = nullptr;
+        const Transform* parent = nullptr;
+        const GameObject* object = nullptr;
+        Collider* collider = nullptr;
+        Vector3 p;
+        Quaternion r;
+        Vector3 s;
+        ColliderFields fields;
+        int layer = 0;
+        bool triggerField = false;
+        bool onBody = false;  // on its body's own object: moves only with the body
+        bool simple = false;  // nothing pending and at most one link: the quick check is complete
+    };
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    std::vector<Watch> watch_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<std::unique_ptr<JointSlot>> joints_;
     std::unordered_map<PairKey, Contact, PairHash> contacts_;

@@ -3,24 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace hideout {
 
-void CapsuleCollider::Describe(const Vector3& s, ShapeSpec& spec) const {
+void CapsuleCollider::Describe(const Vector3& s, ShapeDesc& desc) const {
     const int axis = std::clamp(direction, 0, 2);
     const float scale[3] = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    spec.kind = ShapeKind::Capsule;
-    spec.axis = axis;
-    spec.center = Vector3::Scale(center, s);
-    spec.radius = std::fabs(radius) * across;
-    spec.halfSegment = std::max(0.0f, 0.5f * std::fabs(height) * scale[axis] - spec.radius);
+    desc.kind = ShapeKind::Capsule;
+    desc.axis = axis;
+    desc.center = Vector3::Scale(center, s);
+    desc.radius = std::fabs(radius) * across;
+    desc.halfSegment = std::max(0.0f, 0.5f * std::fabs(height) * scale[axis] - desc.radius);
 }
 
 void CapsuleCollider::Fields(ColliderFields& k) const {
     k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
     k.f[3] = radius, k.f[4] = height, k.f[5] = static_cast<float>(direction);
+    k.ref = nullptr;
+    k.version = 0;
 }
 
 } // namespace hideout

@@ -16,7 +16,7 @@ public:
     int direction = 1;  // 0 x, 1 y, 2 z
 
 protected:
-    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace hideout {
 
@@ -80,7 +80,12 @@ struct Mover {
                 if (haveWall && left.dot(wall) < 0) {
                     // Pinched between two walls: only the crease is open.
                     btVector3 crease = wall.cross(across);
-                    left = crease.length2() > 1e-8f ? crease.normalized() * left.dot(crease.normalized()) : btVector3(0, 0, 0);
+                    if (crease.length2() > 1e-8f) {
+                        crease.normalize();
+                        left = crease * left.dot(crease);
+                    } else {
+                        left.setZero();
+                    }
                 }
                 wall = across;
                 haveWall = true;
@@ -128,13 +133,13 @@ struct Mover {
 
 CharacterController::CharacterController() = default;
 
-void CharacterController::Describe(const Vector3& s, ShapeSpec& spec) const {
+void CharacterController::Describe(const Vector3& s, ShapeDesc& desc) const {
     const float across = std::max(std::fabs(s.x), std::fabs(s.z));
-    spec.kind = ShapeKind::Capsule;
-    spec.axis = 1;
-    spec.center = Vector3::Scale(center, s);
-    spec.radius = std::fabs(radius) * across;
-    spec.halfSegment = std::max(0.0f, 0.5f * std::fabs(height * s.y) - spec.radius);
+    desc.kind = ShapeKind::Capsule;
+    desc.axis = 1;
+    desc.center = Vector3::Scale(center, s);
+    desc.radius = std::fabs(radius) * across;
+    desc.halfSegment = std::max(0.0f, 0.5f * std::fabs(height * s.y) - desc.radius);
 }
 
 CharacterController::CollisionFlags CharacterController::Move(const Vector3& motion) {
@@ -156,13 +161,13 @@ CharacterController::CollisionFlags CharacterController::Move(const Vector3& mot
     btVector3 c = ToBt(start) + offset;
     c += bullet.Depenetrate(*slot, c);
 
-    const ShapeSpec& spec = slot->shape.spec;
+    const ShapeDesc& desc = slot->shape.desc;
     Mover mover{bullet,
                 *slot,
                 std::max(0.0f, skinWidth),
                 std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * 0.0174532925f),
                 std::max(0.0f, stepOffset),
-                c.y() - spec.halfSegment - spec.radius};
+                c.y() - desc.halfSegment - desc.radius};
     const float lift = mover.stepOffset > 0 && (motion.x != 0.0f || motion.z != 0.0f) ? mover.stepOffset : 0.0f;
     btVector3 end = mover.Attempt(c, motion, lift);
     if (lift > 0 && mover.steep) end = mover.Attempt(c, motion, 0.0f);
@@ -179,7 +184,9 @@ CharacterController::CollisionFlags CharacterController::Move(const Vector3& mot
 
 void CharacterController::Fields(ColliderFields& k) const {
     k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
-    k.f[3] = radius, k.f[4] = height;
+    k.f[3] = radius, k.f[4] = height, k.f[5] = 0;
+    k.ref = nullptr;
+    k.version = 0;
 }
 
 } // namespace hideout

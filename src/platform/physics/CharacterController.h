@@ -7,7 +7,8 @@ namespace hideout {
 
 // Capsule mover without a rigid body: Move sweeps the capsule through the world and slides
 // along what it meets. It climbs ledges up to stepOffset and slopes up to slopeLimit; steeper
-// slopes act as walls. The capsule is upright and keeps skinWidth off the surfaces it touches.
+// slopes act as walls. The capsule is upright and stops skinWidth (along its motion) short of
+// what it meets.
 // It is a collider for queries and triggers (on its object's layer), blocks bodies like a
 // kinematic body, and never collides with colliders of its own hierarchy. Setting the
 // transform between moves teleports it. Disabled, it neither moves nor is seen by queries.
@@ -32,7 +33,7 @@ public:
     Vector3 velocity() const { return velocity_; }
 
 protected:
-    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
 
 private:

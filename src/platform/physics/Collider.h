@@ -12,7 +12,7 @@ class PhysicsWorld;
 class Rigidbody;
 struct ColliderFields;
 struct ColliderSlot;
-struct ShapeSpec;
+struct ShapeDesc;
 
 // Base of the physics shapes. Fields are read at every sync (before each step and query), so
 // assigning them is enough. The layer is the object's layer; the object's lossy scale applies.
@@ -37,7 +37,7 @@ protected:
     void OnDisable() override;
 
     // Shape in world units for the object's lossy scale, centred on the collider's centre.
-    virtual void Describe(const Vector3& lossyScale, ShapeSpec& spec) const = 0;
+    virtual void Describe(const Vector3& lossyScale, ShapeDesc& desc) const = 0;
     // The fields Describe reads, for change checks.
     virtual void Fields(ColliderFields& fields) const = 0;
 

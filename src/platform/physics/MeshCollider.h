@@ -17,7 +17,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
 };
 

@@ -60,7 +60,9 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     World().IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return World().GetIgnoreLayerCollision(layerA, layerB); }
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return World().GetIgnoreLayerCollision(layerA, layerB);
+}
 
 void Physics::SyncTransforms() { World().Sync(); }
 

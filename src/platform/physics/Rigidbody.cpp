@@ -98,7 +98,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (kinematic_ || !Finite(torque)) return;
     btRigidBody* b = Built(slot_);
     if (!b) {
-        if (slot_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration)) slot_->pendingTorque += ToBt(torque);
+        if (slot_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration))
+            slot_->pendingTorque += ToBt(torque);
         return;
     }
     const btVector3 t = ToBt(torque);

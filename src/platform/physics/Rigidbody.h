@@ -31,8 +31,9 @@ constexpr uint32_t FreezeAll = FreezePosition | FreezeRotation;
 // body). Its centre of mass is the volume-weighted centre of those colliders. The fields are
 // read at every sync. Non-kinematic bodies write their pose to the transform after each step;
 // kinematic bodies follow their transform (or MovePosition/MoveRotation) and push others.
-// Continuous modes sweep the body each step, so fast small bodies hit thin ones; trigger
-// colliders of such a body report everything their sweep crossed.
+// Continuous modes sweep the body each step, so fast small bodies hit thin ones; this needs
+// the body's solid part to be one collider centred on it (as a bullet is). Trigger colliders
+// of such a body report everything their sweep crossed.
 class Rigidbody final : public Component {
 public:
     Rigidbody();

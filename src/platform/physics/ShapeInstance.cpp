@@ -26,7 +26,7 @@ btVector3 AxisVector(int axis) {
     return btVector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f);
 }
 
-// Closest point of triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
+// Closest point of triangle abc to p, found by the Voronoi region p lies in.
 btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
     const btVector3 ab = b - a, ac = c - a, ap = p - a;
     const float d1 = ab.dot(ap), d2 = ac.dot(ap);
@@ -79,7 +79,8 @@ bool RayAabb(const btVector3& o, const btVector3& d, const btVector3& mn, const 
 }
 
 struct ClosestTriangleRay : btTriangleRaycastCallback {
-    ClosestTriangleRay(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+    ClosestTriangleRay(const btVector3& from, const btVector3& to)
+        : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
     btScalar reportHit(const btVector3& normal, btScalar fraction, int /*partId*/, int triangleIndex) override {
         best = fraction;
         hitNormal = normal;
@@ -105,14 +106,14 @@ struct SphereTriangleTest : btTriangleCallback {
 
 ShapeInstance::~ShapeInstance() { shape.reset(); }
 
-bool ShapeInstance::Build(const ShapeSpec& s) {
+bool ShapeInstance::Build(const ShapeDesc& s) {
     shape.reset();
     triangles.reset();
     vertices.clear();
     indices.clear();
     uv.clear();
     planes.clear();
-    spec = s;
+    desc = s;
     const float numbers[] = {s.center.x, s.center.y, s.center.z, s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
                              s.radius, s.halfSegment, s.meshScale.x, s.meshScale.y, s.meshScale.z};
     for (float f : numbers)
@@ -179,13 +180,13 @@ bool ShapeInstance::Build(const ShapeSpec& s) {
 }
 
 float ShapeInstance::Volume() const {
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box:
-        return 8.0f * std::fabs(spec.halfExtents.x * spec.halfExtents.y * spec.halfExtents.z);
+        return 8.0f * std::fabs(desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z);
     case ShapeKind::Sphere:
-        return 4.0f / 3.0f * kPi * spec.radius * spec.radius * spec.radius;
+        return 4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
     case ShapeKind::Capsule:
-        return kPi * spec.radius * spec.radius * (2.0f * spec.halfSegment + 4.0f / 3.0f * spec.radius);
+        return kPi * desc.radius * desc.radius * (2.0f * desc.halfSegment + 4.0f / 3.0f * desc.radius);
     case ShapeKind::ConvexMesh: {
         btVector3 mn, mx;
         shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -199,12 +200,12 @@ float ShapeInstance::Volume() const {
 }
 
 float ShapeInstance::InscribedRadius() const {
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box:
-        return std::min({std::fabs(spec.halfExtents.x), std::fabs(spec.halfExtents.y), std::fabs(spec.halfExtents.z)});
+        return std::min({std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z)});
     case ShapeKind::Sphere:
     case ShapeKind::Capsule:
-        return spec.radius;
+        return desc.radius;
     case ShapeKind::ConvexMesh: {
         btVector3 mn, mx;
         shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -223,9 +224,9 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
     const btVector3 o = inv(from);
     const btVector3 d = inv.getBasis() * dir;
     triangle = -1;
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box: {
-        const btVector3 h(std::fabs(spec.halfExtents.x), std::fabs(spec.halfExtents.y), std::fabs(spec.halfExtents.z));
+        const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
         if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
         float tmin = -1e30f, tmax = 1e30f;
         int axis = -1;
@@ -251,7 +252,7 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
         return true;
     }
     case ShapeKind::Sphere: {
-        const float r = spec.radius;
+        const float r = desc.radius;
         if (o.length2() <= r * r) return false;
         float t;
         if (!RaySphere(o, d, btVector3(0, 0, 0), r, t) || t > maxDistance) return false;
@@ -260,8 +261,8 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
         return true;
     }
     case ShapeKind::Capsule: {
-        const float r = spec.radius, hs = spec.halfSegment;
-        const btVector3 a = AxisVector(spec.axis);
+        const float r = desc.radius, hs = desc.halfSegment;
+        const btVector3 a = AxisVector(desc.axis);
         const float s = std::clamp(o.dot(a), -hs, hs);
         if ((o - a * s).length2() <= r * r) return false;
         float best = 1e30f;
@@ -303,7 +304,7 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
     // Cast across the box only: long rays lose precision.
     const btVector3 a = o + d * std::max(0.0f, t0 - 0.01f), b = o + d * std::min(maxDistance, t1 + 0.01f);
     const float span = (b - a).length(), start = std::max(0.0f, t0 - 0.01f);
-    if (spec.kind == ShapeKind::ConvexMesh) {
+    if (desc.kind == ShapeKind::ConvexMesh) {
         bool inside = true;
         for (const auto& pl : planes)
             if (pl.dot(o) + pl[3] > 0) {
@@ -317,8 +318,8 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
         btConvexCast::CastResult result;
         result.m_fraction = 1.0f;
         const btTransform id = btTransform::getIdentity();
-        if (!caster.calcTimeOfImpact(btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
-                                     id, id, result))
+        const btQuaternion none = btQuaternion::getIdentity();
+        if (!caster.calcTimeOfImpact(btTransform(none, a), btTransform(none, b), id, id, result))
             return false;
         if (result.m_normal.length2() <= 1e-4f || result.m_fraction >= 1.0f) return false;
         distance = start + result.m_fraction * span;
@@ -339,11 +340,11 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
 btVector3 ShapeInstance::ClosestPoint(const btTransform& pose, const btVector3& p, bool& inside) const {
     const btVector3 lp = pose.invXform(p);
     inside = false;
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box: {
-        const btVector3 q(std::clamp(lp.x(), -std::fabs(spec.halfExtents.x), std::fabs(spec.halfExtents.x)),
-                          std::clamp(lp.y(), -std::fabs(spec.halfExtents.y), std::fabs(spec.halfExtents.y)),
-                          std::clamp(lp.z(), -std::fabs(spec.halfExtents.z), std::fabs(spec.halfExtents.z)));
+        const btVector3 q(std::clamp(lp.x(), -std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.x)),
+                          std::clamp(lp.y(), -std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.y)),
+                          std::clamp(lp.z(), -std::fabs(desc.halfExtents.z), std::fabs(desc.halfExtents.z)));
         if (q == lp) {
             inside = true;
             return p;
@@ -352,22 +353,22 @@ btVector3 ShapeInstance::ClosestPoint(const btTransform& pose, const btVector3& 
     }
     case ShapeKind::Sphere: {
         const float len = lp.length();
-        if (len <= spec.radius) {
+        if (len <= desc.radius) {
             inside = true;
             return p;
         }
-        return pose(lp * (spec.radius / len));
+        return pose(lp * (desc.radius / len));
     }
     case ShapeKind::Capsule: {
-        const btVector3 a = AxisVector(spec.axis);
-        const btVector3 q = a * std::clamp(lp.dot(a), -spec.halfSegment, spec.halfSegment);
+        const btVector3 a = AxisVector(desc.axis);
+        const btVector3 q = a * std::clamp(lp.dot(a), -desc.halfSegment, desc.halfSegment);
         const btVector3 d = lp - q;
         const float len = d.length();
-        if (len <= spec.radius) {
+        if (len <= desc.radius) {
             inside = true;
             return p;
         }
-        return pose(q + d * (spec.radius / len));
+        return pose(q + d * (desc.radius / len));
     }
     case ShapeKind::ConvexMesh: {
         inside = true;
@@ -407,7 +408,7 @@ btVector3 ShapeInstance::ClosestPoint(const btTransform& pose, const btVector3& 
 }
 
 bool ShapeInstance::OverlapsSphere(const btTransform& pose, const btVector3& c, float r) const {
-    if (spec.kind == ShapeKind::TriangleMesh) {
+    if (desc.kind == ShapeKind::TriangleMesh) {
         SphereTriangleTest test;
         test.center = pose.invXform(c);
         test.r2 = r * r;
@@ -424,18 +425,18 @@ bool ShapeInstance::OverlapsSphere(const btTransform& pose, const btVector3& c, 
 void ShapeInstance::Aabb(const btTransform& pose, btVector3& mn, btVector3& mx) const {
     const btMatrix3x3& m = pose.getBasis();
     btVector3 e;
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box: {
-        const btVector3 h(std::fabs(spec.halfExtents.x), std::fabs(spec.halfExtents.y), std::fabs(spec.halfExtents.z));
+        const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
         e = m.absolute() * h;
         break;
     }
     case ShapeKind::Sphere:
-        e = btVector3(spec.radius, spec.radius, spec.radius);
+        e = btVector3(desc.radius, desc.radius, desc.radius);
         break;
     case ShapeKind::Capsule: {
-        const btVector3 a = (m * AxisVector(spec.axis)).absolute() * spec.halfSegment;
-        e = a + btVector3(spec.radius, spec.radius, spec.radius);
+        const btVector3 a = (m * AxisVector(desc.axis)).absolute() * desc.halfSegment;
+        e = a + btVector3(desc.radius, desc.radius, desc.radius);
         break;
     }
     default:

@@ -8,7 +8,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace hideout {
 
@@ -17,7 +17,7 @@ inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z());
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
 
-// A Bullet shape built from a spec, with exact geometry for queries. Meshes are copied with
+// A Bullet shape built from a description, with exact geometry for queries. Meshes are copied with
 // the scale baked in.
 struct ShapeInstance {
     ShapeInstance() = default;
@@ -25,7 +25,7 @@ struct ShapeInstance {
     ShapeInstance(const ShapeInstance&) = delete;
     ShapeInstance& operator=(const ShapeInstance&) = delete;
 
-    ShapeSpec spec;
+    ShapeDesc desc;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> vertices;
     std::vector<int> indices;
@@ -33,9 +33,9 @@ struct ShapeInstance {
     std::vector<btVector3> planes;  // convex hull faces: inside when dot(n, p) + w <= 0
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
 
-    // False when the spec gives nothing to collide with (an empty or broken mesh).
-    bool Build(const ShapeSpec& s);
-    bool isConvex() const { return spec.kind != ShapeKind::TriangleMesh; }
+    // False when the description gives nothing to collide with (an empty or broken mesh).
+    bool Build(const ShapeDesc& s);
+    bool isConvex() const { return desc.kind != ShapeKind::TriangleMesh; }
     float Volume() const;
     float InscribedRadius() const;
 

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace hideout {
 
-void SphereCollider::Describe(const Vector3& s, ShapeSpec& spec) const {
-    spec.kind = ShapeKind::Sphere;
-    spec.center = Vector3::Scale(center, s);
-    spec.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+void SphereCollider::Describe(const Vector3& s, ShapeDesc& desc) const {
+    desc.kind = ShapeKind::Sphere;
+    desc.center = Vector3::Scale(center, s);
+    desc.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
 void SphereCollider::Fields(ColliderFields& k) const {
     k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
-    k.f[3] = radius;
+    k.f[3] = radius, k.f[4] = 0, k.f[5] = 0;
+    k.ref = nullptr;
+    k.version = 0;
 }
 
 } // namespace hideout

@@ -13,7 +13,7 @@ public:
     float radius = 0.5f;
 
 protected:
-    void Describe(const Vector3& lossyScale, ShapeSpec& spec) const override;
+    void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
+#include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
@@ -69,6 +71,13 @@ int64_t HeadlessFrames(const Run& run) {
     return static_cast<int64_t>(std::llround(seconds / o.dt));
 }
 
+// A run that ends before its screenshot was taken (a quit, or no --at) draws one more frame for it.
+void ShootLastFrame(Engine& engine, Run& run) {
+    if (!run.options.screenshot || run.screenshotRequested) return;
+    MaybeRequestScreenshot(engine, run, Time::unscaledTimeAsDouble(), true);
+    engine.Step(0.0);
+}
+
 // One frame: the script's input of this frame, then the engine's frame.
 void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false) {
     scripted.BeginFrame();
@@ -84,6 +93,7 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
         StepFrame(engine, run, scripted, run.options.dt, i + 1 == frames);
         if (engine.quitRequested()) {
             run.quitReason = "application";
+            ShootLastFrame(engine, run);
             return;
         }
     }
@@ -106,6 +116,8 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     }
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
+    // Sound plays in the window; without an audio device the game runs on silently.
+    if (!AudioDevice::Open()) Log::Warning("No audio device: the game runs without sound");
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -129,7 +141,15 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
                 default: break;
                 }
             }
+            if (event.type == SDL_TEXTINPUT) UiTextInput::Push(event.text.text);
             source.Handle(event);
+        }
+        // The keyboard types text only while an input field has the focus.
+        if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (UiTextInput::wanted())
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
         }
         if (engine.quitRequested()) break;
         const auto now = Clock::now();
@@ -143,6 +163,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
     }
     if (run.quitReason.empty()) run.quitReason = "application";
+    ShootLastFrame(engine, run);
     renderer.ShutdownGL();  // while the window's context is still there
     return 0;
 }

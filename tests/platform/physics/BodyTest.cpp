@@ -21,6 +21,9 @@ TEST(PhysicsBody, FallsUnderGravityOntoTheFloorAndRests) {
     test::TestEngine t(0.02);
     test::MakeBox("floor", {0, -0.5f, 0}, {20, 1, 20});
     Rigidbody* rb = MakeBody("crate", {0, 5, 0});
+    GameObject* lid = GameObject::Create("lid", rb->transform());
+    lid->transform()->SetLocalPosition({0, 0.75f, 0});
+    auto* lidCollider = lid->AddComponent<BoxCollider>(Vector3(1, 0.5f, 1));
     t.Frames(25);  // 0.5 s of free fall: y = 5 - g t^2 / 2
     EXPECT_NEAR(rb->transform()->position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_LT(rb->velocity().y, -4.0f);
@@ -30,9 +33,11 @@ TEST(PhysicsBody, FallsUnderGravityOntoTheFloorAndRests) {
     // Queries see the body where it came to rest.
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, lidCollider);
     EXPECT_EQ(hit.rigidbody, rb);
     EXPECT_EQ(hit.transform(), rb->transform());
-    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+    EXPECT_EQ(hit.gameObject(), lid);
+    EXPECT_NEAR(hit.point.y, 1.5f, 0.03f);
 }
 
 TEST(PhysicsBody, ForcesChangeVelocityByTheirMode) {

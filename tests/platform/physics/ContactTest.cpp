@@ -13,7 +13,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-int Count(const Lines& log, const std::string& line) { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+int Count(const Lines& log, const std::string& line) {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
 
 GameObject* Faller(const std::string& name, const Vector3& position, int layer = 0) {
     GameObject* go = test::MakeSphere(name, position, 0.25f, layer);
@@ -39,7 +41,8 @@ TEST(PhysicsContacts, TriggerEnterAndExitReachBothSidesWithTheOtherObject) {
     EXPECT_EQ(Count(log, "exit:zone:shell"), 1);
     EXPECT_EQ(Count(log, "exit:ball:zone"), 1);
     EXPECT_EQ(log.size(), 4u);
-    EXPECT_LT(std::find(log.begin(), log.end(), "enter:zone:shell"), std::find(log.begin(), log.end(), "exit:zone:shell"));
+    EXPECT_LT(std::find(log.begin(), log.end(), "enter:zone:shell"),
+              std::find(log.begin(), log.end(), "exit:zone:shell"));
 }
 
 TEST(PhysicsContacts, TriggersNeedABodyOrAController) {

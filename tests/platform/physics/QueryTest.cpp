@@ -55,8 +55,10 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              return go;
          },
          {0, 0, 0}, 5.0f, {0, 0, -1}, -1, {}, 1e-3f},
-        {"box near its edge", [] { return test::MakeBox("box", {0, 0, 5}, {2, 2, 2}); }, {0.99f, 0.5f, 0}, 4.0f, {0, 0, -1}, -1, {}, 1e-3f},
-        {"sphere", [] { return test::MakeSphere("sphere", {0, 0, 5}, 1.0f); }, {0, 0, 0}, 4.0f, {0, 0, -1}, -1, {}, 1e-3f},
+        {"box near its edge", [] { return test::MakeBox("box", {0, 0, 5}, {2, 2, 2}); }, {0.99f, 0.5f, 0}, 4.0f,
+         {0, 0, -1}, -1, {}, 1e-3f},
+        {"sphere", [] { return test::MakeSphere("sphere", {0, 0, 5}, 1.0f); }, {0, 0, 0}, 4.0f, {0, 0, -1}, -1, {},
+         1e-3f},
         {"scaled sphere",
          [] {
              GameObject* go = test::MakeSphere("sphere", {0, 0, 5}, 1.0f);
@@ -319,12 +321,33 @@ TEST(PhysicsQuery, QueriesSeeTransformAndFieldChangesAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 9));
 
+    box->GetComponent<BoxCollider>()->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 9, QueryTriggerInteraction::Ignore));
+    box->GetComponent<BoxCollider>()->isTrigger = false;
+
     box->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     box->GetComponent<BoxCollider>()->SetEnabled(true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     parent->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
+    test::TestEngine t;
+    MeshPtr quad = test::MakeQuad();
+    GameObject* wall = GameObject::Create("wall");
+    wall->transform()->SetPosition({0, 0, 5});
+    wall->AddComponent<MeshCollider>(quad);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    for (Vector3& v : quad->vertices) v.z = -2;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);  // not until marked
+    quad->MarkChanged();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
 TEST(PhysicsQuery, BoundsOfCollidersAndRenderers) {

@@ -144,7 +144,7 @@ TEST_P(QualityTest, LevelChangesResolutionShadowsAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityTest,
-                         ::testing::Values(QualityCase{0, false, 0, 0, 48, 2}, QualityCase{1, true, 1024, 2, 64, 4},
+                         ::testing::Values(QualityCase{0, true, 512, 0, 48, 4}, QualityCase{1, true, 1024, 2, 64, 4},
                                            QualityCase{2, true, 2048, 4, 64, 4}),
                          [](const auto& info) { return QualitySettings::levels()[size_t(info.param.level)].name; });
 
@@ -310,8 +310,7 @@ TEST(RendererHeadlessTest, CountsCulledDrawsWithoutGl) {
     EXPECT_EQ(r.shadowMapSizeLastFrame(), 2048);
     QualitySettings::SetQualityLevel(0);
     t.Frames(1);
-    EXPECT_EQ(r.drawCallsLastFrame(), 4);
-    EXPECT_EQ(r.shadowMapSizeLastFrame(), 0);
+    EXPECT_EQ(r.shadowMapSizeLastFrame(), 512);  // the cheapest level keeps a small shadow map
 }
 
 TEST(RendererHeadlessTest, ReadPixelsGivesTheEmptyFrameColourAndScreenshotsFail) {

@@ -1,6 +1,6 @@
 #pragma once
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/math/Vector3.h"
 
@@ -10,9 +10,9 @@ class Mesh;
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 
-// A collider's shape in world units, as its fields and the object's scale give it. Two specs
+// A collider's shape in world units, as its fields and the object's scale give it. Two descriptions
 // that compare equal build the same shape.
-struct ShapeSpec {
+struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     int axis = 1;                 // capsule axis: 0 x, 1 y, 2 z
     Vector3 center;               // shape origin in the object's frame, scaled but not rotated
@@ -23,21 +23,27 @@ struct ShapeSpec {
     uint64_t meshVersion = 0;
     Vector3 meshScale;
 
-    bool operator==(const ShapeSpec& o) const {
+    bool operator==(const ShapeDesc& o) const {
         return kind == o.kind && axis == o.axis && center.Equals(o.center) && halfExtents.Equals(o.halfExtents) &&
                radius == o.radius && halfSegment == o.halfSegment && mesh == o.mesh &&
                meshVersion == o.meshVersion && meshScale.Equals(o.meshScale);
     }
-    bool operator!=(const ShapeSpec& o) const { return !(*this == o); }
+    bool operator!=(const ShapeDesc& o) const { return !(*this == o); }
 };
 
-// A collider's own fields, compared bytewise at every sync to notice edits cheaply.
+// A collider's own fields, compared at every sync to notice edits cheaply. Collider::Fields
+// sets every member.
 struct ColliderFields {
-    float f[6] = {};
-    const void* ref = nullptr;
-    uint64_t version = 0;
+    float f[6];
+    const void* ref;
+    uint64_t version;
 
-    bool operator==(const ColliderFields& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+    // Bitwise, so an unchanged NaN compares equal.
+    bool operator==(const ColliderFields& o) const {
+        for (int i = 0; i < 6; ++i)
+            if (std::bit_cast<uint32_t>(f[i]) != std::bit_cast<uint32_t>(o.f[i])) return false;
+        return ref == o.ref && version == o.version;
+    }
     bool operator!=(const ColliderFields& o) const { return !(*this == o); }
 };
 

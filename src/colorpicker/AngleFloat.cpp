@@ -1,0 +1,69 @@
+#include "colorpicker/AngleFloat.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace hideout {
+
+const char* AngleUnitName(AngleUnit unit) {
+    switch (unit) {
+    case AngleUnit::Degrees: return "Degrees";
+    case AngleUnit::Radians: return "Radians";
+    case AngleUnit::Gradians: return "Gradians";
+    }
+    return "";
+}
+
+float AngleFloat::OneTurn(AngleUnit unit) {
+    switch (unit) {
+    case AngleUnit::Degrees: return 360.0f;
+    case AngleUnit::Gradians: return 400.0f;
+    default: return 6.2831855f;
+    }
+}
+
+float AngleFloat::ConvertAngleTo(AngleUnit from, AngleUnit to, float a) {
+    using U = AngleUnit;
+    if (from == to) return a;
+    if (from == U::Degrees && to == U::Gradians) return a * 1.111111f;
+    if (from == U::Radians && to == U::Gradians) return a * 63.661976f;
+    if (from == U::Degrees && to == U::Radians) return a * 0.0174533f;
+    if (from == U::Gradians && to == U::Radians) return a * 0.015708f;
+    if (from == U::Radians && to == U::Degrees) return a * 57.29578f;
+    if (from == U::Gradians && to == U::Degrees) return a * 0.9f;
+    return a;
+}
+
+AngleFloat& AngleFloat::ConvertTo(AngleUnit to) {
+    angle = ConvertAngleTo(unit, to, angle);
+    unit = to;
+    return *this;
+}
+
+AngleFloat AngleFloat::ConvertTo_Zero_To_OneTurn_Angle() const {
+    const float turn = OneTurn(unit);
+    return {angle - turn * std::floor(angle / turn), unit};
+}
+
+float AngleFloat::ZeroTo360_DegreesAngle() const {
+    AngleFloat a = ConvertTo_Zero_To_OneTurn_Angle();
+    return a.ConvertTo(AngleUnit::Degrees).angle;
+}
+
+AngleFloat AngleFloat::Atan2(float y, float x, AngleUnit unit) {
+    AngleFloat a(std::atan2(y, x), AngleUnit::Radians);
+    return a.ConvertTo(unit);
+}
+
+std::size_t AngleFloat::Hash() const {
+    return 2u * std::hash<float>{}(angle) + 3u * std::hash<int>{}(static_cast<int>(unit));
+}
+
+std::string AngleFloat::ToString() const {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, angle);
+    return std::string(buf, res.ptr) + " " + AngleUnitName(unit) + " (AngleFloat)";
+}
+
+} // namespace hideout

@@ -1,0 +1,131 @@
+#include "colorpicker/ColorPickerFactory.h"
+
+#include "colorpicker/AngleFloat.h"
+#include "colorpicker/CircleDrawer.h"
+#include "colorpicker/ColorDrawer.h"
+#include "colorpicker/ColorPicker.h"
+#include "colorpicker/ColorSelector.h"
+#include "colorpicker/DragPanel.h"
+#include "colorpicker/NonVolatileReference.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiTheme.h"
+
+namespace hideout {
+
+namespace {
+// Ring and handle proportions (texture pixels and fractions of the drawer).
+constexpr int kRingTexture = 512;
+constexpr float kRingSize = 0.95f;
+constexpr float kInnerRatio = 0.82f;
+constexpr int kSquareTexture = 128;
+constexpr int kHandleTexture = 128;
+const Color kDarkGrey(60.0f / 255.0f, 60.0f / 255.0f, 60.0f / 255.0f, 1.0f);
+
+RectTransform* Place(RectTransform* r, const Vector2& anchor, const Vector2& pos, const Vector2& size) {
+    r->SetAnchors(anchor, anchor);
+    r->pivot = Vector2(0.5f, 0.5f);
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+    return r;
+}
+
+Image* HandleImage(Transform* parent, const char* name, float size) {
+    RectTransform* r = Place(UiFactory::Node(parent, name), {0.5f, 0.5f}, {0, 0}, {size, size});
+    Image* img = r->gameObject()->AddComponent<Image>();
+    // A white ring with a dark rim, so it shows over any colour.
+    const float half = kHandleTexture * 0.5f;
+    CircleDrawer::DrawCircle(
+        img, kHandleTexture, half - 1.0f, half * 0.55f,
+        [half](const Vector2& p) {
+            const float d = std::hypot(p.x - half, p.y - half);
+            return d > half - 12.0f || d < half * 0.55f + 10.0f ? Color(0.1f, 0.1f, 0.1f, 1.0f) : Color::white();
+        },
+        Color::clear(), Color::clear(), name);
+    return img;
+}
+} // namespace
+
+ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const SerializableGuid& reference) {
+    ColorPickerWidgets w;
+    w.root = UiFactory::Node(parent, "ColorPicker");
+    w.root->Stretch();
+    GameObject* rootObject = w.root->gameObject();
+    rootObject->AddComponent<NonVolatileReference>(reference);
+
+    // The window: the root's first child.
+    Image* bodyImage = UiFactory::Panel(w.root->transform(), "Body", UiTheme::panelSolid, UiTheme::panelRadius);
+    w.body = Place(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 40.0f, 0.0f},
+                   {kBodyWidth, kBodyHeight});
+
+    // Title bar: drag handle, title, close button.
+    Image* title = UiFactory::Panel(w.body->transform(), "TitlePanel", UiTheme::panelRaised, UiTheme::smallRadius);
+    Place(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -44.0f}, {kBodyWidth - 24.0f, 64.0f});
+    title->gameObject()->AddComponent<DragPanel>();
+    Text* label = UiFactory::Label(title->transform(), "Title", "Color Picker", UiTheme::captionSize,
+                                   TextAnchor::MiddleLeft, true);
+    Place(label->rectTransform(), {0.5f, 0.5f}, {-40.0f, 0.0f}, {kBodyWidth - 140.0f, 56.0f});
+    w.closeButton = UiFactory::Button(title->transform(), "CloseButton", "X", UiFactory::ButtonStyle::Danger);
+    Place(RectTransform::Of(w.closeButton->gameObject()), {1.0f, 0.5f}, {-34.0f, 0.0f}, {52.0f, 52.0f});
+    w.closeButton->gameObject()->AddComponent<CloseButton>();
+
+    // Hue ring with its handle and the square inside.
+    RectTransform* ring = Place(UiFactory::Node(w.body->transform(), "HueDrawer"), {0.5f, 1.0f},
+                                {0.0f, -96.0f - kRingSize * 0.5f}, {kRingSize, kRingSize});
+    Image* ringImage = ring->gameObject()->AddComponent<Image>();
+    const float ringRadius = kRingSize * 0.5f;
+    (void)ringRadius;
+    const float half = kRingTexture * 0.5f;
+    CircleDrawer::DrawCircle(
+        ringImage, kRingTexture, kRingSize * half, kInnerRatio * kRingSize * half,
+        [half](const Vector2& p) {
+            const float hue = AngleFloat::Atan2(p.y - half, p.x - half, AngleUnit::Degrees).ZeroTo360_DegreesAngle() / 360.0f;
+            return HSVColor(hue <= 1.0f ? hue : 0.0f, 1.0f, 1.0f, 1.0f).ToRGB();
+        },
+        Color::clear(), Color::clear(), "HueDrawer");
+    w.hueDrawer = ring->gameObject()->AddComponent<HueDrawer>();
+    w.hueDrawer->Initialize(kRingSize, kRingTexture, kInnerRatio);
+
+    // The square fits inside the ring's hole.
+    const float squareSize = kInnerRatio * kRingSize * kRingSize * 0.5f * 1.41421356f * 0.92f;
+    RectTransform* square = Place(UiFactory::Node(ring->transform(), "SVDrawer"), {0.5f, 0.5f}, {0, 0},
+                                  {squareSize, squareSize});
+    square->gameObject()->AddComponent<Image>();
+    w.svDrawer = square->gameObject()->AddComponent<SVDrawer>();
+    w.svDrawer->Initialize(kSquareTexture);
+
+    Image* svHandle = HandleImage(square->transform(), "SVSelector", 34.0f);
+    svHandle->raycastTarget = true;
+    w.svSelector = svHandle->gameObject()->AddComponent<SVSelector>();
+    w.svSelector->targetDrawer = square;
+
+    Image* hueHandle = HandleImage(ring->transform(), "HueSelector", 40.0f);
+    w.hueSelector = hueHandle->gameObject()->AddComponent<HueSelector>();
+    w.hueSelector->targetDrawer = ring;
+    w.hueSelector->Initialize(kRingSize, kInnerRatio);
+    w.hueSelector->svDrawer = w.svDrawer;
+
+    w.picker = rootObject->AddComponent<ColorPicker>();
+    for (ColorDrawer* d : {static_cast<ColorDrawer*>(w.hueDrawer), static_cast<ColorDrawer*>(w.svDrawer)})
+        d->colorPicker = w.picker;
+    w.hueDrawer->selector = w.hueSelector;
+    w.svDrawer->selector = w.svSelector;
+    w.svDrawer->hueSelector = w.hueSelector;
+    w.hueSelector->colorPicker = w.picker;
+    w.svSelector->colorPicker = w.picker;
+
+    // Room below the ring for the game's rows.
+    w.content = UiFactory::Node(w.body->transform(), "Content");
+    w.content->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    w.content->pivot = Vector2(0.5f, 0.0f);
+    w.content->anchoredPosition = Vector2(0.0f, 16.0f);
+    w.content->sizeDelta = Vector2(-32.0f, kBodyHeight - 96.0f - kRingSize - 32.0f);
+    (void)kDarkGrey;
+    return w;
+}
+
+} // namespace hideout

@@ -1,0 +1,206 @@
+#include "flow/VelaLoading.h"
+
+#include "ads/AdsManager.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace hideout {
+
+namespace {
+void SetObjectActive(Component* c, bool active) {
+    if (c) c->gameObject()->SetActive(active);
+}
+} // namespace
+
+void VelaLoading::OnCreate() {
+    if (instance && instance.get() != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+bool VelaLoading::IsLoadInProgress() const {
+    return loadTask_.IsRunning() || (_loadOp && !_loadOp->isDone());
+}
+
+bool VelaLoading::AcceptRequest(const std::string& scene) {
+    if (IsLoadInProgress()) {
+        Log::Warning("VelaLoading: a load is in progress, the request for \"" + scene + "\" is ignored");
+        return false;
+    }
+    if (Engine::Current().BuildIndexOf(scene) < 0) {
+        Log::Error("VelaLoading: unknown scene \"" + scene + "\"");
+        HideLoadingUI();
+        return false;
+    }
+    return true;
+}
+
+void VelaLoading::SplashLoad(const std::string& scene) { BeginLoad(scene, splashDelay, true); }
+
+void VelaLoading::BeforeGameplayLoadScene(const std::string& scene, float delay) {
+    BeginLoad(scene, delay > 0.0f ? delay : defaultDelay, true);
+}
+
+void VelaLoading::BeginLoad(const std::string& scene, float delay, bool autoContinue) {
+    if (!AcceptRequest(scene)) return;
+    _canActivate = false;
+    _isActivated = false;
+    _autoContinue = false;
+    StopHaptics();
+    CancelInvoke();
+    _requiredDelay = delay;
+    _autoContinue = autoContinue;
+    Trace::Emit("loading", {{"scene", scene}, {"path", "held"}, {"hold", delay}});
+    loadTask_ = StartTask(HeldLoad(scene));
+}
+
+void VelaLoading::DefaultLoadScene(const std::string& scene) {
+    if (!AcceptRequest(scene)) return;
+    Trace::Emit("loading", {{"scene", scene}, {"path", "direct"}});
+    loadTask_ = StartTask(DirectLoad(scene));
+}
+
+Task<void> VelaLoading::HeldLoad(std::string scene) {
+    ShowLoadingUI();
+    co_await WaitRealSeconds(kWaitBeforeLoad);
+    _loadOp = SceneManager::LoadSceneAsync(scene);
+    if (!_loadOp) {
+        HideLoadingUI();
+        co_return;
+    }
+    _loadOp->allowSceneActivation = false;
+    float timer = 0.0f;
+    while (_loadOp->progress() < 0.9f) {
+        timer += Time::unscaledDeltaTime();
+        co_await NextFrame{};
+    }
+    while (timer < _requiredDelay) {
+        timer += Time::unscaledDeltaTime();
+        co_await NextFrame{};
+    }
+    EnableContinue();
+}
+
+Task<void> VelaLoading::DirectLoad(std::string scene) {
+    ShowLoadingUI();
+    _loadOp = SceneManager::LoadSceneAsync(scene);
+    if (!_loadOp) {
+        HideLoadingUI();
+        co_return;
+    }
+    while (!_loadOp->isDone()) co_await NextFrame{};
+    HideLoadingUI();
+}
+
+void VelaLoading::ShowLoadingUI() {
+    Time::setTimeScale(1.0f);
+    // The fade of an earlier load must not hide this showing.
+    fade_.Kill();
+    if (CanvasGroup* panel = LoadingPanel.get()) panel->alpha = 1.0f;
+    ManageLoadingNative(true);
+    SetObjectActive(LoadingPanel.get(), true);
+    SetObjectActive(LoadingTxt.get(), true);
+    SetObjectActive(ClickForContinueTxt.get(), true);
+    AnimateText(LoadingTxt.get());
+    Trace::Emit("panel_shown", {{"panel", "LoadingPanel"}});
+}
+
+void VelaLoading::HideLoadingUI() {
+    CanvasGroup* panel = LoadingPanel.get();
+    const bool wasShown = panel && panel->gameObject()->activeSelf();
+    SetObjectActive(panel, false);
+    ManageLoadingNative(true);
+    if (wasShown) Trace::Emit("panel_hidden", {{"panel", "LoadingPanel"}});
+}
+
+void VelaLoading::ManageLoadingNative(bool isActive) {
+    if (Component* natives = nativeLoadingManager.get()) natives->SetEnabled(isActive);
+}
+
+const std::string& VelaLoading::Caption(Text* text) {
+    for (auto& [ref, caption] : captions_)
+        if (ref.get() == text) return caption;
+    captions_.emplace_back(Ref<Text>(text), text->text());
+    return captions_.back().second;
+}
+
+void VelaLoading::AnimateText(Text* text) {
+    if (!text) return;
+    const std::string caption = Caption(text);
+    Tweens::Kill(text);
+    text->SetText("");
+    DOText(text, caption, kTextRevealSeconds).SetEase(Ease::InOutSine).SetUpdate(true);
+}
+
+void VelaLoading::EnableContinue() {
+    _canActivate = true;
+    if (GameObject* prompt = ClickForContinue.get()) prompt->SetActive(true);
+    AnimateText(ClickForContinueTxt.get());
+    StartHaptics();
+    Trace::Emit("panel_shown", {{"panel", "ContinuePrompt"}});
+    if (_autoContinue) Invoke("ActivateScene", autoContinueDelay, [this] { ActivateScene(); });
+}
+
+void VelaLoading::StartHaptics() {
+    StopHaptics();
+    _hapticRoutine = StartTask(HapticLoop());
+}
+
+void VelaLoading::StopHaptics() {
+    StopTask(_hapticRoutine);
+    _hapticRoutine = TaskHandle();
+}
+
+Task<void> VelaLoading::HapticLoop() {
+    Haptics::Vibrate();
+    // Due at half a second since start-up: in practice the first light pulse follows next frame.
+    double due = kPulseInterval;
+    for (;;) {
+        co_await NextFrame{};
+        if (!_canActivate) co_return;
+        const double now = Time::realtimeSinceStartup();
+        if (now >= due) {
+            AdsManager::PlayHaptics(VibrationTypes::Normal);
+            due = now + kPulseInterval;
+        }
+    }
+}
+
+void VelaLoading::ActivateScene() {
+    if (_isActivated || !_loadOp || _loadOp->isDone()) return;
+    CancelInvoke("ActivateScene");
+    _loadOp->allowSceneActivation = true;
+    _isActivated = true;
+    StopHaptics();
+    if (GameObject* prompt = ClickForContinue.get()) prompt->SetActive(false);
+    SetObjectActive(LoadingTxt.get(), false);
+    SetObjectActive(ClickForContinueTxt.get(), false);
+
+    CanvasGroup* panel = LoadingPanel.get();
+    if (!panel) return;
+    ManageLoadingNative(false);
+    fade_.Kill();
+    fade_ = DOFade(panel, 0.0f, kFadeSeconds).SetEase(Ease::InOutSine).OnComplete([this] {
+        if (CanvasGroup* p = LoadingPanel.get()) p->alpha = 1.0f;
+        HideLoadingUI();
+    });
+}
+
+void VelaLoading::OnConfigLoaded() {
+    // The splash native banner needs the advertising layer's facade and adapters; without them
+    // there is nothing to show.
+}
+
+} // namespace hideout

@@ -1,0 +1,389 @@
+#include "scenes/MatchInterface.h"
+
+#include <cmath>
+#include <string>
+
+#include "cameras/OrbitCameraDragController.h"
+#include "flow/GameCanvas.h"
+#include "flow/GameTimer.h"
+#include "match/CameraTrackpad.h"
+#include "match/FadingJoystick.h"
+#include "match/JoystickTouchTracker.h"
+#include "match/PlayerInputs.h"
+#include "match/PoseButton.h"
+#include "match/ThirdPersonController.h"
+#include "platform/camera/OrbitalFollow.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiTheme.h"
+#include "scenes/MatchScene.h"
+#include "scenes/PauseMenuSetup.h"
+
+namespace hideout {
+
+namespace {
+
+using Style = UiFactory::ButtonStyle;
+
+// Glyphs of the DejaVu fonts.
+constexpr const char* kGlyphJump = "\xE2\x87\xA7";     // upwards white arrow
+constexpr const char* kGlyphRun = "\xC2\xBB";          // double chevron
+constexpr const char* kGlyphReplay = "\xE2\x86\xBB";   // clockwise open circle arrow
+constexpr const char* kGlyphHome = "\xE2\x8C\x82";     // house
+constexpr const char* kGlyphStar = "\xE2\x98\x85";
+constexpr const char* kGlyphCross = "\xE2\x9C\x95";
+
+RectTransform* Place(RectTransform* rt, Vector2 anchor, Vector2 pos, Vector2 size) {
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = anchor;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+RectTransform* RectOf(Component* c) { return RectTransform::Of(c->gameObject()); }
+
+Text* LabelOf(Button* b) {
+    Transform* label = b->transform()->Find("Label");
+    return label ? label->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+// A round button with a big glyph and a small caption under it.
+Button* RoundButton(Transform* parent, const std::string& name, const char* glyph, const std::string& caption,
+                    Style style, float diameter) {
+    Button* b = UiFactory::Button(parent, name, glyph, style);
+    RectTransform* rt = RectOf(b);
+    rt->sizeDelta = Vector2(diameter, diameter);
+    if (auto* img = b->GetComponent<Image>()) {
+        img->cornerRadius = diameter * 0.5f;
+        img->outlineWidth = 4.0f;
+        img->outlineColor = Color(1, 1, 1, 0.35f);
+    }
+    if (Text* t = LabelOf(b)) {
+        t->fontSize = diameter * (caption.empty() ? 0.46f : 0.40f);
+        t->rectTransform()->SetOffsetMin(Vector2(0, caption.empty() ? 0 : diameter * 0.18f));
+    }
+    if (!caption.empty()) {
+        Text* c = UiFactory::Label(b->transform(), "Caption", caption, diameter * 0.15f, TextAnchor::MiddleCenter, true);
+        RectTransform* crt = c->rectTransform();
+        crt->anchorMin = Vector2(0, 0);
+        crt->anchorMax = Vector2(1, 0);
+        crt->pivot = Vector2(0.5f, 0);
+        crt->anchoredPosition = Vector2(0, diameter * 0.14f);
+        crt->sizeDelta = Vector2(0, diameter * 0.22f);
+        c->raycastTarget = false;
+    }
+    return b;
+}
+
+// A pill button: text label, themed colour.
+Button* PillButton(Transform* parent, const std::string& name, const std::string& label, Style style, Vector2 size,
+                   float fontSize = UiTheme::bodySize) {
+    Button* b = UiFactory::Button(parent, name, label, style);
+    RectOf(b)->sizeDelta = size;
+    if (auto* img = b->GetComponent<Image>()) {
+        img->cornerRadius = size.y * 0.5f;
+        img->outlineWidth = 3.0f;
+        img->outlineColor = Color(1, 1, 1, 0.30f);
+    }
+    if (Text* t = LabelOf(b)) t->fontSize = fontSize;
+    return b;
+}
+
+// The stick: ring, knob, fading and finger tracking.
+FadingJoystick* BuildJoystick(Transform* parent) {
+    const float size = 340.0f;
+    RectTransform* rt = UiFactory::Node(parent, "Joystick");
+    Place(rt, Vector2(0, 0), Vector2(90, 80), Vector2(size, size));
+    Image* ring = rt->gameObject()->AddComponent<Image>();
+    ring->color = Color(0.05f, 0.07f, 0.12f, 0.40f);
+    ring->cornerRadius = size * 0.5f;
+    ring->outlineWidth = 6.0f;
+    ring->outlineColor = Color(1, 1, 1, 0.55f);
+    RectTransform* handle = UiFactory::Node(rt->transform(), "Handle");
+    handle->sizeDelta = Vector2(size, size) * 0.40f;
+    Image* knob = handle->gameObject()->AddComponent<Image>();
+    knob->color = Color(1, 1, 1, 0.95f);
+    knob->cornerRadius = size * 0.20f;
+    knob->gradient = 0.16f;
+    knob->shadowColor = UiTheme::shadow;
+    knob->shadowSoftness = 16;
+    knob->raycastTarget = false;
+    auto* stick = rt->gameObject()->AddComponent<FadingJoystick>();
+    stick->background = rt;
+    stick->handle = handle;
+    rt->gameObject()->AddComponent<JoystickTouchTracker>();
+    return stick;
+}
+
+// A dark scrim over the screen with a centred card: title, line, replay and home.
+GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::string& name, const std::string& prefix,
+                          const std::string& title, const std::string& line, const Color& accent) {
+    RectTransform* root = UiFactory::Node(parent, name);
+    root->Stretch();
+    Image* scrim = root->gameObject()->AddComponent<Image>();
+    scrim->color = UiTheme::scrim;
+
+    Image* card = UiFactory::Panel(root->transform(), "Card", UiTheme::panelSolid);
+    RectTransform* crt = card->rectTransform();
+    crt->sizeDelta = Vector2(980, 600);
+    card->outlineWidth = 4.0f;
+    card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
+
+    RectTransform* ribbon = UiFactory::Node(card->transform(), "Ribbon");
+    Place(ribbon, Vector2(0.5f, 1), Vector2(0, 60), Vector2(640, 150));
+    Image* ribbonImage = ribbon->gameObject()->AddComponent<Image>();
+    ribbonImage->color = accent;
+    ribbonImage->cornerRadius = 75;
+    ribbonImage->gradient = UiTheme::gradient;
+    ribbonImage->shadowColor = UiTheme::shadow;
+    ribbonImage->shadowSoftness = 18;
+    Text* t = UiFactory::Label(ribbon->transform(), "Title", title, 84, TextAnchor::MiddleCenter, true);
+    t->rectTransform()->Stretch();
+    t->wrap = false;
+
+    Text* stars = UiFactory::Label(card->transform(), "Stars", "", 90, TextAnchor::MiddleCenter, true);
+    Place(stars->rectTransform(), Vector2(0.5f, 1), Vector2(0, -120), Vector2(700, 120));
+    if (prefix == "Win") {
+        stars->SetText(std::string(kGlyphStar) + " " + kGlyphStar + " " + kGlyphStar);
+        stars->color = UiTheme::accent;
+    } else {
+        stars->SetText(kGlyphCross);
+        stars->color = UiTheme::danger;
+    }
+
+    Text* msg = UiFactory::Label(card->transform(), "Message", line, UiTheme::bodySize + 4, TextAnchor::MiddleCenter);
+    Place(msg->rectTransform(), Vector2(0.5f, 1), Vector2(0, -255), Vector2(860, 90));
+    msg->color = UiTheme::textMuted;
+
+    Button* replay = PillButton(card->transform(), prefix + "ReplayButton", std::string(kGlyphReplay) + "  Replay",
+                                Style::Success, Vector2(380, 130), 46);
+    Place(RectOf(replay), Vector2(0.5f, 0), Vector2(-210, 60), Vector2(380, 130));
+    replay->onClick.Subscribe(canvas, &GameCanvas::OnClick_Replay);
+    Button* home = PillButton(card->transform(), prefix + "HomeButton", std::string(kGlyphHome) + "  Home",
+                              Style::Secondary, Vector2(380, 130), 46);
+    Place(RectOf(home), Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
+    home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
+
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+// Two rounded bars: the pause sign.
+void PauseGlyph(Transform* parent) {
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* bar = UiFactory::Node(parent, i == 0 ? "BarLeft" : "BarRight");
+        bar->sizeDelta = Vector2(14, 44);
+        bar->anchoredPosition = Vector2(i == 0 ? -12.0f : 12.0f, 0);
+        Image* img = bar->gameObject()->AddComponent<Image>();
+        img->color = Color::white();
+        img->cornerRadius = 5;
+        img->raycastTarget = false;
+    }
+}
+
+// The third-person camera orbits the character: the orbit replaces the fixed follow offset at
+// the same distance and height, and trackpad drags turn it.
+void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
+    VirtualCamera* cam = m.thirdPersonCamera;
+    if (!cam) return;
+    auto* orbit = cam->GetComponent<OrbitalFollow>();
+    if (!orbit) orbit = cam->gameObject()->AddComponent<OrbitalFollow>();
+    const Vector3 offset = cam->followOffset;
+    const float back = Mathf::Sqrt(offset.x * offset.x + offset.z * offset.z);
+    orbit->target = cam->follow;
+    orbit->radius = Mathf::Max(1.0f, offset.magnitude());
+    orbit->vertical.value = Mathf::Atan2(offset.y, back) * Mathf::Rad2Deg;
+    orbit->vertical.minValue = -70.0f;
+    orbit->vertical.maxValue = 70.0f;
+    auto* drag = canvasObject->AddComponent<OrbitCameraDragController>();
+    drag->orbitCamera = cam;
+    drag->orbitalFollow = orbit;
+    drag->minVertical = -20.0f;
+    drag->maxVertical = 60.0f;
+    if (m.player) drag->startBehind = m.player->transform();
+}
+
+} // namespace
+
+void BuildMatchInterface(MatchObjects& m) {
+    UiFactory::EventSystem();
+    Canvas* uiCanvas = UiFactory::Canvas("MatchCanvas", 10);
+    Transform* root = uiCanvas->transform();
+    GameObject* canvasObject = uiCanvas->gameObject();
+    auto* gc = canvasObject->AddComponent<GameCanvas>();
+    gc->pauseMenu = PauseMenuPrefab();
+
+    // Bottom layer: the whole screen turns the camera.
+    RectTransform* pad = UiFactory::Node(root, "CameraTrackpad");
+    pad->Stretch();
+    Image* padImage = pad->gameObject()->AddComponent<Image>();
+    padImage->color = Color::clear();
+    pad->gameObject()->AddComponent<CameraTrackpad>();
+
+    // Top strip: countdown and pause. Hiding it at the end also stops the countdown.
+    RectTransform* top = UiFactory::Node(root, "TopArea");
+    top->anchorMin = Vector2(0, 1);
+    top->anchorMax = Vector2(1, 1);
+    top->pivot = Vector2(0.5f, 1);
+    top->sizeDelta = Vector2(0, 180);
+    gc->topArea = top->gameObject();
+
+    Image* timerPanel = UiFactory::Panel(top->transform(), "TimerPanel");
+    Place(timerPanel->rectTransform(), Vector2(0.5f, 1), Vector2(0, -28), Vector2(300, 124));
+    timerPanel->cornerRadius = 62;
+    Text* caption = UiFactory::Label(timerPanel->transform(), "TimerCaption", "HIDE FOR", 24, TextAnchor::MiddleCenter, true);
+    Place(caption->rectTransform(), Vector2(0.5f, 1), Vector2(0, -10), Vector2(260, 34));
+    caption->color = UiTheme::textMuted;
+    Text* timerText = UiFactory::Label(timerPanel->transform(), "TimerText", "02:00", 64, TextAnchor::MiddleCenter, true);
+    Place(timerText->rectTransform(), Vector2(0.5f, 0), Vector2(0, 8), Vector2(280, 84));
+    timerText->wrap = false;
+    auto* countdown = top->gameObject()->AddComponent<GameTimer>();
+    countdown->timer = timerText;
+    countdown->normalColor = Color(0.45f, 1.0f, 0.55f, 1.0f);
+    countdown->warningColor = Color(1.0f, 0.32f, 0.32f, 1.0f);
+
+    Button* pause = RoundButton(top->transform(), "PauseButton", "", "", Style::Neutral, 120);
+    Place(RectOf(pause), Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
+    PauseGlyph(pause->transform());
+    pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
+
+    // Mode buttons, top left.
+    RectTransform* modes = UiFactory::Node(root, "ModeButtons");
+    Place(modes, Vector2(0, 1), Vector2(40, -30), Vector2(620, 120));
+    gc->modeBtnUI = modes->gameObject();
+    Button* placement = PillButton(modes->transform(), "PlacementButton", "Place", Style::Secondary, Vector2(290, 110));
+    Place(RectOf(placement), Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
+    placement->onClick.Subscribe(gc, &GameCanvas::OnClick_PlacementBtn);
+    Button* paint = PillButton(modes->transform(), "PaintButton", "Paint", Style::Primary, Vector2(290, 110));
+    Place(RectOf(paint), Vector2(0, 0.5f), Vector2(310, 0), Vector2(290, 110));
+    paint->onClick.Subscribe(gc, &GameCanvas::OnClick_PaintBtn);
+    Button* leave = PillButton(modes->transform(), "LeaveButton", "\xE2\x97\x80  Back", Style::Neutral, Vector2(290, 110));
+    Place(RectOf(leave), Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
+    leave->onClick.Subscribe(gc, &GameCanvas::OnClick_LeaveBtn);
+    gc->placementBtn = placement;
+    gc->paintBtn = paint;
+    gc->leaveBtn = leave;
+
+    // Movement stick, bottom left.
+    FadingJoystick* stick = BuildJoystick(root);
+    gc->joystick = stick;
+    if (m.player) m.player->joystick = stick;
+
+    // Character controls, bottom right: jump and run.
+    RectTransform* controls = UiFactory::Node(root, "CharacterControls");
+    Place(controls, Vector2(1, 0), Vector2(-60, 60), Vector2(460, 420));
+    gc->charControllerUI = controls->gameObject();
+    auto* inputs = controls->gameObject()->AddComponent<PlayerInputs>();
+    inputs->_controller = m.player;
+    Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
+    Place(RectOf(jump), Vector2(1, 0), Vector2(0, 0), Vector2(220, 220));
+    jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
+    Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
+    Place(RectOf(run), Vector2(1, 0), Vector2(-250, 10), Vector2(170, 170));
+    run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
+    if (auto* runImage = run->GetComponent<Image>()) {
+        runImage->color = Color::white();
+        inputs->runBtnImage = runImage;
+        inputs->runBtnActiveColor = UiTheme::success;
+        if (Text* t = LabelOf(run)) t->color = UiTheme::textDark;
+        if (Transform* c = run->transform()->Find("Caption"))
+            if (auto* ct = c->gameObject()->GetComponent<Text>()) ct->color = UiTheme::textDark;
+        if (Text* t = LabelOf(run)) t->shadowColor = Color::clear();
+    }
+
+    // Pose button and the exit-pose button in its place, above the jump button.
+    Button* poseButton = RoundButton(root, "PoseButton", "\xE2\x98\xBA", "POSE", Style::Secondary, 170);
+    Place(RectOf(poseButton), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
+    poseButton->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
+    gc->poseBtn = poseButton->gameObject();
+    Button* exitPose = RoundButton(root, "ExitPoseButton", kGlyphCross, "STAND", Style::Danger, 170);
+    Place(RectOf(exitPose), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
+    exitPose->onClick.Subscribe(gc, &GameCanvas::OnClick_ExitPose);
+    exitPose->gameObject()->SetActive(false);
+    gc->exitPoseBtn = exitPose->gameObject();
+
+    // The pose panel: four poses and a close button.
+    Image* poses = UiFactory::Panel(root, "PosesPanel");
+    Place(poses->rectTransform(), Vector2(1, 0), Vector2(-50, 50), Vector2(760, 560));
+    Text* posesTitle = UiFactory::Label(poses->transform(), "Title", "Strike a pose", UiTheme::headingSize,
+                                        TextAnchor::MiddleLeft, true);
+    Place(posesTitle->rectTransform(), Vector2(0, 1), Vector2(44, -30), Vector2(560, 70));
+    const char* poseNames[] = {"Ball", "Statue", "Wall", "Floor"};
+    const Style poseStyles[] = {Style::Primary, Style::Secondary, Style::Success, Style::Danger};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Button* b = PillButton(poses->transform(), "Pose" + n + "Button", n + "  " + poseNames[i], poseStyles[i],
+                               Vector2(320, 150), 44);
+        Place(RectOf(b), Vector2(0, 1), Vector2(44.0f + (i % 2) * 352.0f, -128.0f - (i / 2) * 190.0f), Vector2(320, 150));
+        b->GetComponent<Image>()->cornerRadius = UiTheme::buttonRadius;
+        auto* pb = b->gameObject()->AddComponent<PoseButton>();
+        pb->poseIndex = i + 1;
+        b->onClick.Subscribe(pb, pb, [pb] { pb->OnClick_PoseBtn(pb->poseIndex); });
+    }
+    Button* closePoses = RoundButton(poses->transform(), "ClosePosesButton", kGlyphCross, "", Style::Neutral, 84);
+    Place(RectOf(closePoses), Vector2(1, 1), Vector2(-28, -22), Vector2(84, 84));
+    closePoses->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
+    poses->gameObject()->SetActive(false);
+    gc->posesPanel = poses->gameObject();
+
+    // Placement hint, bottom centre.
+    Image* hint = UiFactory::Panel(root, "PlacementHint");
+    Place(hint->rectTransform(), Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
+    hint->cornerRadius = 55;
+    hint->raycastTarget = false;
+    Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall",
+                                      UiTheme::bodySize, TextAnchor::MiddleCenter, true);
+    hintText->rectTransform()->Stretch(10);
+    hintText->raycastTarget = false;
+    hint->gameObject()->SetActive(false);
+    gc->placementTutorial = hint->gameObject();
+
+    // Paint-mode tools, right edge: eyedropper button and brush indicator.
+    RectTransform* tools = UiFactory::Node(root, "PaintTools");
+    Place(tools, Vector2(1, 0.5f), Vector2(-40, 0), Vector2(150, 340));
+    gc->paintToolsUI = tools->gameObject();
+    Button* dropper = RoundButton(tools->transform(), "DropperButton", gc->dropperGlyph.c_str(), "", Style::Secondary, 140);
+    Place(RectOf(dropper), Vector2(0.5f, 1), Vector2(0, 0), Vector2(140, 140));
+    gc->dropperBtn = dropper->gameObject();
+    gc->droperImage = dropper->GetComponent<Image>();
+    gc->droperIcon = LabelOf(dropper);
+    RectTransform* brush = UiFactory::Node(tools->transform(), "BrushIndicator");
+    Place(brush, Vector2(0.5f, 0), Vector2(0, 0), Vector2(140, 140));
+    Image* brushImage = brush->gameObject()->AddComponent<Image>();
+    brushImage->color = UiTheme::panelRaised;
+    brushImage->cornerRadius = 70;
+    brushImage->outlineWidth = 5;
+    brushImage->outlineColor = UiTheme::accent;
+    brushImage->raycastTarget = false;
+    Text* brushGlyph = UiFactory::Label(brush->transform(), "Glyph", "\xE2\x97\x8F", 72, TextAnchor::MiddleCenter);
+    brushGlyph->rectTransform()->Stretch();
+    brushGlyph->color = UiTheme::accent;
+    brushGlyph->raycastTarget = false;
+    gc->paintBrush = brushImage;
+    tools->gameObject()->SetActive(false);
+
+    // End of the match.
+    RectTransform* blackout = UiFactory::Node(root, "Blackout");
+    blackout->Stretch();
+    Image* blackoutImage = blackout->gameObject()->AddComponent<Image>();
+    blackoutImage->color = Color(0, 0, 0, 0.55f);
+    blackout->gameObject()->SetActive(false);
+    gc->blackoutScreen = blackout->gameObject();
+    gc->deathPanel = BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Hide better next time!",
+                                   UiTheme::danger);
+    gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.",
+                                 UiTheme::success);
+
+    SetupOrbitCamera(m, canvasObject);
+}
+
+} // namespace hideout

@@ -1,0 +1,25 @@
+#include "scenes/PlacementSetup.h"
+
+#include "cameras/PlacementCamera.h"
+#include "match/ThirdPersonController.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "scenes/GameLayers.h"
+#include "scenes/MatchScene.h"
+
+namespace hideout {
+
+void SetupPlacement(MatchObjects& match) {
+    VirtualCamera* vcam = match.placementCamera;
+    if (!vcam || !match.player) return;
+    // This component positions the camera itself.
+    vcam->writableTransform = true;
+    auto* placement = vcam->gameObject()->AddComponent<PlacementCamera>();
+    placement->cam = vcam;
+    placement->cameraTarget = match.player->transform();
+    placement->groundLayer.value = 1u << GameLayers::Ground;
+    placement->wallLayer.value = 1u << GameLayers::Wall;
+    placement->movementBlockLayer.value = 1u << GameLayers::MovementBlock;
+}
+
+} // namespace hideout

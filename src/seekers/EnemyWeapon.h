@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace hideout {
+
+class AudioSource;
+class ParticleSystem;
+class Transform;
+
+// A seeker's gun: while switched on, fires a pooled bullet every fireRate seconds of game time
+// from the muzzle straight at the target.
+class EnemyWeapon : public Component {
+public:
+    float fireRate = 0.5f;
+    Ref<Transform> muzzle;
+    Ref<Transform> target;
+    float bulletLifetime = 3.0f;
+    Ref<ParticleSystem> muzzleFlash;
+    Ref<AudioSource> audioSource;
+
+    void StartFiring() { _isFiring = true; }
+    void StopFiring() { _isFiring = false; }
+    bool isFiring() const { return _isFiring; }
+    float nextFireTime() const { return _nextFireTime; }
+    // One shot; nothing without a muzzle, a target or a bullet pool.
+    void Fire();
+
+protected:
+    void Update() override;
+
+private:
+    float _nextFireTime = 0.0f;
+    bool _isFiring = false;
+};
+
+} // namespace hideout

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RunHideout.h"
+#include "platform/runner/TraceWriter.h"
+#include "support/TempDir.h"
+
+namespace hideout {
+namespace {
+
+// The flow events of a trace as "ev:detail", levels named "Level".
+std::vector<std::string> Flow(const std::vector<nlohmann::json>& trace) {
+    std::vector<std::string> out;
+    for (const auto& e : trace) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "scene_loaded") {
+            const std::string scene = e.value("scene", "");
+            out.push_back(ev + ":" + (scene == "Splash" || scene == "MainMenu" ? scene : "Level"));
+        } else if (ev == "panel_shown") {
+            out.push_back(ev + ":" + e.value("panel", ""));
+        } else if (ev == "ad_request") {
+            out.push_back(ev + ":" + e.value("kind", "") + "@" + e.value("caller", ""));
+        } else if (ev == "analytics") {
+            out.push_back(ev + ":" + e.value("screen", ""));
+        }
+    }
+    return out;
+}
+
+void WriteScript(const std::filesystem::path& file, const std::string& lines) { std::ofstream(file) << lines; }
+
+TEST(GameLoop, ColdStartThroughTheSplashAndTheMenuIntoALevel) {
+    test::TempDir dir;
+    const auto script = dir / "loop.jsonl";
+    const auto trace = dir / "t.jsonl";
+    // The prompt comes at 12 s; the gameplay hold of 3 s after Play puts the next one at 20 s.
+    WriteScript(script,
+                "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
+                "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n");
+    auto run = test::RunHideout({"--headless", "--seed", "3", "--seconds", "22", "--input", script.string(), "--trace",
+                                 trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const std::vector<std::string> expected = {
+        "scene_loaded:Splash",
+        "panel_shown:Splash",
+        "panel_shown:LoadingPanel",
+        "panel_shown:ContinuePrompt",
+        "scene_loaded:MainMenu",
+        "panel_shown:MainMenu",
+        "analytics:MainMenu",
+        "panel_shown:LoadingPanel",
+        "ad_request:interstitial@MainMenu::OnClick_PlayBtn",
+        "analytics:MainMenu_PlayBtn",
+        "panel_shown:ContinuePrompt",
+        "scene_loaded:Level",
+        "analytics:Gameplay",
+    };
+    std::vector<std::string> flow = Flow(lines);
+    // Whatever the match interface reports after the level start is not this test's business.
+    const auto gameplay = std::find(flow.begin(), flow.end(), "analytics:Gameplay");
+    ASSERT_NE(gameplay, flow.end()) << run.output;
+    flow.erase(gameplay + 1, flow.end());
+    EXPECT_EQ(flow, expected);
+
+    // The tap continued at once: the menu arrived well before the automatic continue at 17 s.
+    for (const auto& e : test::EventsNamed(lines, "scene_loaded")) {
+        if (e["scene"] == "MainMenu") {
+            EXPECT_LT(e["t"].get<double>(), 13.0);
+        }
+    }
+    // The menu music started, the level stopped it.
+    const auto music = test::EventsNamed(lines, "music");
+    ASSERT_GE(music.size(), 3u);
+    EXPECT_FALSE(music.back()["playing"].get<bool>());
+}
+
+TEST(GameLoop, SettingsChangedInOneRunAreInForceAfterARestart) {
+    test::TempDir dir;
+    const auto data = (dir / "data").string();
+    const auto script = dir / "settings.jsonl";
+    WriteScript(script,
+                "{\"t\":0.5,\"tap\":\"SettingsButton\"}\n"
+                "{\"t\":1.0,\"tap\":\"MusicSlider\"}\n"   // the middle of the track: 50 %
+                "{\"t\":1.5,\"tap\":\"QualityHighButton\"}\n"
+                "{\"t\":2.0,\"tap\":\"SettingsDoneButton\"}\n");
+    auto first = test::RunHideout({"--headless", "--scene", "MainMenu", "--seconds", "3", "--input", script.string(),
+                                   "--data-dir", data});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+
+    const auto reopen = dir / "reopen.jsonl";
+    const auto trace = dir / "t.jsonl";
+    WriteScript(reopen, "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n{\"t\":13.5,\"tap\":\"SettingsButton\"}\n");
+    auto second = test::RunHideout({"--headless", "--seconds", "14", "--input", reopen.string(), "--trace",
+                                    trace.string(), "--data-dir", data});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const auto lines = ReadTrace(trace);
+    const auto quality = test::EventsNamed(lines, "quality");
+    ASSERT_FALSE(quality.empty());
+    EXPECT_EQ(quality.front()["level"], "High");   // from the first frame of the splash
+    const auto settings = test::EventsNamed(lines, "settings");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_NEAR(settings[0]["volume"].get<double>(), 50.0, 2.0);
+    EXPECT_NEAR(settings[0]["sound"].get<double>(), 100.0, 1e-6);
+    EXPECT_EQ(settings[0]["quality"], 2);
+}
+
+} // namespace
+} // namespace hideout

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+
+namespace hideout {
+namespace {
+
+using LoadingTest = test::FlowFixture;
+
+int Count(Haptics::Kind kind) {
+    int n = 0;
+    for (const auto& call : Haptics::History()) n += call.kind == kind;
+    return n;
+}
+
+TEST_F(LoadingTest, SplashPathPromptsAfterTwelveSecondsAndContinuesAlone) {
+    loading().SplashLoad("MainMenu");
+    EXPECT_TRUE(panelShown());
+    Seconds(11.9);
+    EXPECT_FALSE(loading().canActivate());
+    EXPECT_TRUE(Haptics::History().empty());
+    Seconds(0.3);
+    ASSERT_TRUE(loading().canActivate());
+    EXPECT_TRUE(loading().ClickForContinue->activeInHierarchy());
+
+    Seconds(4.8);
+    EXPECT_EQ(active(), "Boot");
+    // One strong vibration, then a light one every half second.
+    EXPECT_EQ(Count(Haptics::Kind::Default), 1);
+    EXPECT_NEAR(Count(Haptics::Kind::Short), 10, 1);
+    ASSERT_TRUE(FramesUntilScene("MainMenu", 30));
+    const size_t felt = Haptics::History().size();
+    Seconds(1.0);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(Haptics::History().size(), felt);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(LoadingTest, TapActivatesAtOnceAndASecondTapDoesNothing) {
+    loading().BeforeGameplayLoadScene("Level", -1);
+    Seconds(6.1);
+    ASSERT_TRUE(loading().canActivate());
+    loading().ActivateScene();
+    EXPECT_FALSE(loading().ClickForContinue->activeInHierarchy());
+    ASSERT_TRUE(FramesUntilScene("Level", 5));
+    loading().ActivateScene();
+    Seconds(6.0);  // past the cancelled automatic continue
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(loading().IsLoadInProgress());
+}
+
+TEST_F(LoadingTest, GameplayHoldUsesTheDefaultUnlessADelayAboveZeroIsGiven) {
+    struct Case {
+        float delay;
+        float hold;
+    };
+    for (const Case c : {Case{-1, 3}, Case{0, 3}, Case{2, 2}}) {
+        SCOPED_TRACE(c.delay);
+        Start();
+        loading().BeforeGameplayLoadScene("Level", c.delay);
+        EXPECT_FLOAT_EQ(loading().requiredDelay(), c.hold);
+        Seconds(3.0 + c.hold - 0.1);
+        EXPECT_FALSE(loading().canActivate());
+        Seconds(0.2);
+        EXPECT_TRUE(loading().canActivate());
+    }
+}
+
+TEST_F(LoadingTest, DirectPathShowsThePanelOnlyUntilTheSceneHasLoaded) {
+    Time::setTimeScale(0.0f);
+    loading().DefaultLoadScene("Level");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(FramesUntilScene("Level", 30));
+    Frames(1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(loading().ClickForContinue->activeInHierarchy());
+    EXPECT_TRUE(Haptics::History().empty());
+}
+
+TEST_F(LoadingTest, RequestsWhileALoadIsUnderWayAreIgnored) {
+    Log::Capture log;
+    loading().BeforeGameplayLoadScene("Level", -1);
+    Seconds(1.0);
+    loading().BeforeGameplayLoadScene("MainMenu", -1);  // a double tap on Play
+    Seconds(3.0);
+    loading().DefaultLoadScene("MainMenu");   // would queue behind the held load for ever
+    EXPECT_EQ(test::Mentions(log, "a load is in progress"), 2);
+    Seconds(2.5);
+    ASSERT_TRUE(loading().canActivate());
+    loading().ActivateScene();
+    ASSERT_TRUE(FramesUntilScene("Level", 5));
+    Seconds(1.0);
+    EXPECT_EQ(loads, 1);
+    // Once the scene is in, the next request is served.
+    loading().DefaultLoadScene("MainMenu");
+    EXPECT_TRUE(FramesUntilScene("MainMenu", 30));
+}
+
+TEST_F(LoadingTest, UnknownSceneIsLoggedAndThePanelHidden) {
+    for (int path = 0; path < 3; ++path) {
+        SCOPED_TRACE(path);
+        Log::Capture log;
+        if (path == 0) loading().SplashLoad("Nowhere");
+        if (path == 1) loading().BeforeGameplayLoadScene("Nowhere", -1);
+        if (path == 2) loading().DefaultLoadScene("Nowhere");
+        EXPECT_TRUE(test::Mentions(log, "unknown scene \"Nowhere\"") > 0);
+        EXPECT_FALSE(panelShown());
+        EXPECT_FALSE(loading().IsLoadInProgress());
+    }
+    Seconds(4.0);
+    EXPECT_EQ(loads, 0);
+}
+
+TEST_F(LoadingTest, TheFadeOfAnEarlierLoadCannotHideANewPanel) {
+    loading().BeforeGameplayLoadScene("Level", 0.5f);
+    Seconds(3.6);
+    ASSERT_TRUE(loading().canActivate());
+    loading().ActivateScene();
+    ASSERT_TRUE(FramesUntilScene("Level", 5));
+    // The 0.3 s fade is still running when the next load shows the panel.
+    loading().BeforeGameplayLoadScene("MainMenu", -1);
+    Seconds(1.0);
+    EXPECT_TRUE(panelShown());
+    EXPECT_FLOAT_EQ(loading().LoadingPanel->alpha, 1.0f);
+}
+
+TEST_F(LoadingTest, ASecondRevealKeepsTheCaption) {
+    Text* caption = loading().LoadingTxt.get();
+    const std::string original = caption->text();
+    ASSERT_FALSE(original.empty());
+    loading().ShowLoadingUI();
+    Seconds(0.4);
+    loading().ShowLoadingUI();   // mid-reveal: the text on screen is only a part
+    Seconds(1.2);
+    EXPECT_EQ(caption->text(), original);
+}
+
+} // namespace
+} // namespace hideout

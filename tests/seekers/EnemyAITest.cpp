@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "scenes/SeekerRig.h"
+#include "seekers/EnemyWeapon.h"
+#include "tests/seekers/SeekerWorld.h"
+
+namespace hideout {
+namespace {
+
+using State = EnemyAI::EnemyState;
+
+// Seekers that start at once and never roam towards the player by chance.
+void Prompt(EnemyAI& ai) {
+    ai.startDelay = 0.0f;
+    ai.chanceToRoamToPlayer = 0.0f;
+}
+
+TEST(DetectionRoll, ChanceAfterHideScoreAndStrictDraw) {
+    struct Row {
+        float chance, hide, draw;
+        bool dead;
+        float effective;
+        bool found;
+    };
+    const Row rows[] = {
+        {35, 0.0f, 34.99f, false, 35, true},
+        {35, 0.0f, 35.0f, false, 35, false},   // a draw equal to the chance fails
+        {35, 0.0f, 0.0f, true, 35, false},     // a dead player is never found
+        {35, 0.1f, 24.9f, false, 25, true},
+        {35, 0.1f, 25.0f, false, 25, false},
+        {35, 0.35f, 0.0f, false, 0, false},    // from 0.35 on nothing can find the player
+        {35, 0.6f, 0.0f, false, 0, false},
+        {150, 0.0f, 100.0f, false, 100, false},
+    };
+    for (const Row& r : rows) {
+        const float effective = EnemyAI::EffectiveChance(r.chance, r.hide);
+        EXPECT_NEAR(effective, r.effective, 1e-4f) << r.chance << " " << r.hide;
+        EXPECT_EQ(EnemyAI::Finds(r.draw, effective, r.dead), r.found) << r.hide << " " << r.draw << " " << r.dead;
+    }
+}
+
+TEST(DetectionRoll, SeededRatesFollowTheHideScore) {
+    struct Row {
+        float hide;
+        bool dead;
+        double low, high;
+    };
+    const Row rows[] = {{0.0f, false, 0.32, 0.38}, {0.2f, false, 0.12, 0.18}, {0.35f, false, 0, 0},
+                        {0.6f, false, 0, 0},       {0.0f, true, 0, 0}};
+    for (const Row& r : rows) {
+        test::SeekerWorld w;
+        EnemyAI* ai = w.AddSeeker();
+        w.score->totalHideScore = r.hide;
+        w.character->isDead = r.dead;
+        Random::InitState(1234);
+        constexpr int kRolls = 4000;
+        int found = 0;
+        for (int i = 0; i < kRolls; ++i) found += ai->RollDetection().found;
+        const double rate = static_cast<double>(found) / kRolls;
+        EXPECT_GE(rate, r.low) << "hide " << r.hide << " dead " << r.dead;
+        EXPECT_LE(rate, r.high) << "hide " << r.hide << " dead " << r.dead;
+    }
+}
+
+TEST(EnemyAI, DoesNothingDuringTheStartDelay) {
+    test::SeekerWorld w(Vector3(0, 0, 2));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero());
+    w.score->SetEnemyScore(0.75f);
+    const double waited = w.RunUntil([&] { return ai->started(); }, 2.9);
+    EXPECT_GE(waited, 2.9 - 1e-9);
+    EXPECT_EQ(ai->state(), State::Waiting);
+    EXPECT_FLOAT_EQ(w.score->enemyScore, 0.75f);
+    const Vector3 at = ai->transform()->position();
+    EXPECT_LT(Vector3(at.x, 0, at.z).magnitude(), 1e-4f);
+
+    // The frame in which the delay runs out already alerts and writes the seekers' view.
+    const double more = w.RunUntil([&] { return ai->state() == State::Alerted; }, 1.0);
+    EXPECT_NEAR(waited + more, 3.0, 1.5 / 60);
+    EXPECT_FLOAT_EQ(w.score->enemyScore, 0.0f);
+}
+
+TEST(EnemyAI, SearchInProgressIsNotRestartedByThePlayerNearby) {
+    test::SeekerWorld w(Vector3(0, 0, 3));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), Prompt);
+    w.score->totalHideScore = 0.6f;
+    w.RunUntil([&] { return ai->state() == State::Searching; }, 10);
+    ASSERT_EQ(ai->state(), State::Searching);
+    EXPECT_EQ(ai->searchAttemptsLeft(), 3);
+    float timer = ai->searchGiveUpTimer();
+    for (int i = 0; i < 30; ++i) {
+        w.t.Frames(1);
+        ASSERT_TRUE(ai->state() == State::Searching || ai->state() == State::SearchWaiting);
+        EXPECT_LT(ai->searchGiveUpTimer(), timer);
+        EXPECT_EQ(ai->searchAttemptsLeft(), 3);
+        timer = ai->searchGiveUpTimer();
+    }
+}
+
+TEST(EnemyAI, GivesUpAfterItsRollsOrItsTime) {
+    struct Row {
+        const char* what;
+        int attempts;
+        float giveUpTime, chance, hide;
+        bool dead;
+        int rolls;           // expected, or -1: fewer than `attempts`
+        double giveUpAfter;  // seconds from the alert, or 0: not checked
+    };
+    const Row rows[] = {
+        {"four rolls", 4, 1000, 35, 0.6f, false, 4, 0},
+        {"fifteen seconds", 1000, 15, 35, 0.6f, false, -1, 15},
+        {"dead player", 4, 1000, 100, 0.0f, true, 4, 0},
+    };
+    for (const Row& r : rows) {
+        test::TraceRecorder trace;
+        test::SeekerWorld w(Vector3(0, 0, 3));
+        EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
+            Prompt(a);
+            a.searchAttempts = r.attempts;
+            a.searchGiveUpTime = r.giveUpTime;
+            a.chanceToFindPlayer = r.chance;
+        });
+        w.score->totalHideScore = r.hide;
+        w.character->isDead = r.dead;
+        w.RunUntil([&] { return ai->state() == State::Alerted; }, 1);
+        ASSERT_EQ(ai->state(), State::Alerted) << r.what;
+        bool fired = false;
+        const double took = w.RunUntil(
+            [&] {
+                fired |= ai->state() == State::Firing;
+                return ai->state() == State::Roaming;
+            },
+            60);
+        EXPECT_FALSE(fired) << r.what;
+        ASSERT_EQ(ai->state(), State::Roaming) << r.what;
+        if (r.rolls >= 0) {
+            EXPECT_EQ(trace.Rolls(), r.rolls) << r.what;
+        } else {
+            EXPECT_LT(trace.Rolls(), r.attempts) << r.what;
+        }
+        if (r.giveUpAfter > 0) {
+            EXPECT_NEAR(took + w.t.dt(), r.giveUpAfter, 1.5 / 60) << r.what;
+        }
+        EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60) << r.what;
+        EXPECT_LE(ai->ignorePlayerTimer(), 30.0f) << r.what;
+    }
+}
+
+TEST(EnemyAI, IgnoresThePlayerForTwentyToThirtySecondsAfterGivingUp) {
+    std::set<int> windows;
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        test::SeekerWorld w(Vector3(0, 0, 3), seed);
+        EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+            Prompt(a);
+            a.detectionRange = 100;  // the player is always in range
+            a.searchAttempts = 1;
+        });
+        w.score->totalHideScore = 0.6f;
+        w.RunUntil([&] { return ai->state() == State::Roaming && ai->ignorePlayerTimer() > 0; }, 30);
+        ASSERT_GT(ai->ignorePlayerTimer(), 0.0f) << seed;
+        const float drawn = ai->ignorePlayerTimer();
+        // Alerted again (an alert may reach its first search step within the frame).
+        auto alerted = [&] { return ai->state() != State::Roaming && ai->state() != State::Waiting; };
+        const double window = w.RunUntil(alerted, 40);
+        ASSERT_TRUE(alerted()) << seed;
+        EXPECT_GE(window, 20.0 - 1.0 / 60) << seed;
+        EXPECT_LE(window, 30.0 + 1.0 / 60) << seed;
+        EXPECT_NEAR(window, drawn, 1.5 / 60) << seed;
+        windows.insert(static_cast<int>(window * 10));
+    }
+    EXPECT_GT(windows.size(), 1u);  // drawn, not fixed
+}
+
+TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
+    test::SeekerWorld w(Vector3(2, 0, 3));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+        Prompt(a);
+        a.chanceToFindPlayer = 100;
+    });
+    Transform* idle = nullptr;
+    Transform* walk = nullptr;
+    Transform* fire = nullptr;
+    EnemyWeapon* gun = nullptr;
+    {
+        Engine::BuildScope scope;
+        Transform* root = ai->transform();
+        idle = GameObject::Create("Idle", root)->transform();
+        walk = GameObject::Create("Walk", root)->transform();
+        fire = GameObject::Create("Fire", root)->transform();
+        fire->SetLocalPosition(Vector3(0.3f, 1.4f, 0.2f));
+        GameObject* g = GameObject::Create("Gun", idle);
+        gun = g->AddComponent<EnemyWeapon>();  // no muzzle: switched on, it stays silent
+        ai->weapon = g;
+        ai->idleSocket = idle;
+        ai->walkSocket = walk;
+        ai->fireSocket = fire;
+        ai->enemyWeapon = gun;
+    }
+    w.RunUntil([&] { return ai->state() == State::Firing; }, 10);
+    ASSERT_EQ(ai->state(), State::Firing);
+    EXPECT_TRUE(gun->isFiring());
+    EXPECT_EQ(gun->transform()->parent(), fire);
+    EXPECT_LT(Vector3::Distance(gun->transform()->position(), fire->position()), 1e-4f);
+    EXPECT_TRUE(ai->agent()->isStopped());
+    w.t.Frames(2);
+    Vector3 toPlayer = w.player->position() - ai->transform()->position();
+    toPlayer.y = 0;
+    EXPECT_GT(Vector3::Dot(ai->transform()->forward(), toPlayer.normalized()), 0.999f);
+
+    w.player->SetPosition(ai->transform()->position() + Vector3(0, 0, 12));
+    w.t.Frames(1);
+    EXPECT_EQ(ai->state(), State::Roaming);
+    EXPECT_FALSE(gun->isFiring());
+    EXPECT_EQ(gun->transform()->parent(), idle);
+    EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60);
+}
+
+TEST(EnemyAI, ViewScoreOfPosePaintAndCover) {
+    struct Row {
+        bool pose;
+        int colors;
+        float env;
+        float poseW, paintW, envW;
+        float expected;
+    };
+    const Row rows[] = {
+        {false, 0, 0, 0.12f, 0.18f, 0.12f, 0.0f},
+        {false, 1, 0, 0.0f, 1.0f, 0.0f, 0.6f},
+        {false, 5, 0, 0.0f, 1.0f, 0.0f, 1.0f},
+        {false, 9, 0, 0.0f, 1.0f, 0.0f, 1.0f},
+        {true, 2, 1, 0.12f, 0.18f, 0.12f, (0.12f + 0.18f * 0.7f + 0.12f) / 0.42f},
+        {true, 5, 1, 0.0f, 0.0f, 0.0f, 0.0f},  // no weights: 0, not NaN
+    };
+    for (const Row& r : rows) {
+        const float v = EnemyAI::ViewScore(r.poseW, r.paintW, r.envW, r.pose, r.colors, r.env);
+        EXPECT_NEAR(v, r.expected, 1e-5f) << r.pose << " " << r.colors << " " << r.env;
+    }
+}
+
+TEST(EnemyAI, MotionSpeedIsSpeedOverChaseSpeedAndZeroWithoutOne) {
+    for (float chase : {4.0f, 0.0f}) {
+        test::SeekerWorld w(Vector3(25, 0, 25));
+        Animator* animator = nullptr;
+        EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
+            Prompt(a);
+            a.roamWaitMin = a.roamWaitMax = 0;
+            a.chaseSpeed = chase;
+            a.roamPoints = {Vector3(-10, 0, -10)};
+            animator = a.gameObject()->AddComponent<Animator>(SeekerAnimatorController());
+            a._animator = animator;
+        });
+        w.RunUntil([&] { return animator->GetFloat("Speed") > 1.0f; }, 3);
+        const float speed = animator->GetFloat("Speed");
+        const float motion = animator->GetFloat("MotionSpeed");
+        ASSERT_GT(speed, 1.0f) << chase;
+        EXPECT_TRUE(std::isfinite(motion)) << chase;
+        EXPECT_NEAR(motion, chase > 0 ? speed / chase : 0.0f, 1e-5f) << chase;
+        EXPECT_EQ(ai->state(), State::Roaming);
+    }
+}
+
+TEST(EnemyAI, MissingMatchPlayerOrAgentSkipsTheStep) {
+    for (const char* missing : {"match", "player", "agent"}) {
+        test::SeekerWorld w(Vector3(0, 0, 2));
+        EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
+            a.startDelay = 0.5f;  // more than the one frame before the removals take effect
+            if (std::string(missing) == "agent") Object::Destroy(a.GetComponent<NavMeshAgent>());
+        });
+        if (std::string(missing) == "match") Object::Destroy(w.mode->gameObject());
+        if (std::string(missing) == "player") Object::Destroy(w.player->gameObject());
+        w.t.Seconds(2);
+        EXPECT_FALSE(ai->started()) << missing;
+        EXPECT_EQ(ai->state(), State::Waiting) << missing;
+    }
+}
+
+TEST(EnemyAI, ReversedWaitBoundsAreOrdered) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        test::SeekerWorld w(Vector3(25, 0, 25), seed);
+        EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+            a.roamWaitMin = 5;
+            a.roamWaitMax = 2;
+        });
+        w.t.Frames(1);
+        EXPECT_GE(ai->roamWaitTimer(), 2.0f) << seed;
+        EXPECT_LE(ai->roamWaitTimer(), 5.0f) << seed;
+    }
+}
+
+TEST(EnemyAI, RandomNavMeshPointOnTheMeshOrItsOwnPosition) {
+    test::SeekerWorld w(Vector3(25, 0, 25));
+    EnemyAI* ai = w.AddSeeker(Vector3(3, 0, -4));
+    w.t.Frames(1);
+    const Vector3 own = ai->transform()->position();
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 p = ai->GetRandomNavMeshPoint(Vector3(5, 0, 5), 4);
+        EXPECT_LE(Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(5, 0, 5)), 4 * std::sqrt(2.0f) + 0.01f);
+        EXPECT_NEAR(p.y, 0.0f, 0.3f);
+    }
+    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(200, 0, 200), 4), own);   // off the mesh
+    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(5, 40, 5), 4), own);      // far above it
+}
+
+} // namespace
+} // namespace hideout

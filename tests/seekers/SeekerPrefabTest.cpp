@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "match/GameMode.h"
+#include "match/HideScore.h"
+#include "match/ThirdPersonController.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "scenes/GameLayers.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelScenes.h"
+#include "scenes/MatchScene.h"
+#include "seekers/AnimationEventRelay.h"
+#include "seekers/BulletPool.h"
+#include "seekers/EnemyAI.h"
+#include "seekers/EnemyWeapon.h"
+#include "seekers/PooledBullet.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace hideout {
+namespace {
+
+// A real level with its match, as the scene builder makes it, with scripted keys.
+struct LevelMatch : ::testing::Test {
+    test::TempDir dir;
+    std::unique_ptr<test::TestEngine> t;
+    MatchObjects m;
+    std::vector<EnemyAI*> seekers;
+
+    void SetUp() override {
+        PlayerPrefs::Load(dir / "prefs.json");
+        InputSystem::Instance().Reset();
+        t = std::make_unique<test::TestEngine>();
+        t->engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        RegisterGameLayers();
+        Engine::BuildScope scope;
+        GameObject* level = BuildLevelScene("Warehouse");
+        ASSERT_NE(level, nullptr);
+        m = BuildMatch(level);
+        for (Transform* s : level->transform()->Find(LevelObjects::kSeekers)->children())
+            if (auto* ai = s->gameObject()->GetComponent<EnemyAI>()) seekers.push_back(ai);
+    }
+    void TearDown() override {
+        t.reset();
+        InputSystem::Instance().Reset();
+        PlayerPrefs::ResetForTests();
+    }
+    void Press(KeyCode key) {
+        InputSystem::Instance().KeyDown(key);
+        t->Frames(1);
+        InputSystem::Instance().KeyUp(key);
+    }
+    int BulletsInFlight() const {
+        int n = 0;
+        for (Transform* b : BulletPool::Instance()->transform()->children())
+            n += b->gameObject()->GetComponent<PooledBullet>()->inFlight();
+        return n;
+    }
+};
+
+TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
+    ASSERT_EQ(seekers.size(), 2u);
+    t->Frames(1);
+    ASSERT_NE(BulletPool::Instance(), nullptr);
+    EXPECT_EQ(BulletPool::Instance()->queued(), 50);
+    Transform* all = seekers[0]->transform()->parent();
+    for (EnemyAI* ai : seekers) {
+        SCOPED_TRACE(ai->name());
+        EXPECT_EQ(ai->player.get(), m.player->transform());
+        EXPECT_EQ(ai->hideScore.get(), m.hideScore);
+        ASSERT_NE(ai->agent(), nullptr);
+        Transform* route = all->Find(ai->name() + "Route");
+        ASSERT_NE(route, nullptr);
+        ASSERT_EQ(ai->roamPoints.size(), static_cast<size_t>(route->childCount()));
+        for (int i = 0; i < route->childCount(); ++i) EXPECT_EQ(ai->roamPoints[static_cast<size_t>(i)], route->GetChild(i)->position());
+        ASSERT_TRUE(ai->weapon && ai->idleSocket && ai->walkSocket && ai->fireSocket && ai->_animator);
+        EXPECT_EQ(ai->weapon->transform()->parent(), ai->idleSocket.get());
+        EXPECT_NE(ai->_animator->GetComponent<AnimationEventRelay>(), nullptr);
+        EnemyWeapon* gun = ai->enemyWeapon.get();
+        ASSERT_NE(gun, nullptr);
+        EXPECT_TRUE(gun->muzzle && gun->audioSource && gun->muzzleFlash);
+        ASSERT_TRUE(gun->target);
+        EXPECT_TRUE(gun->target->IsChildOf(m.player->transform()));
+    }
+}
+
+TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;  // only the key makes one fire
+    seekers[0]->enableDebugFire = true;
+    seekers[0]->detectionRange = 100;  // keeps firing wherever it stands
+    t->Frames(1);
+    // Both on their way, then the first one made to fire at the player.
+    double waited = 0;
+    auto walking = [&] {
+        for (EnemyAI* ai : seekers)
+            if (ai->agent()->velocity().magnitude() < 0.5f) return false;
+        return true;
+    };
+    while (!walking() && waited < 20) {
+        t->Frames(1);
+        waited += t->dt();
+    }
+    ASSERT_TRUE(walking());
+    Press(KeyCode::L);
+    ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Firing);
+    ASSERT_EQ(BulletsInFlight(), 1);  // the first shot leaves in the frame the weapon is switched on
+
+    m.mode->PlayerWin();
+    t->Frames(1);
+    std::vector<Vector3> at;
+    for (EnemyAI* ai : seekers) at.push_back(ai->transform()->position());
+    t->Seconds(6);
+    EXPECT_FALSE(m.player->isDead);  // the bullet still flying at the win harmed no one
+    EXPECT_EQ(BulletsInFlight(), 0);
+    for (size_t i = 0; i < seekers.size(); ++i) {
+        EnemyAI* ai = seekers[i];
+        SCOPED_TRACE(ai->name());
+        EXPECT_EQ(ai->state(), EnemyAI::EnemyState::Waiting);
+        EXPECT_LT(Vector3::Distance(ai->transform()->position(), at[i]), 1e-4f);
+        EXPECT_TRUE(ai->agent()->isStopped());
+        EXPECT_FALSE(ai->agent()->hasPath());
+        EXPECT_EQ(ai->agent()->velocity().magnitude(), 0.0f);
+        EXPECT_FALSE(ai->enemyWeapon->isFiring());
+        EXPECT_EQ(ai->weapon->transform()->parent(), ai->idleSocket.get());
+        EXPECT_EQ(ai->_animator->GetFloat("Speed"), 0.0f);
+        EXPECT_EQ(ai->_animator->GetFloat("MotionSpeed"), 0.0f);
+    }
+}
+
+} // namespace
+} // namespace hideout

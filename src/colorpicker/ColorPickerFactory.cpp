@@ -20,11 +20,11 @@ namespace hideout {
 namespace {
 // Ring and handle proportions (texture pixels and fractions of the drawer).
 constexpr int kRingTexture = 512;
-constexpr float kRingSize = 0.95f;
+// The ring's outer diameter as a fraction of its drawer (whose side is ColorPickerFactory::kRingSize).
+constexpr float kRingFraction = 0.95f;
 constexpr float kInnerRatio = 0.82f;
 constexpr int kSquareTexture = 128;
 constexpr int kHandleTexture = 128;
-const Color kDarkGrey(60.0f / 255.0f, 60.0f / 255.0f, 60.0f / 255.0f, 1.0f);
 
 RectTransform* Place(RectTransform* r, const Vector2& anchor, const Vector2& pos, const Vector2& size) {
     r->SetAnchors(anchor, anchor);
@@ -77,21 +77,19 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
     RectTransform* ring = Place(UiFactory::Node(w.body->transform(), "HueDrawer"), {0.5f, 1.0f},
                                 {0.0f, -96.0f - kRingSize * 0.5f}, {kRingSize, kRingSize});
     Image* ringImage = ring->gameObject()->AddComponent<Image>();
-    const float ringRadius = kRingSize * 0.5f;
-    (void)ringRadius;
     const float half = kRingTexture * 0.5f;
     CircleDrawer::DrawCircle(
-        ringImage, kRingTexture, kRingSize * half, kInnerRatio * kRingSize * half,
+        ringImage, kRingTexture, kRingFraction * half, kInnerRatio * kRingFraction * half,
         [half](const Vector2& p) {
             const float hue = AngleFloat::Atan2(p.y - half, p.x - half, AngleUnit::Degrees).ZeroTo360_DegreesAngle() / 360.0f;
             return HSVColor(hue <= 1.0f ? hue : 0.0f, 1.0f, 1.0f, 1.0f).ToRGB();
         },
         Color::clear(), Color::clear(), "HueDrawer");
     w.hueDrawer = ring->gameObject()->AddComponent<HueDrawer>();
-    w.hueDrawer->Initialize(kRingSize, kRingTexture, kInnerRatio);
+    w.hueDrawer->Initialize(kRingFraction, kRingTexture, kInnerRatio);
 
     // The square fits inside the ring's hole.
-    const float squareSize = kInnerRatio * kRingSize * kRingSize * 0.5f * 1.41421356f * 0.92f;
+    const float squareSize = kInnerRatio * kRingFraction * kRingSize * 0.5f * 1.41421356f * 0.92f;
     RectTransform* square = Place(UiFactory::Node(ring->transform(), "SVDrawer"), {0.5f, 0.5f}, {0, 0},
                                   {squareSize, squareSize});
     square->gameObject()->AddComponent<Image>();
@@ -106,7 +104,7 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
     Image* hueHandle = HandleImage(ring->transform(), "HueSelector", 40.0f);
     w.hueSelector = hueHandle->gameObject()->AddComponent<HueSelector>();
     w.hueSelector->targetDrawer = ring;
-    w.hueSelector->Initialize(kRingSize, kInnerRatio);
+    w.hueSelector->Initialize(kRingFraction, kInnerRatio);
     w.hueSelector->svDrawer = w.svDrawer;
 
     w.picker = rootObject->AddComponent<ColorPicker>();
@@ -124,7 +122,6 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
     w.content->pivot = Vector2(0.5f, 0.0f);
     w.content->anchoredPosition = Vector2(0.0f, 16.0f);
     w.content->sizeDelta = Vector2(-32.0f, kBodyHeight - 96.0f - kRingSize - 32.0f);
-    (void)kDarkGrey;
     return w;
 }
 

@@ -222,12 +222,34 @@ void BuildMatchInterface(MatchObjects& m) {
     auto* gc = canvasObject->AddComponent<GameCanvas>();
     gc->pauseMenu = PauseMenuPrefab();
 
-    // Bottom layer: the whole screen turns the camera.
-    RectTransform* pad = UiFactory::Node(root, "CameraTrackpad");
+    // Character controls over the whole screen: free screen is the camera trackpad (so it goes
+    // away with them, leaving the pointer to the placement and paint views), jump and run sit
+    // bottom right.
+    RectTransform* controls = UiFactory::Node(root, "CharacterControls");
+    controls->Stretch();
+    gc->charControllerUI = controls->gameObject();
+    RectTransform* pad = UiFactory::Node(controls->transform(), "CameraTrackpad");
     pad->Stretch();
     Image* padImage = pad->gameObject()->AddComponent<Image>();
     padImage->color = Color::clear();
     pad->gameObject()->AddComponent<CameraTrackpad>();
+    auto* inputs = controls->gameObject()->AddComponent<PlayerInputs>();
+    inputs->_controller = m.player;
+    Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
+    Place(RectOf(jump), Vector2(1, 0), Vector2(-60, 60), Vector2(220, 220));
+    jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
+    Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
+    Place(RectOf(run), Vector2(1, 0), Vector2(-310, 70), Vector2(170, 170));
+    run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
+    if (auto* runImage = run->GetComponent<Image>()) {
+        runImage->color = Color::white();
+        inputs->runBtnImage = runImage;
+        inputs->runBtnActiveColor = UiTheme::success;
+        if (Text* t = LabelOf(run)) t->color = UiTheme::textDark;
+        if (Transform* c = run->transform()->Find("Caption"))
+            if (auto* ct = c->gameObject()->GetComponent<Text>()) ct->color = UiTheme::textDark;
+        if (Text* t = LabelOf(run)) t->shadowColor = Color::clear();
+    }
 
     // Top strip: countdown and pause. Hiding it at the end also stops the countdown.
     RectTransform* top = UiFactory::Node(root, "TopArea");
@@ -278,28 +300,6 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->joystick = stick;
     if (m.player) m.player->joystick = stick;
 
-    // Character controls, bottom right: jump and run.
-    RectTransform* controls = UiFactory::Node(root, "CharacterControls");
-    Place(controls, Vector2(1, 0), Vector2(-60, 60), Vector2(460, 420));
-    gc->charControllerUI = controls->gameObject();
-    auto* inputs = controls->gameObject()->AddComponent<PlayerInputs>();
-    inputs->_controller = m.player;
-    Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
-    Place(RectOf(jump), Vector2(1, 0), Vector2(0, 0), Vector2(220, 220));
-    jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
-    Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
-    Place(RectOf(run), Vector2(1, 0), Vector2(-250, 10), Vector2(170, 170));
-    run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
-    if (auto* runImage = run->GetComponent<Image>()) {
-        runImage->color = Color::white();
-        inputs->runBtnImage = runImage;
-        inputs->runBtnActiveColor = UiTheme::success;
-        if (Text* t = LabelOf(run)) t->color = UiTheme::textDark;
-        if (Transform* c = run->transform()->Find("Caption"))
-            if (auto* ct = c->gameObject()->GetComponent<Text>()) ct->color = UiTheme::textDark;
-        if (Text* t = LabelOf(run)) t->shadowColor = Color::clear();
-    }
-
     // Pose button and the exit-pose button in its place, above the jump button.
     Button* poseButton = RoundButton(root, "PoseButton", "\xE2\x98\xBA", "POSE", Style::Secondary, 170);
     Place(RectOf(poseButton), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
@@ -347,17 +347,27 @@ void BuildMatchInterface(MatchObjects& m) {
     hint->gameObject()->SetActive(false);
     gc->placementTutorial = hint->gameObject();
 
-    // Paint-mode tools, right edge: eyedropper button and brush indicator.
+    // Paint-mode indicators, left edge: the eyedropper's state and the brush.
     RectTransform* tools = UiFactory::Node(root, "PaintTools");
-    Place(tools, Vector2(1, 0.5f), Vector2(-40, 0), Vector2(150, 340));
+    Place(tools, Vector2(0, 0.5f), Vector2(40, 0), Vector2(140, 300));
     gc->paintToolsUI = tools->gameObject();
-    Button* dropper = RoundButton(tools->transform(), "DropperButton", gc->dropperGlyph.c_str(), "", Style::Secondary, 140);
-    Place(RectOf(dropper), Vector2(0.5f, 1), Vector2(0, 0), Vector2(140, 140));
+    RectTransform* dropper = UiFactory::Node(tools->transform(), "EyedropperIndicator");
+    Place(dropper, Vector2(0.5f, 1), Vector2(0, 0), Vector2(130, 130));
+    Image* dropperImage = dropper->gameObject()->AddComponent<Image>();
+    dropperImage->color = UiTheme::secondary;
+    dropperImage->cornerRadius = 65;
+    dropperImage->gradient = UiTheme::gradient;
+    dropperImage->outlineWidth = 4;
+    dropperImage->outlineColor = Color(1, 1, 1, 0.35f);
+    dropperImage->raycastTarget = false;
+    Text* dropperIcon = UiFactory::Label(dropper->transform(), "Icon", gc->dropperGlyph, 64, TextAnchor::MiddleCenter, true);
+    dropperIcon->rectTransform()->Stretch();
+    dropperIcon->raycastTarget = false;
     gc->dropperBtn = dropper->gameObject();
-    gc->droperImage = dropper->GetComponent<Image>();
-    gc->droperIcon = LabelOf(dropper);
+    gc->droperImage = dropperImage;
+    gc->droperIcon = dropperIcon;
     RectTransform* brush = UiFactory::Node(tools->transform(), "BrushIndicator");
-    Place(brush, Vector2(0.5f, 0), Vector2(0, 0), Vector2(140, 140));
+    Place(brush, Vector2(0.5f, 0), Vector2(0, 0), Vector2(130, 130));
     Image* brushImage = brush->gameObject()->AddComponent<Image>();
     brushImage->color = UiTheme::panelRaised;
     brushImage->cornerRadius = 70;

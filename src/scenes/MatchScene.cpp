@@ -13,7 +13,6 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
-#include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -107,12 +106,11 @@ CameraHandler* BuildCameras(Transform* player, Transform* root) {
     placement->writableTransform = true;
     placement->lookAt = aim->transform();
 
+    // The paint camera's own controller (added with the colour picker) writes its pose.
     VirtualCamera* paint = MakeVirtualCamera("PaintCamera", rigs);
-    paint->follow = aim->transform();
-    paint->lookAt = aim->transform();
-    auto* orbit = paint->gameObject()->AddComponent<OrbitalFollow>();
-    orbit->target = aim->transform();
-    orbit->radius = 2.6f;
+    paint->writableTransform = true;
+    paint->transform()->SetPosition(player->position() + Vector3(0.0f, 2.5f, -3.0f));
+    paint->transform()->LookAt(aim->transform()->position());
 
     VirtualCamera* death = MakeVirtualCamera("DeathCamera", rigs);
     death->follow = aim->transform();

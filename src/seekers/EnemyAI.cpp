@@ -11,6 +11,7 @@
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -48,6 +49,22 @@ std::string OneDecimal(float v) {
 }
 
 double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+// The surroundings check depends on the player alone, so the seekers of one frame share one.
+float EnvScoreThisFrame(HideScore& score) {
+    struct Memo {
+        const Engine* engine = nullptr;
+        int64_t frame = -1;
+        Ref<HideScore> score;
+        float env = 0.0f;
+    };
+    static Memo memo;
+    const Engine* engine = Engine::TryCurrent();
+    const int64_t frame = Time::frameCount();
+    if (memo.engine != engine || memo.frame != frame || memo.score.get() != &score)
+        memo = Memo{engine, frame, Ref<HideScore>(&score), score.GetEnvScore()};
+    return memo.env;
+}
 
 } // namespace
 
@@ -381,7 +398,7 @@ void EnemyAI::UpdateEnemyHideScore() {
     HideScore* score = hideScore.get();
     if (!score) return;
     score->SetEnemyScore(ViewScore(score->poseScoreWeight, score->paintScoreWeight, score->envScoreWeight,
-                                   score->isInHidePose(), score->colorsUsed(), score->GetEnvScore()));
+                                   score->isInHidePose(), score->colorsUsed(), EnvScoreThisFrame(*score)));
 }
 
 void EnemyAI::OnPlayerDie() { StopFiring(); }

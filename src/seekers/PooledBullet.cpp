@@ -47,19 +47,15 @@ void PooledBullet::FixedUpdate() {
     if (returned_ || test || sweepMask_ == 0) return;
     Rigidbody* body = rb.get();
     if (!body) return;
-    const Vector3 from = transform()->position();
-    // Something that moved onto the bullet since the last step: casts do not see what they start in.
-    for (Collider* c : Physics::OverlapSphere(from, radius, sweepMask_, QueryTriggerInteraction::Ignore)) {
-        if (IsOwn(*c)) continue;
-        Hit(*c);
-        return;
-    }
-    // The stretch the coming physics step moves the bullet along.
+    // The stretch the coming physics step moves the bullet along, nearest contact first, so that
+    // neither a fast step nor a thin capsule lets it through and nothing behind a wall is hit.
+    // What already touches the bullet's start is left to its trigger.
     const Vector3 velocity = body->velocity();
     const float reach = velocity.magnitude() * Time::deltaTime();
     if (!(reach > 0.0f)) return;
     RaycastHit hit;
-    if (Physics::SphereCast(from, radius, velocity, hit, reach, sweepMask_, QueryTriggerInteraction::Ignore) &&
+    if (Physics::SphereCast(transform()->position(), radius, velocity, hit, reach, sweepMask_,
+                            QueryTriggerInteraction::Ignore) &&
         hit.collider && !IsOwn(*hit.collider))
         Hit(*hit.collider);
 }

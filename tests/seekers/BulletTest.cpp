@@ -190,23 +190,25 @@ TEST(PooledBullet, NeverPassesThroughThePlayer) {
 TEST(PooledBullet, WhatItTouchesDecidesTheHit) {
     struct Row {
         const char* what;
-        bool wall, test, dead, won;
+        float wallAt;  // z of a wall across the line of fire; 0: none
+        bool test, dead, won;
         int deaths;
         bool returnedEarly;  // long before its 3 s lifetime
     };
     const Row rows[] = {
-        {"the player", false, false, false, false, 1, true},
-        {"a wall in front of the player", true, false, false, false, 0, true},
-        {"the body of a dead player", false, false, true, false, 0, true},
-        {"the player after a win", false, false, false, true, 0, true},
-        {"a test bullet", false, true, false, false, 0, false},
+        {"the player", 0, false, false, false, 1, true},
+        {"a wall in front of the player", -4, false, false, false, 0, true},
+        {"a wall within the step before the player", -0.4f, false, false, false, 0, true},
+        {"the body of a dead player", 0, false, true, false, 0, true},
+        {"the player after a win", 0, false, false, true, 0, true},
+        {"a test bullet", 0, true, false, false, 0, false},
     };
     for (const Row& row : rows) {
         Range r;
-        if (row.wall) r.Wall(Vector3(0, 1, -4), Vector3(4, 2, 0.2f));
+        if (row.wallAt != 0) r.Wall(Vector3(0, 1, row.wallAt), Vector3(4, 2, 0.1f));
         r.w.character->isDead = row.dead;
         r.w.t.Frames(1);
-        PooledBullet* b = r.Shoot(Vector3(0, kChest, -10), Vector3(0, kChest, 0));
+        PooledBullet* b = r.Shoot(Vector3(0, kChest, -10.3f), Vector3(0, kChest, 0));
         b->test = row.test;
         if (row.won) r.w.mode->PlayerWin();
         const double flew = r.w.RunUntil([&] { return !b->inFlight(); }, 4);

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Color.h"
 #include "scenes/SeekerRig.h"
 #include "seekers/EnemyWeapon.h"
 #include "tests/seekers/SeekerWorld.h"
@@ -83,6 +84,29 @@ TEST(EnemyAI, DoesNothingDuringTheStartDelay) {
     const double more = w.RunUntil([&] { return ai->state() == State::Alerted; }, 1.0);
     EXPECT_NEAR(waited + more, 3.0, 1.5 / 60);
     EXPECT_FLOAT_EQ(w.score->enemyScore, 0.0f);
+}
+
+TEST(EnemyAI, EverySeekerWritesItsViewOfThePlayerEachFrame) {
+    test::SeekerWorld w(Vector3(10, 0, 10));
+    GameObject* cover = nullptr;
+    {
+        Engine::BuildScope scope;
+        cover = GameObject::Create("Bush");
+        cover->SetLayer(GameLayers::HidingObjects);
+        cover->transform()->SetPosition(Vector3(10, 0.5f, 11.5f));
+        cover->AddComponent<BoxCollider>(Vector3::one());
+    }
+    w.AddSeeker(Vector3(-10, 0, 0), Prompt);
+    w.AddSeeker(Vector3(0, 0, -10), Prompt);
+    w.score->SetInHidePose(true);
+    w.score->RegisterColorUsed(Color(1, 0, 0, 1));
+    w.score->RegisterColorUsed(Color(0, 0, 1, 1));
+    w.t.Frames(2);
+    EXPECT_NEAR(w.score->enemyScore, (0.12f + 0.18f * 0.7f + 0.12f) / 0.42f, 1e-5f);
+    // Checked afresh every frame, not through the hide score's 0.2 s cache.
+    Object::Destroy(cover);
+    w.t.Frames(2);
+    EXPECT_NEAR(w.score->enemyScore, (0.12f + 0.18f * 0.7f) / 0.42f, 1e-5f);
 }
 
 TEST(EnemyAI, SearchInProgressIsNotRestartedByThePlayerNearby) {

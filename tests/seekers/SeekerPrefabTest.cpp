@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "match/GameMode.h"
@@ -18,7 +20,6 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/MatchScene.h"
-#include "seekers/AnimationEventRelay.h"
 #include "seekers/BulletPool.h"
 #include "seekers/EnemyAI.h"
 #include "seekers/EnemyWeapon.h"
@@ -84,13 +85,28 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
         for (int i = 0; i < route->childCount(); ++i) EXPECT_EQ(ai->roamPoints[static_cast<size_t>(i)], route->GetChild(i)->position());
         ASSERT_TRUE(ai->weapon && ai->idleSocket && ai->walkSocket && ai->fireSocket && ai->_animator);
         EXPECT_EQ(ai->weapon->transform()->parent(), ai->idleSocket.get());
-        EXPECT_NE(ai->_animator->GetComponent<AnimationEventRelay>(), nullptr);
         EnemyWeapon* gun = ai->enemyWeapon.get();
         ASSERT_NE(gun, nullptr);
         EXPECT_TRUE(gun->muzzle && gun->audioSource && gun->muzzleFlash);
         ASSERT_TRUE(gun->target);
         EXPECT_TRUE(gun->target->IsChildOf(m.player->transform()));
     }
+
+    // Walking seekers are heard: their rigs' footstep events reach them.
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
+    t->Seconds(8);
+    std::set<uint64_t> steps;
+    for (int frame = 0; frame < 120; ++frame) {
+        t->Frames(1);
+        for (const auto& go : t->engine().objects()) {
+            if (go->name() != "One shot audio" || steps.count(go->instanceId())) continue;
+            float nearest = 1e9f;
+            for (EnemyAI* ai : seekers)
+                nearest = std::min(nearest, Vector3::Distance(go->transform()->position(), ai->transform()->position()));
+            if (nearest < 0.5f) steps.insert(go->instanceId());
+        }
+    }
+    EXPECT_GE(steps.size(), 2u);
 }
 
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RunHideout.h"
+#include "platform/runner/TraceWriter.h"
+#include "support/TempDir.h"
+
+namespace hideout {
+namespace {
+
+int Count(const std::vector<nlohmann::json>& trace, const std::string& ev, const std::string& key = {},
+          const std::string& value = {}) {
+    int n = 0;
+    for (const auto& e : test::EventsNamed(trace, ev))
+        if (key.empty() || (e.contains(key) && e[key] == value)) ++n;
+    return n;
+}
+
+// Starts the next match of a fresh data folder on spawn point `index`.
+void StartOnSpawn(const std::filesystem::path& data, int index) {
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":)" << index << R"(}},"version":1})";
+}
+
+// The match controls by their object names: paint and back, a pose from the panel and standing up.
+TEST(MatchInterfaceE2E, ButtonsDriveModesAndPoses) {
+    test::TempDir dir;
+    const auto script = dir / "ui.jsonl";
+    std::ofstream(script) << R"({"t":0.3,"tap":"PaintButton"}
+{"t":0.6,"tap":"LeaveButton"}
+{"t":0.9,"tap":"PoseButton"}
+{"t":1.2,"tap":"Pose3Button"}
+{"t":1.5,"tap":"ExitPoseButton"}
+{"t":1.8,"tap":"RunButton"}
+{"t":2.0,"tap":"JumpButton"}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seed", "3", "--seconds", "2.5", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto modes = test::EventsNamed(lines, "mode_change");
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0]["mode"], "CharPaint");
+    EXPECT_EQ(modes[1]["mode"], "CharController");
+    const auto poses = test::EventsNamed(lines, "pose");
+    ASSERT_EQ(poses.size(), 2u);
+    EXPECT_EQ(poses[0]["index"], 3);
+    EXPECT_EQ(poses[1]["on"], false);
+    EXPECT_EQ(Count(lines, "panel_shown", "which", "poses"), 1);
+    EXPECT_EQ(Count(lines, "analytics", "screen", "Gameplay_PaintBtn"), 1);
+}
+
+// Shot in the open: the death panel two seconds of game time later, one interstitial, no win.
+TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
+    test::TempDir dir;
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21",
+                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto died = test::EventsNamed(lines, "player_died");
+    ASSERT_EQ(died.size(), 1u);
+    const auto fail = test::EventsNamed(lines, "analytics");
+    int failFrame = -1;
+    for (const auto& e : fail)
+        if (e["screen"] == "Gameplay_Fail") failFrame = e["frame"];
+    EXPECT_EQ(failFrame, died[0]["frame"]);
+    const auto panels = test::EventsNamed(lines, "panel_shown");
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]["which"], "death");
+    EXPECT_NEAR(panels[0]["after"].get<double>(), 2.0, 0.06);
+    EXPECT_EQ(Count(lines, "ad_request", "kind", "interstitial"), 1);
+    EXPECT_EQ(Count(lines, "player_win"), 0);
+}
+
+// Hidden in a pose from the start until the countdown ends: the win, then two seconds of game
+// time later the win panel with one interstitial.
+TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
+    test::TempDir dir;
+    StartOnSpawn(dir / "data", 4);
+    const auto script = dir / "hide.jsonl";
+    std::ofstream(script) << R"({"t":0.3,"tap":"PoseButton"}
+{"t":0.6,"tap":"Pose1Button"}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "123",
+                                 "--input", script.string(), "--trace", trace.string(), "--data-dir",
+                                 (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_EQ(test::EventsNamed(lines, "spawn")[0]["index"], 4);
+    EXPECT_TRUE(test::EventsNamed(lines, "player_died").empty());
+    const auto win = test::EventsNamed(lines, "player_win");
+    ASSERT_EQ(win.size(), 1u);
+    EXPECT_NEAR(win[0]["t"].get<double>(), 120.0, 0.06);
+    int completeFrame = -1;
+    for (const auto& e : test::EventsNamed(lines, "analytics"))
+        if (e["screen"] == "Gameplay_Complete") completeFrame = e["frame"];
+    EXPECT_EQ(completeFrame, win[0]["frame"]);
+    int panels = 0;
+    for (const auto& e : test::EventsNamed(lines, "panel_shown")) {
+        if (e["which"] != "win") continue;
+        ++panels;
+        EXPECT_NEAR(e["after"].get<double>(), 2.0, 0.06);
+    }
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(Count(lines, "panel_shown", "which", "death"), 0);
+    EXPECT_EQ(Count(lines, "ad_request", "kind", "interstitial"), 1);
+}
+
+} // namespace
+} // namespace hideout

@@ -1,10 +1,13 @@
 #include "cameras/OrbitCameraDragController.h"
 
+#include <cmath>
+
 #include "match/CameraTrackpad.h"
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
@@ -25,7 +28,20 @@ void OrbitCameraDragController::LateUpdate() {
         aligned_ = true;
         if (Transform* behind = startBehind.get()) orbit->horizontal.value = behind->eulerAngles().y;
     }
-    if (!CameraTrackpad::IsActive()) return;
+    const bool active = CameraTrackpad::IsActive();
+    if (active && !dragging_) {
+        dragging_ = true;
+        dragStartYaw_ = orbit->horizontal.value;
+        dragStartPitch_ = orbit->vertical.value;
+    } else if (!active && dragging_) {
+        dragging_ = false;
+        auto r = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+        Trace::Emit("camera_orbit", {{"horizontal", r(orbit->horizontal.value)},
+                                     {"vertical", r(orbit->vertical.value)},
+                                     {"turned", r(Mathf::DeltaAngle(dragStartYaw_, orbit->horizontal.value))},
+                                     {"tilted", r(orbit->vertical.value - dragStartPitch_)}});
+    }
+    if (!active) return;
     const Vector2 delta = CameraTrackpad::Delta();
     orbit->horizontal.value += delta.x * horizontalSpeed;
     orbit->horizontal.Validate();

@@ -26,6 +26,8 @@ protected:
 
 private:
     bool aligned_ = false;
+    bool dragging_ = false;  // traced when a trackpad drag ends
+    float dragStartYaw_ = 0.0f, dragStartPitch_ = 0.0f;
 };
 
 } // namespace hideout

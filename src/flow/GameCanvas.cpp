@@ -294,6 +294,7 @@ void GameCanvas::OnPlayerDie() {
 
 void GameCanvas::ShowDeathPanel() {
     SetActive(blackoutScreen, false);
+    HideMatchControls();
     SoundManager* sound = SoundManager::Instance();
     if (sound) sound->PlayPlayerLoseSound();
     SetActive(deathPanel, true);
@@ -313,9 +314,18 @@ void GameCanvas::CallWinPanel() {
 }
 
 void GameCanvas::ShowWinPanel() {
+    HideMatchControls();
     AdsManager::Interstitial_Ad();
     SetActive(winPanel, true);
     PanelShown("win");
+}
+
+void GameCanvas::HideMatchControls() {
+    SetActive(modeBtnUI, false);
+    SetActive(leaveBtn, false);
+    SetActive(poseBtn, false);
+    SetActive(exitPoseBtn, false);
+    SetActive(posesPanel, false);
 }
 
 void GameCanvas::PanelShown(const char* which) {

@@ -98,6 +98,8 @@ private:
     void ShowWinPanel();
     Task<void> PlacementIdle();
     void PanelShown(const char* which);
+    // The end panel stands alone: the dead mode and pose controls leave the screen with it.
+    void HideMatchControls();
 
     bool _ended = false;
     float _endTime = 0.0f;

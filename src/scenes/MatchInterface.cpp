@@ -17,6 +17,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiTheme.h"
+#include "scenes/GameLayers.h"
 #include "scenes/MatchScene.h"
 #include "scenes/PauseMenuSetup.h"
 
@@ -204,6 +207,20 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.value = Mathf::Atan2(offset.y, back) * Mathf::Rad2Deg;
     orbit->vertical.minValue = -70.0f;
     orbit->vertical.maxValue = 70.0f;
+    // Walls and props between the character and the camera pull the camera in.
+    if (!cam->collisionResolver) {
+        const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
+                                  (1u << GameLayers::HidingObjects);
+        cam->collisionResolver = [blockers](const Vector3& from, const Vector3& to) {
+            const Vector3 span = to - from;
+            const float length = span.magnitude();
+            if (length < 1e-3f) return to;
+            const Vector3 dir = span / length;
+            RaycastHit hit;
+            if (!Physics::SphereCast(from, 0.2f, dir, hit, length, blockers)) return to;
+            return from + dir * Mathf::Max(0.3f, hit.distance);
+        };
+    }
     auto* drag = canvasObject->AddComponent<OrbitCameraDragController>();
     drag->orbitCamera = cam;
     drag->orbitalFollow = orbit;
@@ -388,7 +405,7 @@ void BuildMatchInterface(MatchObjects& m) {
     blackoutImage->color = Color(0, 0, 0, 0.55f);
     blackout->gameObject()->SetActive(false);
     gc->blackoutScreen = blackout->gameObject();
-    gc->deathPanel = BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Hide better next time!",
+    gc->deathPanel = BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Try another hideout!",
                                    UiTheme::danger);
     gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.",
                                  UiTheme::success);

@@ -96,8 +96,6 @@ float EnemyAI::ViewScore(float poseWeight, float paintWeight, float envWeight, b
     return Mathf::IsFinite(score) ? Mathf::Clamp01(score) : 0.0f;
 }
 
-EnemyAI::EnemyAI() = default;
-
 void EnemyAI::OnCreate() {
     _animIDFire = Animator::StringToHash("Fire");
     _animIDFireExit = Animator::StringToHash("FireExit");

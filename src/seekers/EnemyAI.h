@@ -50,8 +50,6 @@ public:
     static float ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed,
                            float envScore);
 
-    EnemyAI();
-
     float moveSpeed = 2.0f;
     float chaseSpeed = 4.0f;
     float detectionRange = 10.0f;

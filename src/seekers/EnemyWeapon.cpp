@@ -47,6 +47,7 @@ void EnemyWeapon::Fire() {
     if (AudioSource* sound = audioSource.get()) sound->Play();
     flight->Launch(direction, bulletLifetime);
 
+    if (!Trace::enabled()) return;
     const EnemyAI* seeker = GetComponentInParent<EnemyAI>(true);
     Trace::Emit("shot", {{"seeker", seeker ? seeker->name() : name()},
                          {"from", Rounded(start)},

@@ -11,8 +11,9 @@ class Rigidbody;
 
 // One pooled bullet: flies at bulletSpeed, ends its flight after its lifetime or at the first thing
 // it touches, and kills a living player character it touches while the match is not won.
-// Besides its trigger, it sweeps its own path every fixed step against `hitLayers` (and the start
-// point for colliders that moved onto it), so it cannot tunnel through the player's capsule.
+// Besides its trigger, it sweeps the stretch of each fixed step against `hitLayers` before the
+// step, nearest first, so it can neither tunnel through the player's capsule nor hit what stands
+// behind a wall. Its flight ends once, however many contacts or expiries come after.
 class PooledBullet : public Component, public PhysicsListener {
 public:
     float lifeTime = 0.0f;

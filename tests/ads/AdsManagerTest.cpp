@@ -5,17 +5,12 @@
 #include "platform/core/Trace.h"
 #include "platform/services/Haptics.h"
 #include "support/TestEngine.h"
+#include "support/TraceCapture.h"
 
 namespace hideout {
 namespace {
 
-struct TraceCapture {
-    std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
-    TraceCapture() {
-        Trace::SetSink([this](std::string_view ev, const nlohmann::ordered_json& f) { events.emplace_back(ev, f); });
-    }
-    ~TraceCapture() { Trace::SetSink(nullptr); }
-};
+using test::TraceCapture;
 
 void PauseButton() { AdsManager::Interstitial_Ad(); }
 

@@ -52,6 +52,25 @@ TEST(MatchInterfaceE2E, ButtonsDriveModesAndPoses) {
     EXPECT_EQ(Count(lines, "analytics", "screen", "Gameplay_PaintBtn"), 1);
 }
 
+// Finger drags in a 1280x720 window: one that starts on the joystick (bottom left) walks and
+// leaves the camera alone; one on free screen turns the orbit camera.
+TEST(MatchInterfaceE2E, TrackpadDragsTurnTheCameraJoystickDragsDoNot) {
+    test::TempDir dir;
+    const auto script = dir / "drag.jsonl";
+    std::ofstream(script) << R"({"t":0.5,"drag":[[173,553],[273,553]],"for":0.5,"finger":0}
+{"t":1.5,"drag":[[700,300],[900,300]],"for":0.5,"finger":1}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seed", "3", "--seconds", "2.5", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto orbits = test::EventsNamed(ReadTrace(trace), "camera_orbit");
+    ASSERT_EQ(orbits.size(), 1u);
+    EXPECT_GT(orbits[0]["t"].get<double>(), 1.5);
+    EXPECT_GT(orbits[0]["turned"].get<double>(), 20.0);
+    EXPECT_NEAR(orbits[0]["tilted"].get<double>(), 0.0, 0.01);
+}
+
 // Shot in the open: the death panel two seconds of game time later, one interstitial, no win.
 TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     test::TempDir dir;

@@ -176,6 +176,8 @@ TEST_F(GameCanvasFixture, DeathShowsBlackoutThenThePanelWithOneInterstitial) {
     t->Seconds(0.2 / 0.8);
     EXPECT_TRUE(On(gc->deathPanel));
     EXPECT_FALSE(On(gc->blackoutScreen));
+    EXPECT_FALSE(On(gc->modeBtnUI));
+    EXPECT_FALSE(On(gc->poseBtn));
     t->Seconds(3);
     EXPECT_EQ(trace.Count("ad_request", "kind", "interstitial"), 1);
     EXPECT_EQ(trace.Count("panel_shown", "which", "death"), 1);
@@ -189,8 +191,10 @@ TEST_F(GameCanvasFixture, WinHidesControlsAtOnceAndShowsThePanelLater) {
     EXPECT_FALSE(On(gc->charControllerUI));
     EXPECT_EQ(trace.Count("analytics", "screen", "Gameplay_Complete"), 1);
     EXPECT_FALSE(On(gc->winPanel));
+    EXPECT_TRUE(On(gc->modeBtnUI));  // inert until the panel comes
     t->Seconds(2.2 / 0.8);
     EXPECT_TRUE(On(gc->winPanel));
+    EXPECT_FALSE(On(gc->modeBtnUI));
     // A death after the win changes nothing.
     m.player->Die();
     t->Seconds(3);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Color.h"
@@ -134,13 +135,15 @@ TEST(EnemyAI, GivesUpAfterItsRollsOrItsTime) {
         bool dead;
         int rolls;           // expected, or -1: fewer than `attempts`
         double giveUpAfter;  // seconds from the alert, or 0: not checked
+        const char* rollLog;
     };
     const Row rows[] = {
-        {"four rolls", 4, 1000, 35, 0.6f, false, 4, 0},
-        {"fifteen seconds", 1000, 15, 35, 0.6f, false, -1, 15},
-        {"dead player", 4, 1000, 100, 0.0f, true, 4, 0},
+        {"four rolls", 4, 1000, 35, 0.6f, false, 4, 0, "[EnemyAI] Detection chance: 35% - 60.0% hide = 0.0% effective"},
+        {"fifteen seconds", 1000, 15, 35, 0.6f, false, -1, 15, nullptr},
+        {"dead player", 4, 1000, 100, 0.0f, true, 4, 0, "[EnemyAI] Detection chance: 100% - 0.0% hide = 100.0% effective"},
     };
     for (const Row& r : rows) {
+        Log::Capture log;
         test::TraceRecorder trace;
         test::SeekerWorld w(Vector3(0, 0, 3));
         EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
@@ -172,6 +175,10 @@ TEST(EnemyAI, GivesUpAfterItsRollsOrItsTime) {
         }
         EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60) << r.what;
         EXPECT_LE(ai->ignorePlayerTimer(), 30.0f) << r.what;
+        if (r.rollLog) {
+            EXPECT_EQ(log.Count(r.rollLog), r.rolls) << r.what;
+        }
+        EXPECT_EQ(log.Count("Enemy gave up — moving away"), 1) << r.what;
     }
 }
 

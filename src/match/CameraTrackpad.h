@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/ExecuteEvents.h"

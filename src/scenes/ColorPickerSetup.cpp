@@ -1,5 +1,7 @@
 #include "scenes/ColorPickerSetup.h"
 
+#include "flow/GameCanvas.h"
+
 #include "cameras/BrushPainter.h"
 #include "cameras/ColorPickerManager.h"
 #include "cameras/PaintingCamera.h"
@@ -176,6 +178,13 @@ void SetupColorPicker(MatchObjects& match) {
     panels->colorPickerManager = bridge;
     canvas->gameObject()->SetActive(false);
     bridge->SetActive(false);
+
+    // The match interface hides the picker while paused and brings it back after.
+    if (GameObject* matchCanvas = GameObject::Find("MatchCanvas"))
+        if (auto* gameCanvas = matchCanvas->GetComponent<GameCanvas>()) {
+            gameCanvas->colorPickerUI = canvas->gameObject();
+            gameCanvas->colorPickerManager = bridge;
+        }
 }
 
 } // namespace hideout

@@ -48,7 +48,7 @@ TEST(MatchInterfaceE2E, ButtonsDriveModesAndPoses) {
     ASSERT_EQ(poses.size(), 2u);
     EXPECT_EQ(poses[0]["index"], 3);
     EXPECT_EQ(poses[1]["on"], false);
-    EXPECT_EQ(Count(lines, "panel_shown", "which", "poses"), 1);
+    EXPECT_EQ(Count(lines, "panel_shown", "panel", "poses"), 1);
     EXPECT_EQ(Count(lines, "analytics", "screen", "Gameplay_PaintBtn"), 1);
 }
 
@@ -88,7 +88,7 @@ TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     EXPECT_EQ(failFrame, died[0]["frame"]);
     const auto panels = test::EventsNamed(lines, "panel_shown");
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["which"], "death");
+    EXPECT_EQ(panels[0]["panel"], "death");
     EXPECT_NEAR(panels[0]["after"].get<double>(), 2.0, 0.06);
     EXPECT_EQ(Count(lines, "ad_request", "kind", "interstitial"), 1);
     EXPECT_EQ(Count(lines, "player_win"), 0);
@@ -120,12 +120,12 @@ TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
     EXPECT_EQ(completeFrame, win[0]["frame"]);
     int panels = 0;
     for (const auto& e : test::EventsNamed(lines, "panel_shown")) {
-        if (e["which"] != "win") continue;
+        if (e["panel"] != "win") continue;
         ++panels;
         EXPECT_NEAR(e["after"].get<double>(), 2.0, 0.06);
     }
     EXPECT_EQ(panels, 1);
-    EXPECT_EQ(Count(lines, "panel_shown", "which", "death"), 0);
+    EXPECT_EQ(Count(lines, "panel_shown", "panel", "death"), 0);
     EXPECT_EQ(Count(lines, "ad_request", "kind", "interstitial"), 1);
 }
 

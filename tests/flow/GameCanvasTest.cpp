@@ -180,7 +180,7 @@ TEST_F(GameCanvasFixture, DeathShowsBlackoutThenThePanelWithOneInterstitial) {
     EXPECT_FALSE(On(gc->poseBtn));
     t->Seconds(3);
     EXPECT_EQ(trace.Count("ad_request", "kind", "interstitial"), 1);
-    EXPECT_EQ(trace.Count("panel_shown", "which", "death"), 1);
+    EXPECT_EQ(trace.Count("panel_shown", "panel", "death"), 1);
     EXPECT_FALSE(On(gc->winPanel));
     EXPECT_EQ(trace.Count("player_win"), 0);
 }
@@ -201,7 +201,7 @@ TEST_F(GameCanvasFixture, WinHidesControlsAtOnceAndShowsThePanelLater) {
     EXPECT_FALSE(On(gc->deathPanel));
     EXPECT_FALSE(On(gc->blackoutScreen));
     EXPECT_EQ(trace.Count("ad_request", "kind", "interstitial"), 1);
-    EXPECT_EQ(trace.Count("panel_shown", "which", "win"), 1);
+    EXPECT_EQ(trace.Count("panel_shown", "panel", "win"), 1);
 }
 
 TEST_F(GameCanvasFixture, ControlsAreDeadOnceTheMatchEnded) {

@@ -174,7 +174,8 @@ void NavMeshAgent::Step(float dt) {
         if (toCorner.sqrMagnitude() > 0.0f) desiredVelocity_ = toCorner.normalized() * wanted;
 
         // Walk the budget along the corners, one surface move per straight piece.
-        float budget = std::min(currentSpeed * dt, toStop);
+        // A hair past the stopping distance, so that "arrived" (remaining <= stoppingDistance) holds.
+        float budget = std::min(currentSpeed * dt, toStop + kArrived);
         for (int seg = 0; seg < kMaxSegmentsPerStep && budget > 0.0f; ++seg) {
             const Vector3 corner = path_.corners[corner_];
             const Vector3 offset = Flat(corner - position_);

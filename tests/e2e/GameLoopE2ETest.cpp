@@ -112,3 +112,44 @@ TEST(GameLoop, SettingsChangedInOneRunAreInForceAfterARestart) {
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+// The whole loop in one run: splash, menu, Play, a won match, Home, Play, a lost match, Replay.
+// Seed 6 draws the Warehouse twice; the player hides in a ball pose the first time and is found
+// the second time, when the seekers have turned up the other way round.
+TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
+    test::TempDir dir;
+    const auto script = dir / "loop.jsonl";
+    const auto trace = dir / "t.jsonl";
+    WriteScript(script,
+                "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
+                "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":22.0,\"key\":\"1\"}\n"
+                "{\"t\":143.5,\"tap\":\"WinHomeButton\"}\n"
+                "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
+                "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
+    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> flow;
+    for (const auto& e : ReadTrace(trace)) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "scene_loaded") flow.push_back("scene:" + e.value("scene", ""));
+        if (ev == "player_win" || ev == "player_died") flow.push_back(ev);
+        if (ev == "panel_shown" && (e["panel"] == "win" || e["panel"] == "death")) flow.push_back("panel:" + e.value("panel", ""));
+        if (ev == "ad_request") flow.push_back("ad:" + e.value("caller", ""));
+    }
+    const std::vector<std::string> expected = {
+        "scene:Splash",     "scene:MainMenu",       "ad:MainMenu::OnClick_PlayBtn", "scene:Warehouse",
+        "player_win",       "ad:GameCanvas::ShowWinPanel", "panel:win",            "scene:MainMenu",
+        "ad:MainMenu::OnClick_PlayBtn", "scene:Warehouse", "player_died",         "panel:death",
+        "ad:GameCanvas::ShowDeathPanel", "scene:Warehouse"};
+    EXPECT_EQ(flow, expected);
+}
+
+} // namespace
+} // namespace hideout

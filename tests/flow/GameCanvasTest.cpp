@@ -26,23 +26,12 @@
 #include "scenes/MatchScene.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/TraceCapture.h"
 
 namespace hideout {
 namespace {
 
-struct TraceCapture {
-    std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
-    TraceCapture() {
-        Trace::SetSink([this](std::string_view ev, const nlohmann::ordered_json& f) { events.emplace_back(ev, f); });
-    }
-    ~TraceCapture() { Trace::SetSink(nullptr); }
-    int Count(const std::string& ev, const std::string& key = {}, const std::string& value = {}) const {
-        int n = 0;
-        for (const auto& [name, f] : events)
-            if (name == ev && (key.empty() || (f.contains(key) && f[key] == value))) ++n;
-        return n;
-    }
-};
+using test::TraceCapture;
 
 // A match built the way the level scenes build it, on an empty level with two spawn points.
 struct GameCanvasFixture : ::testing::Test {

@@ -17,6 +17,13 @@ struct TraceCapture {
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
+    // Events named `ev`, and with `key` equal to `value` when a key is given.
+    int Count(const std::string& ev, const std::string& key = {}, const std::string& value = {}) const {
+        int n = 0;
+        for (const auto& [name, f] : events)
+            if (name == ev && (key.empty() || (f.contains(key) && f[key] == value))) ++n;
+        return n;
+    }
     std::vector<nlohmann::ordered_json> Named(const std::string& ev) const {
         std::vector<nlohmann::ordered_json> out;
         for (const auto& [name, fields] : events)

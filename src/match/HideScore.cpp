@@ -81,7 +81,9 @@ void HideScore::OnModeChange(ModeType type) {
     Log::Info("Placemen Score Added");
 }
 
-void HideScore::Update() {
+void HideScore::Update() { Step(); }
+
+void HideScore::Step() {
     poseScore = GetPoseScore();
     paintScore = GetPaintScore();
     envScore = _isInPlacement ? 1.0f : GetCachedEnvScore();

@@ -52,6 +52,8 @@ public:
     void OnModeChange(ModeType type);
 
     int colorsUsed() const { return _colorsUsed; }
+    // One frame of the score (what Update does).
+    void Step();
     bool isInHidePose() const { return _isInHidePose; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "match/DesktopControls.h"
 
+#include "flow/GameCanvas.h"
 #include "match/ThirdPersonController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -25,21 +26,28 @@ void DesktopControls::Update() {
 
     ThirdPersonController* player = character.get();
     if (!player || player->isDead || player->gameEnded()) return;
+    // Poses go through the match interface when there is one, so its exit-pose button follows.
+    GameCanvas* canvas = GameCanvas::Instance();
+    if (canvas && canvas->matchEnded()) return;
+    auto endPose = [&] {
+        if (canvas)
+            canvas->OnClick_ExitPose();
+        else
+            player->OffHidePose();
+        _pose = 0;
+    };
     const KeyCode poseKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
     for (int i = 0; i < 4; ++i) {
         if (!Input::GetKeyDown(poseKeys[i])) continue;
         if (_pose == i + 1) {
-            player->OffHidePose();
-            _pose = 0;
+            endPose();
         } else {
             player->OnHidePose(i + 1);
+            if (canvas) canvas->TurnOnExitPoseBtn();
             _pose = i + 1;
         }
     }
-    if (Input::GetKeyDown(KeyCode::Alpha0) && _pose != 0) {
-        player->OffHidePose();
-        _pose = 0;
-    }
+    if (Input::GetKeyDown(KeyCode::Alpha0) && _pose != 0) endPose();
 }
 
 } // namespace hideout

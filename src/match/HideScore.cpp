@@ -109,12 +109,13 @@ void HideScore::TraceScore() {
     if (std::fabs(totalHideScore - _tracedTotal) <= 0.01f && _lastTraceTime >= 0 && now - _lastTraceTime < 1.0) return;
     _tracedTotal = totalHideScore;
     _lastTraceTime = now;
-    Trace::Emit("hide_score", {{"total", totalHideScore},
-                               {"pose", poseContribution},
-                               {"paint", paintContribution},
-                               {"env", envContribution},
-                               {"enemy", enemyContribution},
-                               {"placement", placementContribution}});
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; };
+    Trace::Emit("hide_score", {{"total", r(totalHideScore)},
+                               {"pose", r(poseContribution)},
+                               {"paint", r(paintContribution)},
+                               {"env", r(envContribution)},
+                               {"enemy", r(enemyContribution)},
+                               {"placement", r(placementContribution)}});
 }
 
 } // namespace hideout

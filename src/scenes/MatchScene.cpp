@@ -23,6 +23,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/AssetPath.h"
 #include "scenes/ColorPickerSetup.h"
@@ -66,8 +67,19 @@ ThirdPersonController* BuildPlayer(HideScore* hideScore) {
         player->ragdollBodies = ragdoll->bodies();
         player->ragdollColliders = ragdoll->colliders();
     }
-    for (MeshFilter* part : rig->GetComponentsInChildren<MeshFilter>(true))
-        player->paintableComponent.emplace_back(part->gameObject()->AddComponent<Paintable>());
+    // Paint shows as picked: each part's colour becomes the base of its paint texture and its
+    // material turns white (the texture multiplies with it). The rig is awake already, so the
+    // paintable has made its own material and texture by now.
+    for (MeshFilter* part : rig->GetComponentsInChildren<MeshFilter>(true)) {
+        auto* paintable = part->gameObject()->AddComponent<Paintable>();
+        if (auto* renderer = part->GetComponent<MeshRenderer>())
+            if (MaterialPtr material = renderer->material(); material && material->mainTexture) {
+                paintable->baseColor = material->color;
+                material->color = Color::white();
+                paintable->Clear();
+            }
+        player->paintableComponent.emplace_back(paintable);
+    }
     player->LandingAudioClip = Sound("land.wav");
     for (const char* step : {"footstep1.wav", "footstep2.wav", "footstep3.wav"})
         if (auto clip = Sound(step)) player->FootstepAudioClips.push_back(clip);

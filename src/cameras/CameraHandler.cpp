@@ -37,6 +37,13 @@ void CameraHandler::SetBlend(float seconds) {
     if (CameraBrain* brain = _brain.get()) brain->defaultBlendTime = seconds;
 }
 
+void CameraHandler::SetModePriorities(int thirdPerson, int placement, int painting) {
+    SetPriority(thirdPerson_cam, thirdPerson);
+    SetPriority(placment_cam, placement);
+    SetPriority(painting_cam, painting);
+    TraceSwitch();
+}
+
 void CameraHandler::SwitchCamera(VirtualCamera* activeCam) {
     SetPriority(thirdPerson_cam, kOff);
     SetPriority(placment_cam, kOff);
@@ -45,26 +52,11 @@ void CameraHandler::SwitchCamera(VirtualCamera* activeCam) {
     TraceSwitch();
 }
 
-void CameraHandler::SwitchToCharacterCamera() {
-    SetPriority(thirdPerson_cam, kLive);
-    SetPriority(placment_cam, kOff);
-    SetPriority(painting_cam, kOff);
-    TraceSwitch();
-}
+void CameraHandler::SwitchToCharacterCamera() { SetModePriorities(kLive, kOff, kOff); }
 
-void CameraHandler::SwitchToPlacementCamera() {
-    SetPriority(thirdPerson_cam, kOff);
-    SetPriority(placment_cam, kLive);
-    SetPriority(painting_cam, kOff);
-    TraceSwitch();
-}
+void CameraHandler::SwitchToPlacementCamera() { SetModePriorities(kOff, kLive, kOff); }
 
-void CameraHandler::SwitchToPaintCamera() {
-    SetPriority(thirdPerson_cam, kOff);
-    SetPriority(placment_cam, kOff);
-    SetPriority(painting_cam, kLive);
-    TraceSwitch();
-}
+void CameraHandler::SwitchToPaintCamera() { SetModePriorities(kOff, kOff, kLive); }
 
 void CameraHandler::SwitchToDeathCam(bool win) {
     SetBlend(0.5f);
@@ -78,10 +70,7 @@ void CameraHandler::SwitchToDeathCam(bool win) {
         if (ParticleSystem* confetti = winConfetti.get()) confetti->Play();
     }
     SetPriority(death_cam, kDeath);
-    SetPriority(thirdPerson_cam, kOff);
-    SetPriority(placment_cam, kOff);
-    SetPriority(painting_cam, kOff);
-    TraceSwitch();
+    SetModePriorities(kOff, kOff, kOff);
 }
 
 void CameraHandler::Save3PCamTransform() {

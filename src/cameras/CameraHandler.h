@@ -45,6 +45,7 @@ protected:
 
 private:
     void SetBlend(float seconds);
+    void SetModePriorities(int thirdPerson, int placement, int painting);
     void TraceSwitch();
 };
 

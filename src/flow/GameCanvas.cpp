@@ -45,11 +45,7 @@ void Report(const std::string& screen) { AdsManager::Analytics(screen); }
 } // namespace
 
 void GameCanvas::OnCreate() {
-    // A level's interface registers for its own scene only: it is not kept across loads.
-    if (!instance)
-        instance = this;
-    else if (instance.get() != this)
-        Object::Destroy(gameObject());
+    RegisterInThisScene();  // each level brings its own interface
 }
 
 void GameCanvas::OnEnable() {

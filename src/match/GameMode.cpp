@@ -25,11 +25,7 @@ nlohmann::ordered_json Position(const Vector3& p) { return {Mm(p.x), Mm(p.y), Mm
 } // namespace
 
 void GameMode::OnCreate() {
-    // A level's controller registers for its own scene only: it is not kept across loads.
-    if (!instance)
-        instance = this;
-    else if (instance.get() != this)
-        Object::Destroy(gameObject());
+    RegisterInThisScene();  // each level brings its own controller
     // A match is played without the menu music.
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGMusic(false);
 }

@@ -269,19 +269,21 @@ void ThirdPersonController::OnGameEnd(bool win) {
     }
 }
 
+// Where the character's sounds come from: the world position of the mover's centre.
+Vector3 ThirdPersonController::MoverCentre() const {
+    CharacterController* mover = _controller.get();
+    return mover ? transform()->TransformPoint(mover->center) : transform()->position();
+}
+
 void ThirdPersonController::OnFootstep(const AnimationEvent& animationEvent) {
     if (animationEvent.clipWeight <= 0.5f || FootstepAudioClips.empty()) return;
     const int index = Random::Range(0, static_cast<int>(FootstepAudioClips.size()));
-    CharacterController* mover = _controller.get();
-    const Vector3 at = mover ? transform()->TransformPoint(mover->center) : transform()->position();
-    AudioSource::PlayClipAtPoint(FootstepAudioClips[static_cast<size_t>(index)], at, FootstepAudioVolume);
+    AudioSource::PlayClipAtPoint(FootstepAudioClips[static_cast<size_t>(index)], MoverCentre(), FootstepAudioVolume);
 }
 
 void ThirdPersonController::OnLand(const AnimationEvent& animationEvent) {
     if (animationEvent.clipWeight <= 0.5f || !LandingAudioClip) return;
-    CharacterController* mover = _controller.get();
-    const Vector3 at = mover ? transform()->TransformPoint(mover->center) : transform()->position();
-    AudioSource::PlayClipAtPoint(LandingAudioClip, at, FootstepAudioVolume);
+    AudioSource::PlayClipAtPoint(LandingAudioClip, MoverCentre(), FootstepAudioVolume);
 }
 
 void ThirdPersonController::OnAnimationEvent(const AnimationEvent& e) {

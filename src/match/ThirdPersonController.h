@@ -83,6 +83,7 @@ private:
     void GroundedCheck();
     void Move();
     Vector2 JoystickDirection() const;
+    Vector3 MoverCentre() const;
 
     float _speed = 0.0f;
     float _animationBlend = 0.0f;

@@ -14,6 +14,15 @@ public:
     inline static Ref<T> instance;
 
 protected:
+    // The rule of singletons that belong to one scene: the first registers and dies with its
+    // scene; a later one on another object destroys its own object.
+    void RegisterInThisScene() {
+        if (!instance)
+            instance = Ref<T>(static_cast<T*>(this));
+        else if (instance.get() != this)
+            Object::Destroy(gameObject());
+    }
+
     void OnCreate() override {
         if (!instance) {
             instance = Ref<T>(static_cast<T*>(this));

@@ -101,8 +101,8 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorldPos);
         vec3 h = normalize(l + v);
         float shininess = exp2(1.0 + 10.0 * uSmoothness);
-        float spec = uSmoothness * uSmoothness * pow(max(dot(n, h), 0.0), shininess) * ndl;
-        color = albedo.rgb * (uAmbient + uLightColor * ndl * shadow) + uLightColor * spec * shadow + uEmission;
+        float highlight = uSmoothness * uSmoothness * pow(max(dot(n, h), 0.0), shininess) * ndl;
+        color = albedo.rgb * (uAmbient + uLightColor * ndl * shadow) + uLightColor * highlight * shadow + uEmission;
     }
     if (uFog == 1) {
         float d = length(uCameraPos - vWorldPos) * uFogDensity;

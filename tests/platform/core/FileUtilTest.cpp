@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
+
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
@@ -30,25 +32,7 @@ bool LoggedError(const Log::Capture& cap) {
     return false;
 }
 
-// Makes writes past a few bytes fail, as a full disk would; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST(FileUtilTest, ReadFileReturnsExactBytesUpToTheCap) {
     test::TempDir tmp;

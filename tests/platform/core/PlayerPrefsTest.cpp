@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
+
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -119,25 +121,7 @@ TEST_F(PlayerPrefsTest, OnlySaveWritesAndLoadDropsUnsavedChanges) {
     EXPECT_EQ(left, std::vector<fs::path>{file_});
 }
 
-// Makes writes past a few bytes fail, as a full disk would; binds root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 enum class SaveFailure { ReadOnlyFolder, DiskFull };
 

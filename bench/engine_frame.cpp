@@ -27,7 +27,7 @@ void BM_FrameWith300ObjectsAnd1000Components(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         GameObject* go = GameObject::Create("Object" + std::to_string(i), i % 10 ? root->transform() : nullptr);
         if (i % 10 == 0) root = go;
-        const int count = i < 100 ? 4 : 3;  // 100*4 + 200*3 = 1000
+        const int count = i < 100 ? 4 : 3; // 100*4 + 200*3 = 1000
         for (int c = 0; c < count; ++c, ++components) {
             if (c == 0)
                 go->AddComponent<Fixed>();

@@ -28,7 +28,7 @@ void BM_BuildLevelScene(benchmark::State& state, const std::string& level) {
         auto engine = std::make_unique<Engine>();
         state.ResumeTiming();
         GameObject* root = BuildLevelScene(level);
-        Physics::SyncTransforms();  // the physics shapes are made by now
+        Physics::SyncTransforms(); // the physics shapes are made by now
         benchmark::DoNotOptimize(root);
         if (!root || !engine->Service<NavMesh>().HasMesh()) state.SkipWithError("level did not build");
         state.PauseTiming();

@@ -25,8 +25,8 @@ struct Part {
 
 // A standing figure about 1.8 m tall, facing -z.
 constexpr Part kRig[16] = {
-    {"Head", {0.0f, 1.65f, 0.0f}, 0.11f, 0.26f},       {"Chest", {0.0f, 1.35f, 0.0f}, 0.17f, 0.36f},
-    {"Belly", {0.0f, 1.12f, 0.0f}, 0.15f, 0.30f},      {"Hips", {0.0f, 0.93f, 0.0f}, 0.16f, 0.32f},
+    {"Head", {0.0f, 1.65f, 0.0f}, 0.11f, 0.26f},        {"Chest", {0.0f, 1.35f, 0.0f}, 0.17f, 0.36f},
+    {"Belly", {0.0f, 1.12f, 0.0f}, 0.15f, 0.30f},       {"Hips", {0.0f, 0.93f, 0.0f}, 0.16f, 0.32f},
     {"UpperArmL", {-0.28f, 1.30f, 0.0f}, 0.06f, 0.32f}, {"UpperArmR", {0.28f, 1.30f, 0.0f}, 0.06f, 0.32f},
     {"ForearmL", {-0.30f, 1.02f, 0.0f}, 0.05f, 0.28f},  {"ForearmR", {0.30f, 1.02f, 0.0f}, 0.05f, 0.28f},
     {"HandL", {-0.31f, 0.82f, 0.0f}, 0.045f, 0.14f},    {"HandR", {0.31f, 0.82f, 0.0f}, 0.045f, 0.14f},

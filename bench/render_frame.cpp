@@ -94,9 +94,7 @@ void BuildScene() {
     sun->AddComponent<Light>()->shadows = LightShadows::Soft;
 }
 
-RenderView ThirdPersonView() {
-    return RenderView::FromPose(Vector3(0, 4, -12), Quaternion::Euler(15, 0, 0));
-}
+RenderView ThirdPersonView() { return RenderView::FromPose(Vector3(0, 4, -12), Quaternion::Euler(15, 0, 0)); }
 
 OffscreenContext* Context() {
     static OffscreenContext* context = [] {
@@ -132,7 +130,7 @@ void BM_FrameAt1280x720(benchmark::State& state) {
         glFinish();
         for (auto _ : state) {
             engine.Step(1.0 / 60);
-            glFinish();  // the frame is done when the driver is
+            glFinish(); // the frame is done when the driver is
         }
         state.SetLabel(QualitySettings::current().name);
         state.counters["draw_calls"] = renderer.drawCallsLastFrame();

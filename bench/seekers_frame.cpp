@@ -59,7 +59,8 @@ struct Match {
         PlayerPrefs::Load(prefs);
         InputSystem::Instance().Reset();
         engine = std::make_unique<Engine>();
-        engine->AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        engine->AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         Random::InitState(11);
         RegisterGameLayers();
         const LevelData level = Garden(count);
@@ -87,7 +88,7 @@ void BM_SeekerFrame(benchmark::State& state) {
     if (static_cast<int>(match.seekers.size()) != state.range(0)) state.SkipWithError("level did not build");
     // Nobody is ever found: the match can run for as long as the benchmark wants.
     for (EnemyAI* ai : match.seekers) ai->chanceToFindPlayer = 0;
-    match.Seconds(5);  // past the start delay
+    match.Seconds(5); // past the start delay
     for (auto _ : state) match.engine->Step(kFrame);
     state.counters["seekers"] = static_cast<double>(match.seekers.size());
     Log::SetEnabled(true);
@@ -97,10 +98,10 @@ BENCHMARK(BM_SeekerFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMic
 void BM_SeekerFrameAllFiring(benchmark::State& state) {
     Log::SetEnabled(false);
     Match match(static_cast<int>(state.range(0)));
-    match.m.player->isDead = true;  // bullets hit the capsule and harm no one
+    match.m.player->isDead = true; // bullets hit the capsule and harm no one
     for (EnemyAI* ai : match.seekers) {
         ai->chanceToFindPlayer = 0;
-        ai->detectionRange = 1000;  // never out of range
+        ai->detectionRange = 1000; // never out of range
         ai->enableDebugFire = true;
     }
     match.Seconds(4);

@@ -39,9 +39,7 @@ void BM_FrameWithSequences(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         Vector3* s = &scales[size_t(i)];
         Color* c = &colors[size_t(i)];
-        auto alpha = [c](float to) {
-            return Tweens::To([c] { return *c; }, [c](Color x) { *c = x; }, Color(1, 1, 1, to), 0.3f);
-        };
+        auto alpha = [c](float to) { return Tweens::To([c] { return *c; }, [c](Color x) { *c = x; }, Color(1, 1, 1, to), 0.3f); };
         auto scale = [s](float to) {
             return Tweens::To([s] { return *s; }, [s](Vector3 x) { *s = x; }, Vector3(to, to, to), 0.3f);
         };

@@ -18,9 +18,7 @@ void Guarded(const char* what, const std::function<void()>& call) {
         call();
     } catch (const std::exception& e) {
         Log::Warning(std::string("AdsManager.") + what + " dropped a failure: " + e.what());
-    } catch (...) {
-        Log::Warning(std::string("AdsManager.") + what + " dropped a failure");
-    }
+    } catch (...) { Log::Warning(std::string("AdsManager.") + what + " dropped a failure"); }
 }
 
 // The advertisement facade arrives with the advertising layer; until then every request is
@@ -103,10 +101,18 @@ void AdsManager::BtnHaptics() { PlayHaptics(VibrationTypes::ButtonClick); }
 void AdsManager::PlayHaptics(VibrationTypes vibrationType) {
     Guarded("PlayHaptics", [&] {
         switch (vibrationType) {
-        case VibrationTypes::ButtonClick: Haptics::VibrateShort(50); break;
-        case VibrationTypes::Normal: Haptics::VibrateShort(100); break;
-        case VibrationTypes::Reward: Haptics::VibratePulse(); break;
-        case VibrationTypes::Strong: Haptics::Vibrate(); break;
+            case VibrationTypes::ButtonClick:
+                Haptics::VibrateShort(50);
+                break;
+            case VibrationTypes::Normal:
+                Haptics::VibrateShort(100);
+                break;
+            case VibrationTypes::Reward:
+                Haptics::VibratePulse();
+                break;
+            case VibrationTypes::Strong:
+                Haptics::Vibrate();
+                break;
         }
     });
 }

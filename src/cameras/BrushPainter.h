@@ -11,7 +11,7 @@ class PaintBrush;
 // the character. Belongs to the paint set-up object, which is active only in paint mode.
 class BrushPainter : public Component {
 public:
-    Ref<PaintBrush> brush;  // empty: the PaintBrush on this object
+    Ref<PaintBrush> brush; // empty: the PaintBrush on this object
     float maxDistance = 100.0f;
 
     // Frames in which a press painted something.

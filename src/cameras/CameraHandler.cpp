@@ -89,21 +89,21 @@ void CameraHandler::Restore3PCamTransform() {
 
 void CameraHandler::OnModeChange(ModeType type) {
     switch (type) {
-    case ModeType::CharController:
-        SetBlend(0.0f);
-        SwitchCamera(thirdPerson_cam.get());
-        break;
-    case ModeType::CharPlacement:
-        SetBlend(1.0f);
-        Log::Info("char placement mode");
-        SwitchCamera(placment_cam.get());
-        break;
-    case ModeType::CharPaint: {
-        GameMode* mode = GameMode::Instance();
-        SetBlend(mode && mode->isPlacementActive ? 0.0f : 1.0f);
-        SwitchCamera(painting_cam.get());
-        break;
-    }
+        case ModeType::CharController:
+            SetBlend(0.0f);
+            SwitchCamera(thirdPerson_cam.get());
+            break;
+        case ModeType::CharPlacement:
+            SetBlend(1.0f);
+            Log::Info("char placement mode");
+            SwitchCamera(placment_cam.get());
+            break;
+        case ModeType::CharPaint: {
+            GameMode* mode = GameMode::Instance();
+            SetBlend(mode && mode->isPlacementActive ? 0.0f : 1.0f);
+            SwitchCamera(painting_cam.get());
+            break;
+        }
     }
 }
 
@@ -119,8 +119,7 @@ void CameraHandler::TraceSwitch() {
     for (const Ref<VirtualCamera>* cam : {&death_cam, &thirdPerson_cam, &placment_cam, &painting_cam})
         if (VirtualCamera* c = cam->get(); c && (!live || c->priority() > live->priority())) live = c;
     CameraBrain* brain = _brain.get();
-    Trace::Emit("camera", {{"live", live ? live->name() : std::string()},
-                           {"blend", brain ? brain->defaultBlendTime : 0.0f}});
+    Trace::Emit("camera", {{"live", live ? live->name() : std::string()}, {"blend", brain ? brain->defaultBlendTime : 0.0f}});
 }
 
 } // namespace hideout

@@ -16,7 +16,8 @@ namespace hideout {
 void OrbitCameraDragController::OnCreate() {
     if (!orbitalFollow)
         if (VirtualCamera* cam = orbitCamera.get()) orbitalFollow = cam->GetComponent<OrbitalFollow>();
-    if (!orbitalFollow && orbitCamera) Log::Error("[OrbitCameraDragController] OrbitalFollow component not found on the orbit camera.");
+    if (!orbitalFollow && orbitCamera)
+        Log::Error("[OrbitCameraDragController] OrbitalFollow component not found on the orbit camera.");
 }
 
 void OrbitCameraDragController::LateUpdate() {

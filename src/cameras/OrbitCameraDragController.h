@@ -26,7 +26,7 @@ protected:
 
 private:
     bool aligned_ = false;
-    bool dragging_ = false;  // traced when a trackpad drag ends
+    bool dragging_ = false; // traced when a trackpad drag ends
     float dragStartYaw_ = 0.0f, dragStartPitch_ = 0.0f;
 };
 

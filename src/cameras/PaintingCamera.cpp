@@ -112,8 +112,8 @@ bool PaintingCamera::StartsOffCharacter(const Vector2& screenPoint) const {
     Camera* main = Camera::main();
     if (!main) return true;
     RaycastHit hit;
-    if (!Physics::Raycast(main->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f)), hit,
-                          Physics::kInfinity, kAllLayers))
+    if (!Physics::Raycast(main->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f)), hit, Physics::kInfinity,
+                          kAllLayers))
         return true;
     GameObject* go = hit.gameObject();
     return !go || go->layer() != LayerMask::NameToLayer("Player");

@@ -19,7 +19,7 @@ class PaintingCamera : public Component {
 public:
     Ref<VirtualCamera> cam;
     Ref<Transform> playerTarget;
-    Ref<Joystick> joystick;  // empty: the virtual joystick
+    Ref<Joystick> joystick; // empty: the virtual joystick
     float orbitSensitivity = 3.0f;
     float orbitDistance = 5.0f;
     float orbitHeight = 2.0f;

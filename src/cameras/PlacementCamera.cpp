@@ -100,18 +100,21 @@ Vector2 PlacementCamera::ReadDrag() {
     if (Input::touchCount() > 0) {
         const Touch touch = Input::GetTouch(0);
         switch (touch.phase) {
-        case TouchPhase::Began: BeginDrag(touch.position); break;
-        case TouchPhase::Moved:
-            if (_isDragging) {
-                delta = (touch.position - _lastInputPosition) * kDragScale;
-                _lastInputPosition = touch.position;
-            }
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            if (_isDragging) EndDrag(nullptr);
-            break;
-        case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                BeginDrag(touch.position);
+                break;
+            case TouchPhase::Moved:
+                if (_isDragging) {
+                    delta = (touch.position - _lastInputPosition) * kDragScale;
+                    _lastInputPosition = touch.position;
+                }
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (_isDragging) EndDrag(nullptr);
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
         return delta;
     }
@@ -152,9 +155,8 @@ void PlacementCamera::Update() {
     if (!Physics::OverlapSphere(position + step, collisionRadius, movementBlockLayer.value, QTI::Ignore).empty())
         step = Vector3::zero();
 
-    if (delta.y < 0.0f &&
-        Physics::Raycast(position + Vector3::up() * 0.1f, Vector3::down(), groundCheckDistance + 0.1f,
-                         groundLayer.value, QTI::Ignore))
+    if (delta.y < 0.0f && Physics::Raycast(position + Vector3::up() * 0.1f, Vector3::down(), groundCheckDistance + 0.1f,
+                                           groundLayer.value, QTI::Ignore))
         step.y = std::max(step.y, 0.0f);
 
     if (isSnappedToWall) {
@@ -182,15 +184,14 @@ void PlacementCamera::SlideAlongWall(Transform& target, Vector3 step) {
     }
     const float reach = wallSnapDistance + wallOffset;
     RaycastHit a;
-    if (wall && Physics::Raycast(position, -wallNormal, a, reach, wallLayer.value, QTI::Ignore) &&
-        a.collider == wall) {
+    if (wall && Physics::Raycast(position, -wallNormal, a, reach, wallLayer.value, QTI::Ignore) && a.collider == wall) {
         position = a.point + wallNormal * wallOffset + step;
         target.SetPosition(position);
         RaycastHit b;
         if (Physics::Raycast(position, -wallNormal, b, reach, wallLayer.value, QTI::Ignore) && b.collider == wall)
             target.SetPosition(b.point + wallNormal * wallOffset);
         else
-            target.SetPosition(position - step);  // the step would leave the wall's edge
+            target.SetPosition(position - step); // the step would leave the wall's edge
     }
     if (wallNormal.x * wallNormal.x + wallNormal.z * wallNormal.z > 0.001f) target.SetRotation(FacingWall(wallNormal));
 }
@@ -206,7 +207,7 @@ bool PlacementCamera::TrySnap(Transform& target) {
         const Vector3 offset = position - point;
         const float distance = offset.magnitude();
         const Vector3 direction = distance > 1e-5f ? offset / distance : Vector3::zero();
-        if (std::fabs(direction.y) > 0.5f) continue;  // floors, ceilings and tops are not walls
+        if (std::fabs(direction.y) > 0.5f) continue; // floors, ceilings and tops are not walls
         // A wall whose snap point lies outside the leash would be pulled off again by it.
         Vector3 n(direction.x, 0.0f, direction.z);
         if (n.sqrMagnitude() > 0.001f) {
@@ -230,10 +231,9 @@ bool PlacementCamera::TrySnap(Transform& target) {
     wallCollider = best;
     isSnappedToWall = true;
     wallNormal = n;
-    Trace::Emit("placement", {{"what", "snap"},
-                              {"wall", best->gameObject()->name()},
-                              {"position", Json(target.position())},
-                              {"normal", Json(n)}});
+    Trace::Emit(
+        "placement",
+        {{"what", "snap"}, {"wall", best->gameObject()->name()}, {"position", Json(target.position())}, {"normal", Json(n)}});
     return true;
 }
 
@@ -248,8 +248,7 @@ Vector3 PlacementCamera::AvoidWalls(const Vector3& from, const Vector3& step) co
     const Vector3 contact = step * (std::max(hit.distance - kContactGap, 0.0f) / length);
     Vector3 rest = RemoveAlong(step - contact, hit.normal);
     if (rest.sqrMagnitude() > kMinStepSqr &&
-        Physics::SphereCast(from + contact, collisionRadius, rest, hit, rest.magnitude(), wallLayer.value,
-                            QTI::Ignore))
+        Physics::SphereCast(from + contact, collisionRadius, rest, hit, rest.magnitude(), wallLayer.value, QTI::Ignore))
         rest = Vector3::zero();
     return contact + rest;
 }

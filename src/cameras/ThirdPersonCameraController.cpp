@@ -24,9 +24,7 @@ float WrappedDelta(float a, float b) {
 }
 } // namespace
 
-void ThirdPersonCameraController::SetYaw(float yaw) {
-    _targetYaw = _yaw = yaw;
-}
+void ThirdPersonCameraController::SetYaw(float yaw) { _targetYaw = _yaw = yaw; }
 
 void ThirdPersonCameraController::SetPitch(float pitch) {
     _targetPitch = _pitch = Mathf::Clamp(pitch, minVerticalAngle, maxVerticalAngle);
@@ -39,17 +37,17 @@ void ThirdPersonCameraController::Start() {
         Cursor::SetLockState(CursorLockMode::Locked);
         Cursor::SetVisible(false);
     }
-    if (!trackingCamera)
-        Log::Warning("[ThirdPersonCameraController] The tracking camera is not assigned.");
+    if (!trackingCamera) Log::Warning("[ThirdPersonCameraController] The tracking camera is not assigned.");
     if (!cameraTarget)
-        Log::Warning("[ThirdPersonCameraController] CameraTarget is not assigned. Create an empty child at chest/head "
-                     "height and assign it here.");
+        Log::Warning(
+            "[ThirdPersonCameraController] CameraTarget is not assigned. Create an empty child at chest/head "
+            "height and assign it here.");
     if (VirtualCamera* cam = trackingCamera.get()) cam->follow = cameraTarget;
 }
 
 void ThirdPersonCameraController::ClickDragStep(float dt) {
-    const bool held = Input::GetMouseButton(orbitMouseButton) ||
-                      (secondaryOrbitButton >= 0 && Input::GetMouseButton(secondaryOrbitButton));
+    const bool held =
+        Input::GetMouseButton(orbitMouseButton) || (secondaryOrbitButton >= 0 && Input::GetMouseButton(secondaryOrbitButton));
     if (held && !_isOrbiting) {
         _isOrbiting = true;
         if (orbitCursorTexture) {
@@ -65,9 +63,8 @@ void ThirdPersonCameraController::ClickDragStep(float dt) {
     }
     if (!_isOrbiting) return;
     _targetYaw += dragSensitivityMultiplier * dt * (Input::GetAxis("Mouse X") * horizontalSensitivity);
-    _targetPitch = Mathf::Clamp(
-        _targetPitch - dragSensitivityMultiplier * dt * (Input::GetAxis("Mouse Y") * verticalSensitivity),
-        minVerticalAngle, maxVerticalAngle);
+    _targetPitch = Mathf::Clamp(_targetPitch - dragSensitivityMultiplier * dt * (Input::GetAxis("Mouse Y") * verticalSensitivity),
+                                minVerticalAngle, maxVerticalAngle);
 }
 
 void ThirdPersonCameraController::AlwaysOnStep(float dt) {
@@ -80,8 +77,8 @@ void ThirdPersonCameraController::AlwaysOnStep(float dt) {
     }
     if (Cursor::lockState() != CursorLockMode::Locked) return;
     _targetYaw += Input::GetAxis("Mouse X") * horizontalSensitivity * dt;
-    _targetPitch = Mathf::Clamp(_targetPitch - Input::GetAxis("Mouse Y") * verticalSensitivity * dt, minVerticalAngle,
-                                maxVerticalAngle);
+    _targetPitch =
+        Mathf::Clamp(_targetPitch - Input::GetAxis("Mouse Y") * verticalSensitivity * dt, minVerticalAngle, maxVerticalAngle);
 }
 
 void ThirdPersonCameraController::Update() {

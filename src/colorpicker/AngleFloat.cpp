@@ -8,18 +8,24 @@ namespace hideout {
 
 const char* AngleUnitName(AngleUnit unit) {
     switch (unit) {
-    case AngleUnit::Degrees: return "Degrees";
-    case AngleUnit::Radians: return "Radians";
-    case AngleUnit::Gradians: return "Gradians";
+        case AngleUnit::Degrees:
+            return "Degrees";
+        case AngleUnit::Radians:
+            return "Radians";
+        case AngleUnit::Gradians:
+            return "Gradians";
     }
     return "";
 }
 
 float AngleFloat::OneTurn(AngleUnit unit) {
     switch (unit) {
-    case AngleUnit::Degrees: return 360.0f;
-    case AngleUnit::Gradians: return 400.0f;
-    default: return 6.2831855f;
+        case AngleUnit::Degrees:
+            return 360.0f;
+        case AngleUnit::Gradians:
+            return 400.0f;
+        default:
+            return 6.2831855f;
     }
 }
 
@@ -56,9 +62,7 @@ AngleFloat AngleFloat::Atan2(float y, float x, AngleUnit unit) {
     return a.ConvertTo(unit);
 }
 
-std::size_t AngleFloat::Hash() const {
-    return 2u * std::hash<float>{}(angle) + 3u * std::hash<int>{}(static_cast<int>(unit));
-}
+std::size_t AngleFloat::Hash() const { return 2u * std::hash<float>{}(angle) + 3u * std::hash<int>{}(static_cast<int>(unit)); }
 
 std::string AngleFloat::ToString() const {
     char buf[64];

@@ -26,8 +26,10 @@ void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerR
             const Vector2 p(float(i) + 0.5f, float(j) + 0.5f);
             const float d = std::hypot(p.x - c, p.y - c);
             Color out = outside;
-            if (d <= innerRadius) out = inside;
-            else if (d < radius) out = color ? color(p) : outside;
+            if (d <= innerRadius)
+                out = inside;
+            else if (d < radius)
+                out = color ? color(p) : outside;
             pixels[static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)] = out;
         }
     tex->SetPixels(pixels);
@@ -35,9 +37,10 @@ void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerR
     image->sprite = std::make_shared<Sprite>(Sprite::FromTexture(std::move(tex), name));
 }
 
-void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerRadius, const Color& color,
-                              const Color& inside, const Color& outside, const std::string& name) {
-    DrawCircle(image, size, radius, innerRadius, [color](const Vector2&) { return color; }, inside, outside, name);
+void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerRadius, const Color& color, const Color& inside,
+                              const Color& outside, const std::string& name) {
+    DrawCircle(
+        image, size, radius, innerRadius, [color](const Vector2&) { return color; }, inside, outside, name);
 }
 
 } // namespace hideout

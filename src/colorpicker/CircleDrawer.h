@@ -17,8 +17,8 @@ public:
     using ColorFunction = std::function<Color(const Vector2& pixelCenter)>;
     static void DrawCircle(Image* image, int size, float radius, float innerRadius, const ColorFunction& color,
                            const Color& inside, const Color& outside, const std::string& name);
-    static void DrawCircle(Image* image, int size, float radius, float innerRadius, const Color& color,
-                           const Color& inside, const Color& outside, const std::string& name);
+    static void DrawCircle(Image* image, int size, float radius, float innerRadius, const Color& color, const Color& inside,
+                           const Color& outside, const std::string& name);
 };
 
 } // namespace hideout

@@ -38,7 +38,7 @@ Color ColorDrawer::GetColorAtPoint(const Vector3& point) const {
     const Texture2D& tex = *img->sprite->texture;
     auto index = [&](float p, int limit) {
         const float f = ColorUtility::RoundHalfEven((p + size_ * 0.5f) / size_ * float(textureSize));
-        if (!(f > 0.0f)) return 0;  // NaN and below the texture
+        if (!(f > 0.0f)) return 0; // NaN and below the texture
         return f >= float(limit - 1) ? limit - 1 : static_cast<int>(f);
     };
     return tex.GetPixel(index(point.x, tex.width()), index(point.y, tex.height()));
@@ -88,7 +88,7 @@ void SVDrawer::ColorChanged(ColorPicker*, ColorChangedEventArgs e) {
     auto tex = DrawSquare(e.Color().h, textureSize);
     tex->name = "SVDrawer";
     auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(std::move(tex), "SVDrawer"));
-    img->sprite = std::move(sprite);  // the previous texture and sprite go with their last owner
+    img->sprite = std::move(sprite); // the previous texture and sprite go with their last owner
 }
 
 } // namespace hideout

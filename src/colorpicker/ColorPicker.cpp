@@ -117,10 +117,8 @@ void ColorPicker::OpenAtWorldPoint(const Vector3& worldPoint, Camera* camera) {
 
 void ColorPicker::AddColorSubscriber(Component* part, IColorChangeSubscriber* subscriber) {
     if (!part || !subscriber) return;
-    ColorChangedInternal.Subscribe(part, subscriber,
-                                   [subscriber](ColorPicker* sender, ColorChangedEventArgs e) {
-                                       subscriber->ColorChanged(sender, e);
-                                   });
+    ColorChangedInternal.Subscribe(
+        part, subscriber, [subscriber](ColorPicker* sender, ColorChangedEventArgs e) { subscriber->ColorChanged(sender, e); });
 }
 
 void ColorPicker::RemoveColorSubscriber(Component* part, IColorChangeSubscriber* subscriber) {
@@ -137,10 +135,9 @@ void ColorPicker::OnCreate() {
     if (RectTransform* b = body_.get()) position_ = Vector3(b->position().x, b->position().y, 0.0f);
 
     if (!serializePosition && !serializeSettings && !serializeState && !serializeColor) return;
-    ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled,
-                         adjustSVSelectorColorBasedOnBrightness, closeKey, openKey, CurrentColor(),
-                         Vector2(position_.x, position_.y), reference_);
-    if (SerializationManager::Load(data) == StateLoad::Failed) return;  // logged; defaults stand
+    ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
+                         closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
+    if (SerializationManager::Load(data) == StateLoad::Failed) return; // logged; defaults stand
     if (serializePosition) {
         position_ = Vector3(data.xPos, data.yPos, 0.0f);
         if (RectTransform* b = body_.get()) b->SetPosition(Vector2(data.xPos, data.yPos));
@@ -178,9 +175,8 @@ void ColorPicker::OnDisable() {
 
 void ColorPicker::OnDestroy() {
     _screenSample.reset();
-    ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled,
-                         adjustSVSelectorColorBasedOnBrightness, closeKey, openKey, CurrentColor(),
-                         Vector2(position_.x, position_.y), reference_);
+    ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
+                         closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
     SerializationManager::Serialize(data);
 }
 
@@ -201,12 +197,14 @@ void ColorPicker::StopEyedropper() {
 }
 
 void ColorPicker::ToggleEyedropper() {
-    if (_isEyedropping) StopEyedropper();
-    else StartEyedropper();
+    if (_isEyedropping)
+        StopEyedropper();
+    else
+        StartEyedropper();
 }
 
 int ColorPicker::SampleCoordinate(float position, int screenSize) {
-    if (screenSize <= 0 || !(position > 0.0f)) return 0;  // NaN and negatives
+    if (screenSize <= 0 || !(position > 0.0f)) return 0; // NaN and negatives
     const float rounded = ColorUtility::RoundHalfEven(position);
     if (rounded >= static_cast<float>(screenSize - 1)) return screenSize - 1;
     return static_cast<int>(rounded);
@@ -216,8 +214,8 @@ Task<void> ColorPicker::Sample() {
     while (_isEyedropping) {
         if (Input::touchCount() > 0) {
             const Touch touch = Input::GetTouch(0);
-            const bool live = touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Moved ||
-                              touch.phase == TouchPhase::Stationary;
+            const bool live =
+                touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
             EventSystem* events = EventSystem::current();
             if (live && !(events && events->IsPointerOverGameObject(touch.fingerId))) {
                 co_await EndOfFrame{};

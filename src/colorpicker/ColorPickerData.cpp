@@ -13,11 +13,18 @@ constexpr float kMaxPosition = 1.0e6f;
 } // namespace
 
 ColorPickerData::ColorPickerData(bool draggable_, bool useColorPreview_, bool closeKeyEnabled_, bool openKeyEnabled_,
-                                 bool adjust_, KeyCode closeKey_, KeyCode openKey_, const Color& color,
-                                 const Vector2& position, std::string reference_)
-    : draggable(draggable_), useColorPreview(useColorPreview_), closeKeyEnabled(closeKeyEnabled_),
-      openKeyEnabled(openKeyEnabled_), adjustSVSelectorBasedOnBrightness(adjust_), closeKey(closeKey_),
-      openKey(openKey_), currentColor(ColorUtility::CompressColor(color)), xPos(position.x), yPos(position.y),
+                                 bool adjust_, KeyCode closeKey_, KeyCode openKey_, const Color& color, const Vector2& position,
+                                 std::string reference_)
+    : draggable(draggable_),
+      useColorPreview(useColorPreview_),
+      closeKeyEnabled(closeKeyEnabled_),
+      openKeyEnabled(openKeyEnabled_),
+      adjustSVSelectorBasedOnBrightness(adjust_),
+      closeKey(closeKey_),
+      openKey(openKey_),
+      currentColor(ColorUtility::CompressColor(color)),
+      xPos(position.x),
+      yPos(position.y),
       reference(std::move(reference_)) {}
 
 Color ColorPickerData::CurrentColor() const { return ColorUtility::DecompressColor(currentColor); }
@@ -42,8 +49,7 @@ bool ColorPickerData::Read(const StateReader& r) {
     auto close = r.Int("closeKey"), open = r.Int("openKey"), color = r.Int("currentColor");
     auto x = r.Float("xPos"), y = r.Float("yPos");
     auto ref = r.String("reference");
-    if (!drag || !preview || !closeOn || !openOn || !adjust || !close || !open || !color || !x || !y || !ref)
-        return false;
+    if (!drag || !preview || !closeOn || !openOn || !adjust || !close || !open || !color || !x || !y || !ref) return false;
     auto validKey = [](std::int32_t k) { return k > 0 && k < kKeyCodeCount; };
     if (!validKey(*close) || !validKey(*open)) return false;
     if (std::fabs(*x) > kMaxPosition || std::fabs(*y) > kMaxPosition) return false;

@@ -59,15 +59,14 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // The window: the root's first child.
     Image* bodyImage = UiFactory::Panel(w.root->transform(), "Body", UiTheme::panelSolid, UiTheme::panelRadius);
-    w.body = Place(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 40.0f, 0.0f},
-                   {kBodyWidth, kBodyHeight});
+    w.body = Place(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 40.0f, 0.0f}, {kBodyWidth, kBodyHeight});
 
     // Title bar: drag handle, title, close button.
     Image* title = UiFactory::Panel(w.body->transform(), "TitlePanel", UiTheme::panelRaised, UiTheme::smallRadius);
     Place(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -44.0f}, {kBodyWidth - 24.0f, 64.0f});
     title->gameObject()->AddComponent<DragPanel>();
-    Text* label = UiFactory::Label(title->transform(), "Title", "Color Picker", UiTheme::captionSize,
-                                   TextAnchor::MiddleLeft, true);
+    Text* label =
+        UiFactory::Label(title->transform(), "Title", "Color Picker", UiTheme::captionSize, TextAnchor::MiddleLeft, true);
     Place(label->rectTransform(), {0.5f, 0.5f}, {-40.0f, 0.0f}, {kBodyWidth - 140.0f, 56.0f});
     w.closeButton = UiFactory::Button(title->transform(), "CloseButton", "X", UiFactory::ButtonStyle::Danger);
     Place(RectTransform::Of(w.closeButton->gameObject()), {1.0f, 0.5f}, {-34.0f, 0.0f}, {52.0f, 52.0f});
@@ -90,8 +89,7 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // The square fits inside the ring's hole.
     const float squareSize = kInnerRatio * kRingFraction * kRingSize * 0.5f * 1.41421356f * 0.92f;
-    RectTransform* square = Place(UiFactory::Node(ring->transform(), "SVDrawer"), {0.5f, 0.5f}, {0, 0},
-                                  {squareSize, squareSize});
+    RectTransform* square = Place(UiFactory::Node(ring->transform(), "SVDrawer"), {0.5f, 0.5f}, {0, 0}, {squareSize, squareSize});
     square->gameObject()->AddComponent<Image>();
     w.svDrawer = square->gameObject()->AddComponent<SVDrawer>();
     w.svDrawer->Initialize(kSquareTexture);

@@ -15,9 +15,9 @@ class Transform;
 // The parts of a built picker.
 struct ColorPickerWidgets {
     ColorPicker* picker = nullptr;
-    RectTransform* root = nullptr;   // fills its parent
-    RectTransform* body = nullptr;   // the window, the root's first child
-    RectTransform* content = nullptr;  // below the ring: room for the game's own rows
+    RectTransform* root = nullptr;    // fills its parent
+    RectTransform* body = nullptr;    // the window, the root's first child
+    RectTransform* content = nullptr; // below the ring: room for the game's own rows
     HueDrawer* hueDrawer = nullptr;
     HueSelector* hueSelector = nullptr;
     SVDrawer* svDrawer = nullptr;

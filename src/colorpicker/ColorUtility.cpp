@@ -14,7 +14,7 @@ float ColorUtility::RoundHalfEven(float value) {
 }
 
 std::uint8_t ColorUtility::ToByte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // NaN and negatives
+    if (!(channel > 0.0f)) return 0; // NaN and negatives
     if (channel >= 1.0f) return 255;
     return static_cast<std::uint8_t>(RoundHalfEven(channel * 255.0f));
 }
@@ -22,13 +22,13 @@ std::uint8_t ColorUtility::ToByte(float channel) {
 std::int32_t ColorUtility::CompressColor(const Color& c) {
     const std::uint32_t packed = (std::uint32_t(ToByte(c.r)) << 24) | (std::uint32_t(ToByte(c.g)) << 16) |
                                  (std::uint32_t(ToByte(c.b)) << 8) | std::uint32_t(ToByte(c.a));
-    return static_cast<std::int32_t>(packed);  // two's complement since C++20
+    return static_cast<std::int32_t>(packed); // two's complement since C++20
 }
 
 Color ColorUtility::DecompressColor(std::int32_t packed) {
     const auto u = static_cast<std::uint32_t>(packed);
-    return Color(float((u >> 24) & 0xFFu) / 255.0f, float((u >> 16) & 0xFFu) / 255.0f,
-                 float((u >> 8) & 0xFFu) / 255.0f, float(u & 0xFFu) / 255.0f);
+    return Color(float((u >> 24) & 0xFFu) / 255.0f, float((u >> 16) & 0xFFu) / 255.0f, float((u >> 8) & 0xFFu) / 255.0f,
+                 float(u & 0xFFu) / 255.0f);
 }
 
 } // namespace hideout

@@ -31,9 +31,12 @@ HSVColor HSVColor::FromRGB(const Color& c) {
     const float delta = max - min;
     float hue = 0.0f;
     if (delta > 0.0f) {
-        if (max == c.r) hue = (c.g - c.b) / delta;
-        else if (max == c.g) hue = 2.0f + (c.b - c.r) / delta;
-        else hue = 4.0f + (c.r - c.g) / delta;
+        if (max == c.r)
+            hue = (c.g - c.b) / delta;
+        else if (max == c.g)
+            hue = 2.0f + (c.b - c.r) / delta;
+        else
+            hue = 4.0f + (c.r - c.g) / delta;
         hue /= 6.0f;
         if (hue < 0.0f) hue += 1.0f;
     }
@@ -41,40 +44,41 @@ HSVColor HSVColor::FromRGB(const Color& c) {
     return HSVColor(hue, sat, max, c.a);
 }
 
-HSVColor HSVColor::FromRGB(const Color32& c) {
-    return FromRGB(Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
-}
+HSVColor HSVColor::FromRGB(const Color32& c) { return FromRGB(Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f)); }
 
 Color HSVColor::ToRGB() const {
     if (s <= 0.0f) return Color(v, v, v, a);
     float sector = h * 6.0f;
-    if (sector >= 6.0f) sector -= 6.0f;  // h = 1 is red again
+    if (sector >= 6.0f) sector -= 6.0f; // h = 1 is red again
     const int i = std::clamp(static_cast<int>(std::floor(sector)), 0, 5);
     const float f = sector - static_cast<float>(i);
     const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
     switch (i) {
-    case 0: return Color(v, t, p, a);
-    case 1: return Color(q, v, p, a);
-    case 2: return Color(p, v, t, a);
-    case 3: return Color(p, q, v, a);
-    case 4: return Color(t, p, v, a);
-    default: return Color(v, p, q, a);
+        case 0:
+            return Color(v, t, p, a);
+        case 1:
+            return Color(q, v, p, a);
+        case 2:
+            return Color(p, v, t, a);
+        case 3:
+            return Color(p, q, v, a);
+        case 4:
+            return Color(t, p, v, a);
+        default:
+            return Color(v, p, q, a);
     }
 }
 
 Color32 HSVColor::ToRGB32() const {
     const Color c = ToRGB();
-    return Color32(ColorUtility::ToByte(c.r), ColorUtility::ToByte(c.g), ColorUtility::ToByte(c.b),
-                   ColorUtility::ToByte(c.a));
+    return Color32(ColorUtility::ToByte(c.r), ColorUtility::ToByte(c.g), ColorUtility::ToByte(c.b), ColorUtility::ToByte(c.a));
 }
 
-HSVColor HSVColor::Inverse() const {
-    return HSVColor(std::fmod(h + 0.5f, 1.0f), 1.0f - s, 1.0f - v, a);
-}
+HSVColor HSVColor::Inverse() const { return HSVColor(std::fmod(h + 0.5f, 1.0f), 1.0f - s, 1.0f - v, a); }
 
 std::size_t HSVColor::Hash() const {
     const std::hash<float> f;
-    return f(h) + f(s) + f(v) + f(a);  // unsigned: wraps, never overflows
+    return f(h) + f(s) + f(v) + f(a); // unsigned: wraps, never overflows
 }
 
 std::string HSVColor::ToString() const {

@@ -16,7 +16,7 @@ SerializableGuid SerializableGuid::FromBytes(const std::array<std::uint8_t, 16>&
     auto half = [&](int from) {
         std::uint64_t u = 0;
         for (int i = 7; i >= 0; --i) u = (u << 8) | bytes[static_cast<size_t>(from + i)];
-        return static_cast<std::int64_t>(u);  // two's complement since C++20
+        return static_cast<std::int64_t>(u); // two's complement since C++20
     };
     return SerializableGuid(half(0), half(8));
 }
@@ -50,7 +50,7 @@ bool SerializableGuid::Parse(std::string_view text, SerializableGuid& out) {
 
 std::size_t SerializableGuid::Hash() const {
     const std::hash<std::int64_t> h;
-    return 2u * h(part1) + 3u * h(part2);  // unsigned: wraps, never overflows
+    return 2u * h(part1) + 3u * h(part2); // unsigned: wraps, never overflows
 }
 
 std::string SerializableGuid::ToString() const {

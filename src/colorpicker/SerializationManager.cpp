@@ -29,8 +29,7 @@ std::optional<fs::path> SerializationManager::RecordPath(std::string_view refere
     return SerializationDir() / std::string(reference) / FileName(typeName);
 }
 
-bool SerializationManager::WriteRecord(std::string_view reference, std::string_view typeName,
-                                       const std::string& bytes) {
+bool SerializationManager::WriteRecord(std::string_view reference, std::string_view typeName, const std::string& bytes) {
     const auto path = RecordPath(reference, typeName);
     if (!path) {
         Log::Error("Colour picker state not saved: the reference is not 32 lowercase hex digits");
@@ -47,8 +46,7 @@ bool SerializationManager::WriteRecord(std::string_view reference, std::string_v
     return FileUtil::WriteFileAtomic(*path, bytes);
 }
 
-StateLoad SerializationManager::ReadRecord(std::string_view reference, std::string_view typeName,
-                                           std::string& bytes) {
+StateLoad SerializationManager::ReadRecord(std::string_view reference, std::string_view typeName, std::string& bytes) {
     const auto path = RecordPath(reference, typeName);
     if (!path) {
         Log::Error("Colour picker state not read: the reference is not 32 lowercase hex digits");

@@ -34,7 +34,9 @@ public:
 
     // True when a stored record replaced `record`.
     template <class R>
-    static bool Deserialize(R& record) { return Load(record) == StateLoad::Loaded; }
+    static bool Deserialize(R& record) {
+        return Load(record) == StateLoad::Loaded;
+    }
 
     // As Deserialize, telling a missing file from one that could not be read (logged).
     template <class R>

@@ -124,35 +124,38 @@ bool StateReader::Parse(std::string_view bytes, std::string_view typeName) {
         const std::uint32_t tag = c.Le(1);
         Value value;
         switch (tag) {
-        case kBool: {
-            const std::uint32_t b = c.Le(1);
-            if (b > 1) return fail("bad bool in " + name);
-            value = b == 1;
-            break;
-        }
-        case kInt: value = static_cast<std::int32_t>(c.Le(4)); break;
-        case kFloat: {
-            const float f = std::bit_cast<float>(c.Le(4));
-            if (!std::isfinite(f)) return fail("non-finite number in " + name);
-            value = f;
-            break;
-        }
-        case kString: {
-            const std::uint32_t n = c.Le(2);
-            if (n > kMaxString) return fail("string too long in " + name);
-            value = c.Bytes(n);
-            break;
-        }
-        case kIntArray: {
-            const std::uint32_t n = c.Le(4);
-            if (n > kMaxArray) return fail("array too long in " + name);
-            if (!c.Need(size_t(n) * 4)) break;
-            std::vector<std::int32_t> values(n);
-            for (auto& v : values) v = static_cast<std::int32_t>(c.Le(4));
-            value = std::move(values);
-            break;
-        }
-        default: return fail("unknown field type in " + name);
+            case kBool: {
+                const std::uint32_t b = c.Le(1);
+                if (b > 1) return fail("bad bool in " + name);
+                value = b == 1;
+                break;
+            }
+            case kInt:
+                value = static_cast<std::int32_t>(c.Le(4));
+                break;
+            case kFloat: {
+                const float f = std::bit_cast<float>(c.Le(4));
+                if (!std::isfinite(f)) return fail("non-finite number in " + name);
+                value = f;
+                break;
+            }
+            case kString: {
+                const std::uint32_t n = c.Le(2);
+                if (n > kMaxString) return fail("string too long in " + name);
+                value = c.Bytes(n);
+                break;
+            }
+            case kIntArray: {
+                const std::uint32_t n = c.Le(4);
+                if (n > kMaxArray) return fail("array too long in " + name);
+                if (!c.Need(size_t(n) * 4)) break;
+                std::vector<std::int32_t> values(n);
+                for (auto& v : values) v = static_cast<std::int32_t>(c.Le(4));
+                value = std::move(values);
+                break;
+            }
+            default:
+                return fail("unknown field type in " + name);
         }
         if (!c.ok) break;
         if (!fields_.emplace(std::move(name), std::move(value)).second) return fail("repeated field");

@@ -52,7 +52,7 @@ public:
     // The field with this name and type, or nullopt.
     std::optional<bool> Bool(std::string_view name) const;
     std::optional<std::int32_t> Int(std::string_view name) const;
-    std::optional<float> Float(std::string_view name) const;  // finite only
+    std::optional<float> Float(std::string_view name) const; // finite only
     std::optional<std::string> String(std::string_view name) const;
     std::optional<std::vector<std::int32_t>> IntArray(std::string_view name) const;
 

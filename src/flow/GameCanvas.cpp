@@ -45,7 +45,7 @@ void Report(const std::string& screen) { AdsManager::Analytics(screen); }
 } // namespace
 
 void GameCanvas::OnCreate() {
-    RegisterInThisScene();  // each level brings its own interface
+    RegisterInThisScene(); // each level brings its own interface
 }
 
 void GameCanvas::OnEnable() {

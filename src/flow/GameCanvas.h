@@ -30,8 +30,8 @@ public:
     std::shared_ptr<Sprite> dropperSprite, crossSprite;
     // Glyph icon of the eyedropper button, used when there are no sprites.
     Ref<Text> droperIcon;
-    std::string dropperGlyph = "\xE2\x9C\x8E";  // pencil-like tip
-    std::string crossGlyph = "\xE2\x9C\x95";    // multiplication x
+    std::string dropperGlyph = "\xE2\x9C\x8E"; // pencil-like tip
+    std::string crossGlyph = "\xE2\x9C\x95";   // multiplication x
     Ref<Image> paintBrush;
     std::shared_ptr<Sprite> brushSprite, colorPickerSprite;
     // Our own paint-mode tools (eyedropper button, brush indicator), shown with the paint UI.

@@ -12,12 +12,12 @@ public:
     static constexpr const char* QualityKey = "Quality";
 
     static void SetSoundStatus(bool ON);
-    static bool GetSoundStatus();   // on only when the stored value is exactly 1
+    static bool GetSoundStatus(); // on only when the stored value is exactly 1
     static void SetMusicStatus(bool ON);
     static bool GetMusicStatus();
-    static void SetCurrentVolume(float volume);   // music, percent
+    static void SetCurrentVolume(float volume); // music, percent
     static float GetCurrentVolume();
-    static void SetCurrentSound(float volume);    // effects and clicks, percent
+    static void SetCurrentSound(float volume); // effects and clicks, percent
     static float GetCurrentSound();
     static void SetGameQuality(int qualityIndex);
     static int GetGameQuality();

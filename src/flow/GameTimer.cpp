@@ -12,7 +12,7 @@
 namespace hideout {
 
 std::string GameTimer::Format(float seconds) {
-    if (!(seconds > 0.0f)) seconds = 0.0f;  // also NaN
+    if (!(seconds > 0.0f)) seconds = 0.0f; // also NaN
     const long whole = static_cast<long>(std::floor(seconds));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02ld:%02ld", whole / 60, whole % 60);
@@ -37,9 +37,7 @@ void GameTimer::Update() {
         GameMode* mode = GameMode::Instance();
         const ThirdPersonController* player = mode ? mode->Player() : nullptr;
         // A dead player has lost, even when the death and the last second share a frame.
-        if (mode && !mode->gameEnd && !(player && player->isDead)) {
-            mode->PlayerWin();
-        }
+        if (mode && !mode->gameEnd && !(player && player->isDead)) { mode->PlayerWin(); }
     }
     UpdateTimerUI();
 }

@@ -11,8 +11,8 @@ class GameObject;
 // The main menu's buttons.
 class MainMenu : public Component {
 public:
-    Ref<GameObject> settingsBtn;   // opens the settings
-    Ref<GameObject> panelBG;       // the settings panel with its backdrop
+    Ref<GameObject> settingsBtn; // opens the settings
+    Ref<GameObject> panelBG;     // the settings panel with its backdrop
     std::string privacyPolicyLink;
     std::string moreGamesLink;
 

@@ -11,7 +11,7 @@ class GameObject;
 // Shows one object of a list at a time; keys A and D step left and right, wrapping.
 class ObjectSwitcher : public Component {
 public:
-    std::vector<Ref<GameObject>> objects;   // entries may be empty
+    std::vector<Ref<GameObject>> objects; // entries may be empty
     int currentIndex = 0;
 
     void OnLeft();

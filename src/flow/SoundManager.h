@@ -13,17 +13,17 @@ class AudioSource;
 // loads, later ones destroy their objects.
 class SoundManager : public SingletonPattern<SoundManager> {
 public:
-    Ref<AudioSource> bgAS;       // background music
-    Ref<AudioSource> effectAS;   // win and lose jingles
-    Ref<AudioSource> clickAS;    // button clicks
+    Ref<AudioSource> bgAS;     // background music
+    Ref<AudioSource> effectAS; // win and lose jingles
+    Ref<AudioSource> clickAS;  // button clicks
     std::shared_ptr<AudioClip> winSoundEffect;
     std::shared_ptr<AudioClip> loseSoundEffect;
 
     void OnMusicChange(bool ON);
     void OnSoundChange(bool ON);
     void PlayBGMusic(bool play);
-    void SetSoundVolume(float volume);   // music source
-    void SetMusicVolume(float volume);   // effect and click sources
+    void SetSoundVolume(float volume); // music source
+    void SetMusicVolume(float volume); // effect and click sources
     void PlayEffectAS(const std::shared_ptr<AudioClip>& clip);
     void PlayClickSound();
     void PlayPlayerWinSound();

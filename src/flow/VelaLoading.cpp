@@ -30,9 +30,7 @@ void VelaLoading::OnCreate() {
     DontDestroyOnLoad(gameObject());
 }
 
-bool VelaLoading::IsLoadInProgress() const {
-    return loadTask_.IsRunning() || (_loadOp && !_loadOp->isDone());
-}
+bool VelaLoading::IsLoadInProgress() const { return loadTask_.IsRunning() || (_loadOp && !_loadOp->isDone()); }
 
 bool VelaLoading::AcceptRequest(const std::string& scene) {
     if (IsLoadInProgress()) {

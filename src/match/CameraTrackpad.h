@@ -36,7 +36,7 @@ protected:
 private:
     void ResetTrackpad();
 
-    int _trackpadFingerId = INT_MIN;  // JoystickTouchTracker::kNone
+    int _trackpadFingerId = INT_MIN; // JoystickTouchTracker::kNone
     inline static Vector2 delta_;
     inline static int64_t deltaFrame_ = -1;
     inline static bool isActive_ = false;

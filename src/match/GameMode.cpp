@@ -25,7 +25,7 @@ nlohmann::ordered_json Position(const Vector3& p) { return {Mm(p.x), Mm(p.y), Mm
 } // namespace
 
 void GameMode::OnCreate() {
-    RegisterInThisScene();  // each level brings its own controller
+    RegisterInThisScene(); // each level brings its own controller
     // A match is played without the menu music.
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGMusic(false);
 }
@@ -56,8 +56,7 @@ void GameMode::SpawnPlayerAndEnemy() {
     Log::Info("Spawning player at index: " + std::to_string(index));
 
     const int enemyIndex = (index + 1) % count;
-    if (character)
-        character->transform()->SetPositionAndRotation(points[index]->position(), points[index]->rotation());
+    if (character) character->transform()->SetPositionAndRotation(points[index]->position(), points[index]->rotation());
     if (Transform* e = enemy.get()) e->SetPositionAndRotation(points[enemyIndex]->position(), points[enemyIndex]->rotation());
     if (character) character->gameObject()->SetActive(true);
 
@@ -72,19 +71,19 @@ void GameMode::ChangeMode(ModeType type) {
     Trace::Emit("mode_change", {{"mode", ModeTypeName(type)}});
     GameEvents::onModeChange.Raise(type);
     switch (modeType) {
-    case ModeType::CharController:
-        Log::Info("char controller");
-        if (paintComponent) paintComponent->SetActive(false);
-        break;
-    case ModeType::CharPlacement:
-        Log::Info("char placement");
-        isPlacementActive = true;
-        if (paintComponent) paintComponent->SetActive(false);
-        break;
-    case ModeType::CharPaint:
-        Log::Info("char paint");
-        if (paintComponent) paintComponent->SetActive(true);
-        break;
+        case ModeType::CharController:
+            Log::Info("char controller");
+            if (paintComponent) paintComponent->SetActive(false);
+            break;
+        case ModeType::CharPlacement:
+            Log::Info("char placement");
+            isPlacementActive = true;
+            if (paintComponent) paintComponent->SetActive(false);
+            break;
+        case ModeType::CharPaint:
+            Log::Info("char paint");
+            if (paintComponent) paintComponent->SetActive(true);
+            break;
     }
 }
 

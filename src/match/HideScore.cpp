@@ -92,8 +92,8 @@ void HideScore::Step() {
     envContribution = envScore * envScoreWeight;
     enemyContribution = enemyScore * enemyScoreWeight;
     placementContribution = placementScore * placementScoreWeight;
-    float total = Mathf::Clamp01(poseContribution + paintContribution + envContribution + enemyContribution +
-                                 placementContribution);
+    float total =
+        Mathf::Clamp01(poseContribution + paintContribution + envContribution + enemyContribution + placementContribution);
     if (!_isInPlacement) {
         if (IsPlayerMoving()) total *= 0.5f;
         if (!_isInHidePose) total *= 0.5f;

@@ -75,9 +75,12 @@ bool ThirdPersonController::CanPlayerMove() const {
     GameMode* mode = GameMode::Instance();
     if (!mode) return true;
     switch (mode->modeType) {
-    case ModeType::CharController: return true;
-    case ModeType::CharPaint: return !mode->isPlacementActive;
-    case ModeType::CharPlacement: return false;
+        case ModeType::CharController:
+            return true;
+        case ModeType::CharPaint:
+            return !mode->isPlacementActive;
+        case ModeType::CharPlacement:
+            return false;
     }
     return false;
 }
@@ -169,8 +172,7 @@ void ThirdPersonController::Move() {
     }
     const Vector3 targetDirection = Quaternion::Euler(0.0f, _targetRotation, 0.0f) * Vector3::forward();
     if (mover)
-        mover->Move(targetDirection * (_speed * Time::deltaTime()) +
-                    Vector3(0.0f, _verticalVelocity * Time::deltaTime(), 0.0f));
+        mover->Move(targetDirection * (_speed * Time::deltaTime()) + Vector3(0.0f, _verticalVelocity * Time::deltaTime(), 0.0f));
     if (_hasAnimator)
         if (Animator* animator = _animator.get()) {
             animator->SetFloat(_animIDSpeed, _animationBlend);
@@ -188,8 +190,7 @@ void ThirdPersonController::OnHidePose(int poseIndex) {
 }
 
 void ThirdPersonController::OffHidePose() {
-    if (Animator* animator = _animator ? _animator.get() : GetComponent<Animator>())
-        animator->SetBool(_animIDHidePose, false);
+    if (Animator* animator = _animator ? _animator.get() : GetComponent<Animator>()) animator->SetBool(_animIDHidePose, false);
     if (HideScore* score = hideScore.get()) score->SetInHidePose(false);
     Trace::Emit("pose", {{"on", false}});
 }
@@ -236,18 +237,18 @@ void ThirdPersonController::Die(const Vector3& hitForce, const Vector3& hitPoint
 void ThirdPersonController::OnModeChange(ModeType type) {
     Animator* animator = GetComponent<Animator>();
     switch (type) {
-    case ModeType::CharController:
-        Log::Info("Mode Character Controller");
-        if (animator) animator->SetBool(_animIDInPlacement, false);
-        break;
-    case ModeType::CharPlacement:
-        Log::Info("Mode CharacterPlacement");
-        if (animator) animator->SetBool(_animIDInPlacement, true);
-        break;
-    case ModeType::CharPaint:
-        Log::Info("Mode CharacterPaint");
-        if (animator) animator->SetBool(_animIDInPlacement, false);
-        break;
+        case ModeType::CharController:
+            Log::Info("Mode Character Controller");
+            if (animator) animator->SetBool(_animIDInPlacement, false);
+            break;
+        case ModeType::CharPlacement:
+            Log::Info("Mode CharacterPlacement");
+            if (animator) animator->SetBool(_animIDInPlacement, true);
+            break;
+        case ModeType::CharPaint:
+            Log::Info("Mode CharacterPaint");
+            if (animator) animator->SetBool(_animIDInPlacement, false);
+            break;
     }
 }
 

@@ -46,7 +46,7 @@ public:
     Ref<Joystick> joystick;
     std::vector<Ref<Rigidbody>> ragdollBodies;
     std::vector<Ref<Collider>> ragdollColliders;
-    std::vector<Ref<Paintable>> paintableComponent;  // one per painted body part
+    std::vector<Ref<Paintable>> paintableComponent; // one per painted body part
     Ref<HideScore> hideScore;
     Ref<GameObject> _mainCamera;
 

@@ -123,8 +123,8 @@ void SetupColorPicker(MatchObjects& match) {
     Canvas* canvas = UiFactory::Canvas("ColorPickerCanvas", 20);
     ColorPickerWidgets w = ColorPickerFactory::Build(canvas->transform(), kMatchPickerId);
     ColorPicker* picker = w.picker;
-    picker->closedOnStart = false;    // open whenever the panel is shown
-    picker->useColorPreview = false;  // every pick reaches the brush at once
+    picker->closedOnStart = false;   // open whenever the panel is shown
+    picker->useColorPreview = false; // every pick reaches the brush at once
 
     // Rows under the ring: current colour, brush size, eyedropper.
     Image* swatch = UiFactory::Panel(w.content->transform(), "CurrentColor", Color::white(), UiTheme::smallRadius);
@@ -138,8 +138,8 @@ void SetupColorPicker(MatchObjects& match) {
     if (Text* label = brushSlider->gameObject()->parentObject()->GetComponentInChildren<Text>())
         label->fontSize = UiTheme::captionSize;
 
-    Button* dropper = UiFactory::Button(w.content->transform(), "EyedropperButton", "Eyedropper",
-                                        UiFactory::ButtonStyle::Secondary);
+    Button* dropper =
+        UiFactory::Button(w.content->transform(), "EyedropperButton", "Eyedropper", UiFactory::ButtonStyle::Secondary);
     Row(RectTransform::Of(dropper->gameObject()), 140.0f, 76.0f);
     dropper->gameObject()->AddComponent<EyedropperButton>()->picker = picker;
 

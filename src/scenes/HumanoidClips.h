@@ -11,8 +11,8 @@ public:
     static constexpr int kHidePoseCount = 4;
 
     static AnimationClipPtr Idle();
-    static AnimationClipPtr Walk();   // made for 2 m/s
-    static AnimationClipPtr Run();    // made for about 5.3 m/s
+    static AnimationClipPtr Walk(); // made for 2 m/s
+    static AnimationClipPtr Run();  // made for about 5.3 m/s
     static AnimationClipPtr Jump();
     static AnimationClipPtr FreeFall();
     static AnimationClipPtr Land();

@@ -15,9 +15,8 @@ class Transform;
 // the feet stand on y = 0 of the rig's root.
 struct HumanoidBones {
     static constexpr std::array<const char*, 17> kNames = {
-        "Hips",       "Spine",      "Chest",      "Neck",       "Head",       "UpperArm.L",
-        "LowerArm.L", "Hand.L",     "UpperArm.R", "LowerArm.R", "Hand.R",     "UpperLeg.L",
-        "LowerLeg.L", "Foot.L",     "UpperLeg.R", "LowerLeg.R", "Foot.R",
+        "Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm.L", "LowerArm.L", "Hand.L", "UpperArm.R",
+        "LowerArm.R", "Hand.R", "UpperLeg.L", "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R",
     };
     // Parent bone name ("" for the rig's root) and bind local position of a bone.
     static const char* Parent(const std::string& bone);
@@ -33,13 +32,13 @@ struct HumanoidLook {
     Color shirt{0.95f, 0.46f, 0.36f, 1.0f};
     Color sleeves{0.95f, 0.46f, 0.36f, 1.0f};
     Color pants{0.22f, 0.3f, 0.48f, 1.0f};
-    Color lowerLegs{0.96f, 0.78f, 0.64f, 1.0f};  // skin for shorts, cloth for trousers
+    Color lowerLegs{0.96f, 0.78f, 0.64f, 1.0f}; // skin for shorts, cloth for trousers
     Color hands{0.96f, 0.78f, 0.64f, 1.0f};
     Color shoes{0.97f, 0.97f, 0.97f, 1.0f};
     Color soles{0.86f, 0.3f, 0.26f, 1.0f};
     Color eyes{0.16f, 0.12f, 0.1f, 1.0f};
     Color cheeks{0.98f, 0.6f, 0.58f, 1.0f};
-    bool cap = false;      // a cap with a brim instead of hair
+    bool cap = false; // a cap with a brim instead of hair
     Color capColor{0.2f, 0.24f, 0.3f, 1.0f};
     bool belt = false;
     Color beltColor{0.12f, 0.12f, 0.12f, 1.0f};

@@ -34,12 +34,12 @@ NavMeshBuildSource BoxSource(const Bounds& box, const Matrix4x4& m, bool walkabl
     for (int i = 0; i < 8; ++i)
         src.vertices.push_back(m.MultiplyPoint3x4({(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z}));
     // Corner bits: 1 = +x, 2 = +y, 4 = +z. Clockwise seen from outside.
-    src.indices = {2, 6, 7, 2, 7, 3,   // top
-                   0, 1, 5, 0, 5, 4,   // bottom
-                   4, 5, 7, 4, 7, 6,   // +z
-                   0, 2, 3, 0, 3, 1,   // -z
-                   1, 3, 7, 1, 7, 5,   // +x
-                   0, 4, 6, 0, 6, 2};  // -x
+    src.indices = {2, 6, 7, 2, 7, 3,  // top
+                   0, 1, 5, 0, 5, 4,  // bottom
+                   4, 5, 7, 4, 7, 6,  // +z
+                   0, 2, 3, 0, 3, 1,  // -z
+                   1, 3, 7, 1, 7, 5,  // +x
+                   0, 4, 6, 0, 6, 2}; // -x
     return src;
 }
 

@@ -121,8 +121,7 @@ const json& Tuple(const json& j, const std::string& path, size_t count) {
 
 Vector3 Position(const json& j, const std::string& path) {
     Tuple(j, path, 3);
-    return {Number(j[0], Index(path, 0), -kMaxCoordinate, kMaxCoordinate),
-            Number(j[1], Index(path, 1), kMinHeight, kMaxHeight),
+    return {Number(j[0], Index(path, 0), -kMaxCoordinate, kMaxCoordinate), Number(j[1], Index(path, 1), kMinHeight, kMaxHeight),
             Number(j[2], Index(path, 2), -kMaxCoordinate, kMaxCoordinate)};
 }
 
@@ -231,8 +230,8 @@ LevelData ReadLevel(const json& root) {
     level.props.reserve(props.size());
     for (size_t i = 0; i < props.size(); ++i) level.props.push_back(ReadProp(props[i], Index("props", i), i));
 
-    const json& spawns = Array(Required(root, "", "spawnPoints"), "spawnPoints", LevelLoader::kMinSpawnPoints,
-                               kMaxSpawnPoints, "spawn points");
+    const json& spawns =
+        Array(Required(root, "", "spawnPoints"), "spawnPoints", LevelLoader::kMinSpawnPoints, kMaxSpawnPoints, "spawn points");
     for (size_t i = 0; i < spawns.size(); ++i) {
         const std::string path = Index("spawnPoints", i);
         Object(spawns[i], path, {"position", "yaw"});
@@ -278,9 +277,7 @@ LevelLoadResult LevelLoader::Parse(std::string_view text, std::string_view sourc
         result.level = ReadLevel(root);
     } catch (const FieldError& e) {
         result.error = prefix + (e.path.empty() ? "" : e.path + ": ") + e.message;
-    } catch (const json::exception& e) {
-        result.error = prefix + e.what();
-    }
+    } catch (const json::exception& e) { result.error = prefix + e.what(); }
     return result;
 }
 
@@ -288,8 +285,7 @@ LevelLoadResult LevelLoader::LoadFile(const std::filesystem::path& file, std::st
     const std::string name = displayName.empty() ? file.generic_string() : std::string(displayName);
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes)
-        return {std::nullopt, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes"};
+    if (!ec && size > kMaxFileBytes) return {std::nullopt, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes"};
     auto text = FileUtil::ReadFile(file, kMaxFileBytes);
     if (!text) return {std::nullopt, name + ": cannot be read"};
     return Parse(*text, name);

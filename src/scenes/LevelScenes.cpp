@@ -35,8 +35,10 @@ std::vector<std::string> LevelNames() {
         const auto& path = it->path();
         if (path.extension() != ".json" || !it->is_regular_file(ec)) continue;
         const std::string stem = path.stem().string();
-        if (IsLevelName(stem)) names.push_back(stem);
-        else Log::Warning("Level file with an unusable name skipped: " + path.filename().string());
+        if (IsLevelName(stem))
+            names.push_back(stem);
+        else
+            Log::Warning("Level file with an unusable name skipped: " + path.filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

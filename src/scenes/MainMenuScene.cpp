@@ -23,8 +23,8 @@ namespace {
 
 using Style = UiFactory::ButtonStyle;
 
-hideout::Button* MenuButton(Transform* parent, const std::string& name, const std::string& label, Style style,
-                            Vector2 size, Vector2 at, float fontSize = UiTheme::bodySize) {
+hideout::Button* MenuButton(Transform* parent, const std::string& name, const std::string& label, Style style, Vector2 size,
+                            Vector2 at, float fontSize = UiTheme::bodySize) {
     hideout::Button* b = UiFactory::Button(parent, name, label, style);
     b->rectTransform()->sizeDelta = size;
     b->rectTransform()->anchoredPosition = at;
@@ -33,16 +33,16 @@ hideout::Button* MenuButton(Transform* parent, const std::string& name, const st
     return b;
 }
 
-Text* Heading(Transform* parent, const std::string& name, const std::string& text, float size, Vector2 at,
-              Vector2 box, TextAnchor align = TextAnchor::MiddleCenter) {
+Text* Heading(Transform* parent, const std::string& name, const std::string& text, float size, Vector2 at, Vector2 box,
+              TextAnchor align = TextAnchor::MiddleCenter) {
     Text* t = UiFactory::Label(parent, name, text, size, align, true);
     t->rectTransform()->sizeDelta = box;
     t->rectTransform()->anchoredPosition = at;
     return t;
 }
 
-hideout::Slider* VolumeRow(Transform* parent, const std::string& rowName, const std::string& sliderName,
-                           const std::string& label, float y) {
+hideout::Slider* VolumeRow(Transform* parent, const std::string& rowName, const std::string& sliderName, const std::string& label,
+                           float y) {
     hideout::Slider* slider = UiFactory::SliderRow(parent, rowName, label, 0.0f, 1.0f, 1.0f);
     slider->gameObject()->SetName(sliderName);
     RectTransform* row = RectTransform::Of(slider->gameObject()->parentObject());
@@ -61,7 +61,7 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     Image* card = UiFactory::Panel(panelBG->transform(), "SettingsCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(1120, 800);
     card->gradient = 0.10f;
-    card->color.a = 1.0f;   // the menu's title must not show through
+    card->color.a = 1.0f; // the menu's title must not show through
     Transform* c = card->transform();
 
     Heading(c, "SettingsTitle", "SETTINGS", UiTheme::titleSize, Vector2(0, 315), Vector2(800, 90));
@@ -75,19 +75,17 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     settings->volumeSlider = VolumeRow(c, "MusicRow", "MusicSlider", "Music", 150);
     settings->soundSlider = VolumeRow(c, "SoundRow", "SoundSlider", "Sound", 30);
 
-    Heading(c, "GraphicsLabel", "Graphics", UiTheme::bodySize, Vector2(-235, -75), Vector2(470, 60),
-            TextAnchor::MiddleLeft)->bold = false;
+    Heading(c, "GraphicsLabel", "Graphics", UiTheme::bodySize, Vector2(-235, -75), Vector2(470, 60), TextAnchor::MiddleLeft)
+        ->bold = false;
     const std::vector<std::string> names = QualitySettings::names();
     const float width = 280.0f, gap = 30.0f;
-    const float left = -(static_cast<float>(names.size()) * width + (static_cast<float>(names.size()) - 1) * gap) / 2 +
-                       width / 2;
+    const float left = -(static_cast<float>(names.size()) * width + (static_cast<float>(names.size()) - 1) * gap) / 2 + width / 2;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& level = names[i];
         const float x = left + static_cast<float>(i) * (width + gap);
-        hideout::Button* b = MenuButton(c, "Quality" + level + "Button", level, Style::Neutral, Vector2(width, 96),
-                                        Vector2(x, -170));
-        Image* marker = UiFactory::Panel(b->transform(), "Quality" + level + "Marker", UiTheme::secondary,
-                                         UiTheme::buttonRadius);
+        hideout::Button* b =
+            MenuButton(c, "Quality" + level + "Button", level, Style::Neutral, Vector2(width, 96), Vector2(x, -170));
+        Image* marker = UiFactory::Panel(b->transform(), "Quality" + level + "Marker", UiTheme::secondary, UiTheme::buttonRadius);
         marker->shadowColor = Color::clear();
         marker->outlineWidth = 6.0f;
         marker->outlineColor = UiTheme::accent;
@@ -102,8 +100,7 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     hideout::Button* close = MenuButton(c, "CloseSettingsButton", "\xE2\x9C\x95", Style::Danger, Vector2(96, 96),
                                         Vector2(490, 330), UiTheme::headingSize);
     close->onClick.Subscribe(menu, &MainMenu::OnClick_CloseSettingsPanel);
-    hideout::Button* done = MenuButton(c, "SettingsDoneButton", "DONE", Style::Primary, Vector2(360, 110),
-                                       Vector2(0, -315));
+    hideout::Button* done = MenuButton(c, "SettingsDoneButton", "DONE", Style::Primary, Vector2(360, 110), Vector2(0, -315));
     done->onClick.Subscribe(menu, &MainMenu::OnClick_CloseSettingsPanel);
 
     menu->panelBG = panelBG->gameObject();
@@ -124,18 +121,15 @@ void BuildMainMenuScene() {
     BuildMenuBackdrop(root, "MenuBackground");
     Text* title = BuildGameTitle(root, 150.0f);
     title->rectTransform()->anchoredPosition = Vector2(0, 290);
-    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 185),
-                            Vector2(900, 56));
+    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 185), Vector2(900, 56));
     tagline->bold = false;
     tagline->color = UiTheme::textMuted;
 
-    hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -10),
-                                       72.0f);
+    hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -10), 72.0f);
     play->onClick.Subscribe(menu, &MainMenu::OnClick_PlayBtn);
 
     const Vector2 small(330, 104);
-    hideout::Button* settings = MenuButton(root, "SettingsButton", "Settings", Style::Secondary, small,
-                                           Vector2(-360, -230));
+    hideout::Button* settings = MenuButton(root, "SettingsButton", "Settings", Style::Secondary, small, Vector2(-360, -230));
     settings->onClick.Subscribe(menu, &MainMenu::OnClick_SettingsBtn);
     menu->settingsBtn = settings->gameObject();
     MenuButton(root, "RateUsButton", "Rate Us", Style::Success, small, Vector2(0, -230))
@@ -143,8 +137,8 @@ void BuildMainMenuScene() {
     MenuButton(root, "MoreGamesButton", "More Games", Style::Neutral, small, Vector2(360, -230))
         ->onClick.Subscribe(menu, &MainMenu::OnClick_MoreGames);
 
-    hideout::Button* privacy = MenuButton(root, "PrivacyPolicyButton", "Privacy Policy", Style::Neutral,
-                                          Vector2(300, 64), Vector2(0, 0), UiTheme::captionSize);
+    hideout::Button* privacy = MenuButton(root, "PrivacyPolicyButton", "Privacy Policy", Style::Neutral, Vector2(300, 64),
+                                          Vector2(0, 0), UiTheme::captionSize);
     privacy->gameObject()->GetComponent<Image>()->color = Color(1, 1, 1, 0.08f);
     RectTransform* prt = privacy->rectTransform();
     prt->anchorMin = prt->anchorMax = Vector2(1, 0);

@@ -37,10 +37,10 @@ namespace {
 using Style = UiFactory::ButtonStyle;
 
 // Glyphs of the DejaVu fonts.
-constexpr const char* kGlyphJump = "\xE2\x87\xA7";     // upwards white arrow
-constexpr const char* kGlyphRun = "\xC2\xBB";          // double chevron
-constexpr const char* kGlyphReplay = "\xE2\x86\xBB";   // clockwise open circle arrow
-constexpr const char* kGlyphHome = "\xE2\x8C\x82";     // house
+constexpr const char* kGlyphJump = "\xE2\x87\xA7";   // upwards white arrow
+constexpr const char* kGlyphRun = "\xC2\xBB";        // double chevron
+constexpr const char* kGlyphReplay = "\xE2\x86\xBB"; // clockwise open circle arrow
+constexpr const char* kGlyphHome = "\xE2\x8C\x82";   // house
 constexpr const char* kGlyphStar = "\xE2\x98\x85";
 constexpr const char* kGlyphCross = "\xE2\x9C\x95";
 
@@ -60,8 +60,8 @@ Text* LabelOf(Button* b) {
 }
 
 // A round button with a big glyph and a small caption under it.
-Button* RoundButton(Transform* parent, const std::string& name, const char* glyph, const std::string& caption,
-                    Style style, float diameter) {
+Button* RoundButton(Transform* parent, const std::string& name, const char* glyph, const std::string& caption, Style style,
+                    float diameter) {
     Button* b = UiFactory::Button(parent, name, glyph, style);
     RectTransform* rt = RectOf(b);
     rt->sizeDelta = Vector2(diameter, diameter);
@@ -171,8 +171,8 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
                                 Style::Success, Vector2(380, 130), 46);
     Place(RectOf(replay), Vector2(0.5f, 0), Vector2(-210, 60), Vector2(380, 130));
     replay->onClick.Subscribe(canvas, &GameCanvas::OnClick_Replay);
-    Button* home = PillButton(card->transform(), prefix + "HomeButton", std::string(kGlyphHome) + "  Home",
-                              Style::Secondary, Vector2(380, 130), 46);
+    Button* home = PillButton(card->transform(), prefix + "HomeButton", std::string(kGlyphHome) + "  Home", Style::Secondary,
+                              Vector2(380, 130), 46);
     Place(RectOf(home), Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
     home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
 
@@ -331,15 +331,15 @@ void BuildMatchInterface(MatchObjects& m) {
     // The pose panel: four poses and a close button.
     Image* poses = UiFactory::Panel(root, "PosesPanel");
     Place(poses->rectTransform(), Vector2(1, 0), Vector2(-50, 50), Vector2(760, 560));
-    Text* posesTitle = UiFactory::Label(poses->transform(), "Title", "Strike a pose", UiTheme::headingSize,
-                                        TextAnchor::MiddleLeft, true);
+    Text* posesTitle =
+        UiFactory::Label(poses->transform(), "Title", "Strike a pose", UiTheme::headingSize, TextAnchor::MiddleLeft, true);
     Place(posesTitle->rectTransform(), Vector2(0, 1), Vector2(44, -30), Vector2(560, 70));
     const char* poseNames[] = {"Ball", "Statue", "Wall", "Floor"};
     const Style poseStyles[] = {Style::Primary, Style::Secondary, Style::Success, Style::Danger};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
-        Button* b = PillButton(poses->transform(), "Pose" + n + "Button", n + "  " + poseNames[i], poseStyles[i],
-                               Vector2(320, 150), 44);
+        Button* b =
+            PillButton(poses->transform(), "Pose" + n + "Button", n + "  " + poseNames[i], poseStyles[i], Vector2(320, 150), 44);
         Place(RectOf(b), Vector2(0, 1), Vector2(44.0f + (i % 2) * 352.0f, -128.0f - (i / 2) * 190.0f), Vector2(320, 150));
         b->GetComponent<Image>()->cornerRadius = UiTheme::buttonRadius;
         auto* pb = b->gameObject()->AddComponent<PoseButton>();
@@ -357,8 +357,8 @@ void BuildMatchInterface(MatchObjects& m) {
     Place(hint->rectTransform(), Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
     hint->cornerRadius = 55;
     hint->raycastTarget = false;
-    Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall",
-                                      UiTheme::bodySize, TextAnchor::MiddleCenter, true);
+    Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall", UiTheme::bodySize,
+                                      TextAnchor::MiddleCenter, true);
     hintText->rectTransform()->Stretch(10);
     hintText->raycastTarget = false;
     hint->gameObject()->SetActive(false);
@@ -405,10 +405,9 @@ void BuildMatchInterface(MatchObjects& m) {
     blackoutImage->color = Color(0, 0, 0, 0.55f);
     blackout->gameObject()->SetActive(false);
     gc->blackoutScreen = blackout->gameObject();
-    gc->deathPanel = BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Try another hideout!",
-                                   UiTheme::danger);
-    gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.",
-                                 UiTheme::success);
+    gc->deathPanel =
+        BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Try another hideout!", UiTheme::danger);
+    gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.", UiTheme::success);
 
     SetupOrbitCamera(m, canvasObject);
 }

@@ -127,12 +127,12 @@ CameraHandler* BuildCameras(Transform* player, Transform* root) {
     VirtualCamera* death = MakeVirtualCamera("DeathCamera", rigs);
     death->follow = aim->transform();
     death->lookAt = aim->transform();
-    death->followOffset = Vector3(0.0f, 2.5f, 3.5f);  // in front, looking back at the character
+    death->followOffset = Vector3(0.0f, 2.5f, 3.5f); // in front, looking back at the character
     death->gameObject()->AddComponent<DeathCam>();
 
     GameObject* confettiObject = GameObject::Create("WinConfetti", player);
     confettiObject->transform()->SetLocalPosition(Vector3(0.0f, 3.0f, 0.0f));
-    confettiObject->transform()->SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // upwards
+    confettiObject->transform()->SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f)); // upwards
     auto* confetti = confettiObject->AddComponent<ParticleSystem>();
     confetti->emissionRate = 0.0f;
     confetti->bursts = {{0.0f, 240}};

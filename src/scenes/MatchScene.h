@@ -12,7 +12,7 @@ class VirtualCamera;
 
 // What a match adds to a built level.
 struct MatchObjects {
-    Transform* root = nullptr;  // "Match": the match's own objects
+    Transform* root = nullptr; // "Match": the match's own objects
     GameMode* mode = nullptr;
     ThirdPersonController* player = nullptr;
     HideScore* hideScore = nullptr;

@@ -16,8 +16,8 @@ namespace hideout {
 
 namespace {
 
-hideout::Button* CardButton(Transform* parent, const std::string& name, const std::string& label,
-                            UiFactory::ButtonStyle style, Vector2 size, Vector2 at) {
+hideout::Button* CardButton(Transform* parent, const std::string& name, const std::string& label, UiFactory::ButtonStyle style,
+                            Vector2 size, Vector2 at) {
     hideout::Button* b = UiFactory::Button(parent, name, label, style);
     b->rectTransform()->sizeDelta = size;
     b->rectTransform()->anchoredPosition = at;

@@ -71,7 +71,7 @@ AnimatorControllerPtr PlayerAnimatorController() {
 }
 
 GameObject* BuildPlayerRig(Transform* parent) {
-    Engine::BuildScope scope;  // wakes once every part is set up
+    Engine::BuildScope scope; // wakes once every part is set up
     GameObject* root = BuildHumanoid("PlayerRig", parent, HumanoidLook{});
     root->SetLayerRecursively(GameLayers::Player);
     root->AddComponent<Animator>(PlayerAnimatorController());

@@ -62,7 +62,7 @@ PropModel PlainBox(const PropData& p) {
 
 PropModel Crate(const PropData& p) {
     const Vector3 s = p.size;
-    const float t = std::clamp(0.09f * std::min({s.x, s.y, s.z}), 0.02f, 0.12f);  // frame beam
+    const float t = std::clamp(0.09f * std::min({s.x, s.y, s.z}), 0.02f, 0.12f); // frame beam
     Parts parts;
     parts.Box({0, 0.5f * s.y, 0}, s - Vector3(t, t, t) * 0.6f, p.color);
     // Planks: darker grooves across the front, back and sides.
@@ -112,8 +112,8 @@ MeshPtr HullOf(const Mesh& mesh) {
 }
 
 MeshPtr LowPolyCylinder(float radius, float height) {
-    return HullOf(*Primitives::Transformed(*Primitives::Cylinder(radius, height, 8),
-                                           Matrix4x4::Translate({0, 0.5f * height, 0})));
+    return HullOf(
+        *Primitives::Transformed(*Primitives::Cylinder(radius, height, 8), Matrix4x4::Translate({0, 0.5f * height, 0})));
 }
 
 PropModel Barrel(const PropData& p) {
@@ -139,8 +139,11 @@ PropModel Shelf(const PropData& p) {
             parts.Box({x, 0.5f * s.y, z}, {post, s.y, post}, p.accent);
     parts.Box({0, 0.5f * s.y, -0.5f * s.z + 0.01f}, {s.x - 2 * post, s.y, 0.02f}, Mix(Shade(p.color, 0.55f), p.accent, 0.25f));
     const int levels = std::max(2, static_cast<int>(std::round(s.y / 0.55f)));
-    const Color goods[] = {{0.85f, 0.42f, 0.30f, 1}, {0.95f, 0.78f, 0.36f, 1}, {0.40f, 0.62f, 0.78f, 1},
-                           {0.55f, 0.72f, 0.45f, 1}, {0.78f, 0.70f, 0.58f, 1}};
+    const Color goods[] = {{0.85f, 0.42f, 0.30f, 1},
+                           {0.95f, 0.78f, 0.36f, 1},
+                           {0.40f, 0.62f, 0.78f, 1},
+                           {0.55f, 0.72f, 0.45f, 1},
+                           {0.78f, 0.70f, 0.58f, 1}};
     int next = static_cast<int>(std::fabs(s.x * 7.0f + s.y * 3.0f));
     for (int i = 0; i <= levels; ++i) {
         const float y = i == 0 ? 0.08f : (s.y - board) * i / levels + 0.5f * board;
@@ -154,8 +157,8 @@ PropModel Shelf(const PropData& p) {
             const float hh = room * (0.55f + 0.12f * static_cast<float>(next % 4));
             if (x + w > 0.5f * s.x - post - 0.02f) break;
             if (next % 5 != 4)
-                parts.Box({x + 0.5f * w, y + 0.5f * board + 0.5f * hh, 0.05f * s.z},
-                          {w, hh, std::max(0.1f, s.z * 0.7f)}, goods[next % 5]);
+                parts.Box({x + 0.5f * w, y + 0.5f * board + 0.5f * hh, 0.05f * s.z}, {w, hh, std::max(0.1f, s.z * 0.7f)},
+                          goods[next % 5]);
             x += w + 0.04f;
             ++next;
         }
@@ -183,14 +186,14 @@ PropModel Sofa(const PropData& p) {
     const float cw = inner / cushions;
     const float cushionBottom = legH + (seatH - legH) * 0.7f;
     for (int i = 0; i < cushions; ++i)
-        parts.Rounded({-0.5f * inner + cw * (i + 0.5f), cushionBottom + 0.5f * (seatH - cushionBottom) + 0.02f,
-                       0.5f * backD},
-                      {cw - 0.02f, seatH - cushionBottom + 0.06f, s.z - backD - 0.02f}, 0.06f, Mix(p.color, Color::white(), 0.15f), 3);
-    PropModel model{parts.Done("Sofa"),
-                    {BoxAt({0, 0.5f * seatH, 0}, {s.x, seatH, s.z}),
-                     BoxAt({0, 0.5f * s.y, -0.5f * s.z + 0.5f * backD}, {s.x, s.y, backD}),
-                     BoxAt({-0.5f * s.x + 0.5f * arm, 0.35f * s.y, 0}, {arm, 0.7f * s.y, s.z}),
-                     BoxAt({0.5f * s.x - 0.5f * arm, 0.35f * s.y, 0}, {arm, 0.7f * s.y, s.z})}};
+        parts.Rounded({-0.5f * inner + cw * (i + 0.5f), cushionBottom + 0.5f * (seatH - cushionBottom) + 0.02f, 0.5f * backD},
+                      {cw - 0.02f, seatH - cushionBottom + 0.06f, s.z - backD - 0.02f}, 0.06f,
+                      Mix(p.color, Color::white(), 0.15f), 3);
+    PropModel model{
+        parts.Done("Sofa"),
+        {BoxAt({0, 0.5f * seatH, 0}, {s.x, seatH, s.z}), BoxAt({0, 0.5f * s.y, -0.5f * s.z + 0.5f * backD}, {s.x, s.y, backD}),
+         BoxAt({-0.5f * s.x + 0.5f * arm, 0.35f * s.y, 0}, {arm, 0.7f * s.y, s.z}),
+         BoxAt({0.5f * s.x - 0.5f * arm, 0.35f * s.y, 0}, {arm, 0.7f * s.y, s.z})}};
     model.smoothness = 0.05f;
     return model;
 }
@@ -204,8 +207,8 @@ PropModel Plant(const PropData& p) {
     parts.Cylinder({0, potH - 0.03f, 0}, potR * 0.92f, 0.02f, {0.30f, 0.22f, 0.16f, 1}, 16);
     // Foliage: a cluster of leafy blobs filling the rest of the height.
     const float fh = s.y - potH;
-    const Vector3 leaves[] = {{0, 0.55f, 0}, {0.22f, 0.38f, 0.1f}, {-0.2f, 0.42f, -0.12f}, {0.05f, 0.32f, -0.24f},
-                              {-0.08f, 0.3f, 0.24f}};
+    const Vector3 leaves[] = {
+        {0, 0.55f, 0}, {0.22f, 0.38f, 0.1f}, {-0.2f, 0.42f, -0.12f}, {0.05f, 0.32f, -0.24f}, {-0.08f, 0.3f, 0.24f}};
     const float fr[] = {0.5f, 0.36f, 0.38f, 0.32f, 0.33f};
     for (int i = 0; i < 5; ++i) {
         const Vector3 c(leaves[i].x * s.x, potH + leaves[i].y * fh, leaves[i].z * s.z);
@@ -322,8 +325,9 @@ PropModel Tree(const PropData& p) {
     parts.Blob({0, trunkH + 0.5f * ch, 0}, {s.x * 0.9f, ch, s.z * 0.9f}, p.color, 14);
     parts.Blob({0.2f * s.x, trunkH + 0.65f * ch, 0.1f * s.z}, {s.x * 0.55f, ch * 0.6f, s.z * 0.55f}, Shade(p.color, 1.12f), 12);
     parts.Blob({-0.22f * s.x, trunkH + 0.4f * ch, -0.12f * s.z}, {s.x * 0.5f, ch * 0.55f, s.z * 0.5f}, Shade(p.color, 0.88f), 12);
-    PropModel model{parts.Done("Tree"), {BoxAt({0, 0.5f * trunkH, 0}, {2 * trunkR, trunkH, 2 * trunkR}),
-                                         BoxAt({0, trunkH + 0.5f * ch, 0}, {0.7f * s.x, 0.8f * ch, 0.7f * s.z})}};
+    PropModel model{parts.Done("Tree"),
+                    {BoxAt({0, 0.5f * trunkH, 0}, {2 * trunkR, trunkH, 2 * trunkR}),
+                     BoxAt({0, trunkH + 0.5f * ch, 0}, {0.7f * s.x, 0.8f * ch, 0.7f * s.z})}};
     model.smoothness = 0.02f;
     return model;
 }
@@ -400,23 +404,40 @@ PropModel Blocker(const PropData& p) {
 
 PropModel PropFactory::Build(const PropData& prop) {
     switch (prop.kind) {
-    case PropKind::Box: return PlainBox(prop);
-    case PropKind::Crate: return Crate(prop);
-    case PropKind::Barrel: return Barrel(prop);
-    case PropKind::Shelf: return Shelf(prop);
-    case PropKind::Sofa: return Sofa(prop);
-    case PropKind::Plant: return Plant(prop);
-    case PropKind::Pillar: return Pillar(prop);
-    case PropKind::Table: return Table(prop);
-    case PropKind::Bed: return Bed(prop);
-    case PropKind::Counter: return Counter(prop);
-    case PropKind::Wall: return WallPiece(prop);
-    case PropKind::Hedge: return Hedge(prop);
-    case PropKind::Tree: return Tree(prop);
-    case PropKind::Fence: return Fence(prop);
-    case PropKind::Rock: return Rock(prop);
-    case PropKind::Rug: return Rug(prop);
-    case PropKind::Blocker: return Blocker(prop);
+        case PropKind::Box:
+            return PlainBox(prop);
+        case PropKind::Crate:
+            return Crate(prop);
+        case PropKind::Barrel:
+            return Barrel(prop);
+        case PropKind::Shelf:
+            return Shelf(prop);
+        case PropKind::Sofa:
+            return Sofa(prop);
+        case PropKind::Plant:
+            return Plant(prop);
+        case PropKind::Pillar:
+            return Pillar(prop);
+        case PropKind::Table:
+            return Table(prop);
+        case PropKind::Bed:
+            return Bed(prop);
+        case PropKind::Counter:
+            return Counter(prop);
+        case PropKind::Wall:
+            return WallPiece(prop);
+        case PropKind::Hedge:
+            return Hedge(prop);
+        case PropKind::Tree:
+            return Tree(prop);
+        case PropKind::Fence:
+            return Fence(prop);
+        case PropKind::Rock:
+            return Rock(prop);
+        case PropKind::Rug:
+            return Rug(prop);
+        case PropKind::Blocker:
+            return Blocker(prop);
     }
     return PlainBox(prop);
 }

@@ -15,11 +15,11 @@ struct PropModel {
     PropModel() = default;
     PropModel(MeshPtr drawn, std::vector<Bounds> colliders) : mesh(std::move(drawn)), boxes(std::move(colliders)) {}
 
-    MeshPtr mesh;                    // vertex-coloured; null for invisible props
-    std::vector<Bounds> boxes;       // box colliders
-    MeshPtr convexCollider;          // convex mesh collider for round props (then no boxes)
-    bool walkable = false;           // a surface to walk on rather than an obstacle
-    bool navigation = true;          // seen by the nav mesh bake at all
+    MeshPtr mesh;              // vertex-coloured; null for invisible props
+    std::vector<Bounds> boxes; // box colliders
+    MeshPtr convexCollider;    // convex mesh collider for round props (then no boxes)
+    bool walkable = false;     // a surface to walk on rather than an obstacle
+    bool navigation = true;    // seen by the nav mesh bake at all
     bool castShadows = true;
     float smoothness = 0.15f;
 };

@@ -8,12 +8,23 @@ namespace hideout {
 namespace {
 
 constexpr std::array<std::pair<PropKind, std::string_view>, 17> kNames{{
-    {PropKind::Box, "box"},       {PropKind::Crate, "crate"},     {PropKind::Barrel, "barrel"},
-    {PropKind::Shelf, "shelf"},   {PropKind::Sofa, "sofa"},       {PropKind::Plant, "plant"},
-    {PropKind::Pillar, "pillar"}, {PropKind::Table, "table"},     {PropKind::Bed, "bed"},
-    {PropKind::Counter, "counter"}, {PropKind::Wall, "wall"},     {PropKind::Hedge, "hedge"},
-    {PropKind::Tree, "tree"},     {PropKind::Fence, "fence"},     {PropKind::Rock, "rock"},
-    {PropKind::Rug, "rug"},       {PropKind::Blocker, "blocker"},
+    {PropKind::Box, "box"},
+    {PropKind::Crate, "crate"},
+    {PropKind::Barrel, "barrel"},
+    {PropKind::Shelf, "shelf"},
+    {PropKind::Sofa, "sofa"},
+    {PropKind::Plant, "plant"},
+    {PropKind::Pillar, "pillar"},
+    {PropKind::Table, "table"},
+    {PropKind::Bed, "bed"},
+    {PropKind::Counter, "counter"},
+    {PropKind::Wall, "wall"},
+    {PropKind::Hedge, "hedge"},
+    {PropKind::Tree, "tree"},
+    {PropKind::Fence, "fence"},
+    {PropKind::Rock, "rock"},
+    {PropKind::Rug, "rug"},
+    {PropKind::Blocker, "blocker"},
 }};
 
 constexpr std::array<PropKind, kNames.size()> kKinds = [] {

@@ -24,10 +24,10 @@ enum class Link { None, Cone, Knee, Elbow };
 
 struct BodyDef {
     const char* bone;
-    const char* parent;  // the bone whose body this one hangs from
+    const char* parent; // the bone whose body this one hangs from
     Shape shape;
     Vector3 center;
-    Vector3 size;        // box size; capsule (radius, height, -); sphere (radius, -, -)
+    Vector3 size; // box size; capsule (radius, height, -); sphere (radius, -, -)
     float mass;
     Link link;
     // Cone-twist set-up: twist axis, swing axis and the limits in degrees.
@@ -41,12 +41,60 @@ constexpr BodyDef kBodies[] = {
     {"Hips", "", Shape::Box, {0, -0.02f, 0}, {0.3f, 0.2f, 0.2f}, 12.0f, Link::None, {}, {}, 0, 0, 0, 0},
     {"Chest", "Hips", Shape::Box, {0, 0.05f, 0}, {0.36f, 0.42f, 0.21f}, 14.0f, Link::Cone, {0, 1, 0}, {1, 0, 0}, -15, 15, 25, 15},
     {"Head", "Chest", Shape::Sphere, {0, 0.12f, 0}, {0.15f, 0, 0}, 5.0f, Link::Cone, {0, 1, 0}, {1, 0, 0}, -40, 40, 35, 25},
-    {"UpperArm.L", "Chest", Shape::Capsule, {0, -0.13f, 0}, {0.06f, 0.33f, 0}, 2.5f, Link::Cone, {0, -1, 0}, {0, 0, 1}, -45, 45, 80, 70},
-    {"UpperArm.R", "Chest", Shape::Capsule, {0, -0.13f, 0}, {0.06f, 0.33f, 0}, 2.5f, Link::Cone, {0, -1, 0}, {0, 0, 1}, -45, 45, 80, 70},
+    {"UpperArm.L",
+     "Chest",
+     Shape::Capsule,
+     {0, -0.13f, 0},
+     {0.06f, 0.33f, 0},
+     2.5f,
+     Link::Cone,
+     {0, -1, 0},
+     {0, 0, 1},
+     -45,
+     45,
+     80,
+     70},
+    {"UpperArm.R",
+     "Chest",
+     Shape::Capsule,
+     {0, -0.13f, 0},
+     {0.06f, 0.33f, 0},
+     2.5f,
+     Link::Cone,
+     {0, -1, 0},
+     {0, 0, 1},
+     -45,
+     45,
+     80,
+     70},
     {"LowerArm.L", "UpperArm.L", Shape::Capsule, {0, -0.19f, 0}, {0.05f, 0.42f, 0}, 2.0f, Link::Elbow, {1, 0, 0}, {}, 0, 0, 0, 0},
     {"LowerArm.R", "UpperArm.R", Shape::Capsule, {0, -0.19f, 0}, {0.05f, 0.42f, 0}, 2.0f, Link::Elbow, {1, 0, 0}, {}, 0, 0, 0, 0},
-    {"UpperLeg.L", "Hips", Shape::Capsule, {0, -0.2f, 0}, {0.085f, 0.5f, 0}, 8.0f, Link::Cone, {0, -1, 0}, {1, 0, 0}, -20, 20, 70, 30},
-    {"UpperLeg.R", "Hips", Shape::Capsule, {0, -0.2f, 0}, {0.085f, 0.5f, 0}, 8.0f, Link::Cone, {0, -1, 0}, {1, 0, 0}, -20, 20, 70, 30},
+    {"UpperLeg.L",
+     "Hips",
+     Shape::Capsule,
+     {0, -0.2f, 0},
+     {0.085f, 0.5f, 0},
+     8.0f,
+     Link::Cone,
+     {0, -1, 0},
+     {1, 0, 0},
+     -20,
+     20,
+     70,
+     30},
+    {"UpperLeg.R",
+     "Hips",
+     Shape::Capsule,
+     {0, -0.2f, 0},
+     {0.085f, 0.5f, 0},
+     8.0f,
+     Link::Cone,
+     {0, -1, 0},
+     {1, 0, 0},
+     -20,
+     20,
+     70,
+     30},
     {"LowerLeg.L", "UpperLeg.L", Shape::Capsule, {0, -0.23f, 0}, {0.065f, 0.55f, 0}, 5.0f, Link::Knee, {1, 0, 0}, {}, 0, 0, 0, 0},
     {"LowerLeg.R", "UpperLeg.R", Shape::Capsule, {0, -0.23f, 0}, {0.065f, 0.55f, 0}, 5.0f, Link::Knee, {1, 0, 0}, {}, 0, 0, 0, 0},
 };
@@ -73,9 +121,15 @@ Ragdoll* Ragdoll::Build(GameObject* rigRoot) {
         body->angularDrag = 0.3f;
         Collider* collider = nullptr;
         switch (def.shape) {
-        case Shape::Box: collider = go->AddComponent<BoxCollider>(def.size, def.center); break;
-        case Shape::Capsule: collider = go->AddComponent<CapsuleCollider>(def.size.x, def.size.y, 1, def.center); break;
-        case Shape::Sphere: collider = go->AddComponent<SphereCollider>(def.size.x, def.center); break;
+            case Shape::Box:
+                collider = go->AddComponent<BoxCollider>(def.size, def.center);
+                break;
+            case Shape::Capsule:
+                collider = go->AddComponent<CapsuleCollider>(def.size.x, def.size.y, 1, def.center);
+                break;
+            case Shape::Sphere:
+                collider = go->AddComponent<SphereCollider>(def.size.x, def.center);
+                break;
         }
         collider->SetEnabled(false);
         ragdoll->bodies_.emplace_back(body);

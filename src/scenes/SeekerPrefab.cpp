@@ -34,7 +34,7 @@ namespace hideout {
 namespace {
 
 constexpr const char* kAimPoint = "SeekerAimPoint";
-constexpr float kAimHeight = 1.1f;  // chest height on the player's 1.8 m capsule
+constexpr float kAimHeight = 1.1f; // chest height on the player's 1.8 m capsule
 constexpr float kBulletRadius = 0.05f;
 
 uint32_t Bit(int layer) { return 1u << layer; }
@@ -94,8 +94,8 @@ Prefab BulletPrefab() {
         auto* flight = bullet->AddComponent<PooledBullet>();
         flight->radius = kBulletRadius;
         flight->hitLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Ground) | Bit(GameLayers::Wall) |
-                                  Bit(GameLayers::HidingObjects) | Bit(GameLayers::Player) |
-                                  Bit(GameLayers::Ragdoll) | Bit(GameLayers::MovementBlock);
+                                  Bit(GameLayers::HidingObjects) | Bit(GameLayers::Player) | Bit(GameLayers::Ragdoll) |
+                                  Bit(GameLayers::MovementBlock);
         return bullet;
     };
 }

@@ -11,9 +11,9 @@ class Transform;
 
 // What a seeker of a match is wired to.
 struct SeekerWiring {
-    Transform* player = nullptr;     // the player character's root
+    Transform* player = nullptr; // the player character's root
     HideScore* hideScore = nullptr;
-    Transform* route = nullptr;      // its roam points, one child each
+    Transform* route = nullptr; // its roam points, one child each
 };
 
 // The bullet the pool copies: a small glowing slug on layer "Bullet" with a gravity-free rigid

@@ -77,7 +77,9 @@ AnimatorControllerPtr SeekerAnimatorController() {
     c->AddTrigger("Fire").AddTrigger("FireExit");
     auto locomotion = std::make_shared<BlendTree1D>();
     locomotion->parameter = "Speed";
-    locomotion->Add(HumanoidClips::SeekerIdle(), 0.0f).Add(HumanoidClips::Walk(), kWalkSpeed).Add(HumanoidClips::Run(), kChaseSpeed);
+    locomotion->Add(HumanoidClips::SeekerIdle(), 0.0f)
+        .Add(HumanoidClips::Walk(), kWalkSpeed)
+        .Add(HumanoidClips::Run(), kChaseSpeed);
     c->AddState("Locomotion", locomotion);
     c->AddState("Aim", HumanoidClips::Aim());
     c->AddState("Fire", HumanoidClips::Fire());

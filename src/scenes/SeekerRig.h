@@ -9,9 +9,9 @@ class Transform;
 // Object names on a seeker rig.
 struct SeekerRigNames {
     static constexpr const char* kRoot = "SeekerRig";
-    static constexpr const char* kHandSocket = "GunSocket.Hand";  // on Hand.R, aiming along the forearm
-    static constexpr const char* kBackSocket = "GunSocket.Back";  // on Chest, slung across the back
-    static constexpr const char* kIdleSocket = "GunSocket.Idle";  // on Hand.R, held low
+    static constexpr const char* kHandSocket = "GunSocket.Hand"; // on Hand.R, aiming along the forearm
+    static constexpr const char* kBackSocket = "GunSocket.Back"; // on Chest, slung across the back
+    static constexpr const char* kIdleSocket = "GunSocket.Idle"; // on Hand.R, held low
     static constexpr const char* kGun = "Gun";                   // starts in the idle socket
     static constexpr const char* kMuzzle = "Muzzle";             // child of the gun at the barrel's end
 };

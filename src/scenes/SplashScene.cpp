@@ -83,8 +83,8 @@ void BuildLoadingScreen() {
     tagline->rectTransform()->sizeDelta = Vector2(1200, 60);
     tagline->rectTransform()->anchoredPosition = Vector2(0, 30);
 
-    Text* caption = UiFactory::Label(panel->transform(), "LoadingText", "Loading...", UiTheme::headingSize,
-                                     TextAnchor::MiddleCenter, true);
+    Text* caption =
+        UiFactory::Label(panel->transform(), "LoadingText", "Loading...", UiTheme::headingSize, TextAnchor::MiddleCenter, true);
     caption->rectTransform()->sizeDelta = Vector2(800, 70);
     caption->rectTransform()->anchoredPosition = Vector2(0, -190);
     loading->LoadingTxt = caption;
@@ -109,8 +109,8 @@ void BuildLoadingScreen() {
     pill->raycastTarget = false;
     pill->rectTransform()->sizeDelta = Vector2(620, 96);
     pill->rectTransform()->anchoredPosition = Vector2(0, -320);
-    Text* contText = UiFactory::Label(pill->transform(), "ContinueText", "TAP TO CONTINUE", UiTheme::bodySize,
-                                      TextAnchor::MiddleCenter, true);
+    Text* contText =
+        UiFactory::Label(pill->transform(), "ContinueText", "TAP TO CONTINUE", UiTheme::bodySize, TextAnchor::MiddleCenter, true);
     contText->color = UiTheme::textDark;
     contText->shadowColor = Color::clear();
     contText->rectTransform()->Stretch();
@@ -144,8 +144,7 @@ RectTransform* BuildMenuBackdrop(Transform* parent, const std::string& name) {
 }
 
 Text* BuildGameTitle(Transform* parent, float fontSize) {
-    Text* title = UiFactory::Label(parent, "Title", "HIDE<color=#FFAB1F>OUT</color>", fontSize,
-                                   TextAnchor::MiddleCenter, true);
+    Text* title = UiFactory::Label(parent, "Title", "HIDE<color=#FFAB1F>OUT</color>", fontSize, TextAnchor::MiddleCenter, true);
     title->rectTransform()->sizeDelta = Vector2(1400, fontSize * 1.3f);
     title->wrap = false;
     title->shadowColor = Color(0, 0, 0, 0.55f);

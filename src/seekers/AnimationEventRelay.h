@@ -10,7 +10,7 @@ class AnimationEventRelay : public Component, public AnimationEventListener {
 public:
     AnimationEventRelay();
 
-    Ref<Component> target;  // must also be an AnimationEventListener
+    Ref<Component> target; // must also be an AnimationEventListener
 
     void OnAnimationEvent(const AnimationEvent& e) override;
 };

@@ -28,7 +28,7 @@ GameObject* BulletPool::GetBullet() {
         pool.pop_front();
         queuedIds_.erase(id);
         GameObject* bullet = ref.get();
-        if (!bullet) continue;  // destroyed while queued
+        if (!bullet) continue; // destroyed while queued
         bullet->SetActive(true);
         return bullet;
     }

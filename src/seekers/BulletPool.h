@@ -16,7 +16,7 @@ public:
     BulletPool();
 
     static BulletPool* Instance() { return instance.get(); }
-    inline static Ref<BulletPool> instance;  // the most recently created pool
+    inline static Ref<BulletPool> instance; // the most recently created pool
 
     Prefab bulletTemplate;
     int poolSize = 50;
@@ -35,7 +35,7 @@ protected:
 private:
     GameObject* Make();
 
-    std::deque<std::pair<Ref<GameObject>, uint64_t>> pool;  // oldest first, with the instance ids
+    std::deque<std::pair<Ref<GameObject>, uint64_t>> pool; // oldest first, with the instance ids
     std::unordered_set<uint64_t> queuedIds_;
     int made_ = 0;
 };

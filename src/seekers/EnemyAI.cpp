@@ -70,13 +70,20 @@ float EnvScoreThisFrame(HideScore& score) {
 
 std::string_view EnemyAI::StateName(EnemyState state) {
     switch (state) {
-    case EnemyState::Roaming: return "Roaming";
-    case EnemyState::Waiting: return "Waiting";
-    case EnemyState::Searching: return "Searching";
-    case EnemyState::SearchWaiting: return "SearchWaiting";
-    case EnemyState::Alerted: return "Alerted";
-    case EnemyState::Firing: return "Firing";
-    case EnemyState::Retreating: return "Retreating";
+        case EnemyState::Roaming:
+            return "Roaming";
+        case EnemyState::Waiting:
+            return "Waiting";
+        case EnemyState::Searching:
+            return "Searching";
+        case EnemyState::SearchWaiting:
+            return "SearchWaiting";
+        case EnemyState::Alerted:
+            return "Alerted";
+        case EnemyState::Firing:
+            return "Firing";
+        case EnemyState::Retreating:
+            return "Retreating";
     }
     return "Unknown";
 }
@@ -85,11 +92,10 @@ float EnemyAI::EffectiveChance(float chanceToFindPlayer, float totalHideScore) {
     return Mathf::Clamp(chanceToFindPlayer - totalHideScore * 100.0f, 0.0f, 100.0f);
 }
 
-float EnemyAI::ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed,
-                         float envScore) {
+float EnemyAI::ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed, float envScore) {
     const float pose = inHidePose ? 1.0f : 0.0f;
-    const float paint = Mathf::Clamp01((colorsUsed > 0 ? 0.5f : 0.0f) +
-                                       0.5f * Mathf::Clamp01(static_cast<float>(colorsUsed) / 5.0f));
+    const float paint =
+        Mathf::Clamp01((colorsUsed > 0 ? 0.5f : 0.0f) + 0.5f * Mathf::Clamp01(static_cast<float>(colorsUsed) / 5.0f));
     const float weights = envWeight + poseWeight + paintWeight;
     if (weights == 0.0f) return 0.0f;
     const float score = (poseWeight * pose + paintWeight * paint + envWeight * envScore) / weights;
@@ -154,20 +160,33 @@ void EnemyAI::Update() {
         }
     }
 
-    const bool detectable = _state == EnemyState::Roaming || _state == EnemyState::Waiting ||
-                            _state == EnemyState::Retreating;
+    const bool detectable = _state == EnemyState::Roaming || _state == EnemyState::Waiting || _state == EnemyState::Retreating;
     if (_ignorePlayerTimer <= 0.0f && detectable &&
         Vector3::Distance(transform()->position(), player->position()) <= detectionRange)
         EnterAlerted();
 
     switch (_state) {
-    case EnemyState::Roaming: HandleRoaming(); break;
-    case EnemyState::Waiting: HandleWaiting(); break;
-    case EnemyState::Searching: HandleSearching(); break;
-    case EnemyState::SearchWaiting: HandleSearchWaiting(); break;
-    case EnemyState::Alerted: HandleAlerted(); break;
-    case EnemyState::Firing: HandleFiring(); break;
-    case EnemyState::Retreating: HandleRetreating(); break;
+        case EnemyState::Roaming:
+            HandleRoaming();
+            break;
+        case EnemyState::Waiting:
+            HandleWaiting();
+            break;
+        case EnemyState::Searching:
+            HandleSearching();
+            break;
+        case EnemyState::SearchWaiting:
+            HandleSearchWaiting();
+            break;
+        case EnemyState::Alerted:
+            HandleAlerted();
+            break;
+        case EnemyState::Firing:
+            HandleFiring();
+            break;
+        case EnemyState::Retreating:
+            HandleRetreating();
+            break;
     }
 
     UpdateAnimations();
@@ -249,8 +268,8 @@ void EnemyAI::BeginNextSearch() {
     const HideScore* score = hideScore.get();
     const float hide = score ? score->totalHideScore * 100.0f : 0.0f;
     const DetectionRoll roll = RollDetection();
-    Log::Info("[EnemyAI] Detection chance: " + Shortest(chanceToFindPlayer) + "% - " + OneDecimal(hide) + "% hide = " +
-              OneDecimal(roll.chance) + "% effective");
+    Log::Info("[EnemyAI] Detection chance: " + Shortest(chanceToFindPlayer) + "% - " + OneDecimal(hide) +
+              "% hide = " + OneDecimal(roll.chance) + "% effective");
     if (roll.found) {
         Log::Info("Enemy found the player — opening fire!");
         EnterFiring(&roll);
@@ -395,8 +414,8 @@ void EnemyAI::UpdateAnimations() {
 void EnemyAI::UpdateEnemyHideScore() {
     HideScore* score = hideScore.get();
     if (!score) return;
-    score->SetEnemyScore(ViewScore(score->poseScoreWeight, score->paintScoreWeight, score->envScoreWeight,
-                                   score->isInHidePose(), score->colorsUsed(), EnvScoreThisFrame(*score)));
+    score->SetEnemyScore(ViewScore(score->poseScoreWeight, score->paintScoreWeight, score->envScoreWeight, score->isInHidePose(),
+                                   score->colorsUsed(), EnvScoreThisFrame(*score)));
 }
 
 void EnemyAI::OnPlayerDie() { StopFiring(); }
@@ -420,8 +439,7 @@ void EnemyAI::OnGameEnd(bool /*win*/) {
 void EnemyAI::OnFootstep(const AnimationEvent& animationEvent) {
     if (animationEvent.clipWeight <= 0.5f || footstepAudioClips.empty()) return;
     const int index = Random::Range(0, static_cast<int>(footstepAudioClips.size()));
-    AudioSource::PlayClipAtPoint(footstepAudioClips[static_cast<size_t>(index)], transform()->position(),
-                                 footstepAudioVolume);
+    AudioSource::PlayClipAtPoint(footstepAudioClips[static_cast<size_t>(index)], transform()->position(), footstepAudioVolume);
 }
 
 void EnemyAI::OnLand(const AnimationEvent& animationEvent) {

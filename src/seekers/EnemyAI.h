@@ -38,7 +38,7 @@ public:
     // The outcome of one detection roll, in percent.
     struct DetectionRoll {
         float draw = 0.0f;
-        float chance = 0.0f;  // after the hide score
+        float chance = 0.0f; // after the hide score
         bool found = false;
     };
     // chanceToFindPlayer minus the hide score as a percentage, clamped to 0..100.
@@ -47,8 +47,7 @@ public:
     static bool Finds(float draw, float chance, bool playerDead) { return !playerDead && draw < chance; }
     // The seekers' view of the player: the weighted mean of pose, paint and surroundings, 0..1
     // (0 when the weights add up to nothing).
-    static float ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed,
-                           float envScore);
+    static float ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed, float envScore);
 
     float moveSpeed = 2.0f;
     float chaseSpeed = 4.0f;

@@ -49,9 +49,8 @@ void EnemyWeapon::Fire() {
 
     if (!Trace::enabled()) return;
     const EnemyAI* seeker = GetComponentInParent<EnemyAI>(true);
-    Trace::Emit("shot", {{"seeker", seeker ? seeker->name() : name()},
-                         {"from", Rounded(start)},
-                         {"direction", Rounded(direction)}});
+    Trace::Emit("shot",
+                {{"seeker", seeker ? seeker->name() : name()}, {"from", Rounded(start)}, {"direction", Rounded(direction)}});
 }
 
 } // namespace hideout

@@ -54,8 +54,7 @@ void PooledBullet::FixedUpdate() {
     const float reach = velocity.magnitude() * Time::deltaTime();
     if (!(reach > 0.0f)) return;
     RaycastHit hit;
-    if (Physics::SphereCast(transform()->position(), radius, velocity, hit, reach, sweepMask_,
-                            QueryTriggerInteraction::Ignore) &&
+    if (Physics::SphereCast(transform()->position(), radius, velocity, hit, reach, sweepMask_, QueryTriggerInteraction::Ignore) &&
         hit.collider && !IsOwn(*hit.collider))
         Hit(*hit.collider);
 }

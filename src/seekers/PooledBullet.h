@@ -24,7 +24,7 @@ public:
     // Layers the path sweep looks at; those that the physics matrix keeps from the bullet's own
     // layer are left out.
     LayerMask hitLayers{0xffffffffu & ~(1u << 2)};
-    float radius = 0.05f;  // of the path sweep
+    float radius = 0.05f; // of the path sweep
 
     void Launch(const Vector3& direction, float life);
     void ReturnToPool();
@@ -45,7 +45,7 @@ private:
     uint32_t SweepMask() const;
     bool IsOwn(const Collider& c) const;
 
-    bool returned_ = false;  // given back since it was last taken out
+    bool returned_ = false; // given back since it was last taken out
     uint32_t sweepMask_ = 0;
 };
 

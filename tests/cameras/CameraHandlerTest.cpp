@@ -61,19 +61,25 @@ TEST_F(CameraRig, BlendTimeForEachTransition) {
         float blend;
     };
     const Step steps[] = {
-        {Paint, "PaintCamera", 1.0f},                 // controller -> paint
-        {Controller, "ThirdPersonCamera", 0.0f},      // paint -> controller
-        {Placement, "PlacementCamera", 1.0f},         // controller -> placement
-        {Controller, "ThirdPersonCamera", 0.0f},      // placement -> controller: a cut
+        {Paint, "PaintCamera", 1.0f},            // controller -> paint
+        {Controller, "ThirdPersonCamera", 0.0f}, // paint -> controller
+        {Placement, "PlacementCamera", 1.0f},    // controller -> placement
+        {Controller, "ThirdPersonCamera", 0.0f}, // placement -> controller: a cut
         {Placement, "PlacementCamera", 1.0f},
-        {Paint, "PaintCamera", 0.0f},                 // placement still active: a cut
+        {Paint, "PaintCamera", 0.0f}, // placement still active: a cut
     };
     Live();
     for (const Step& step : steps) {
         switch (step.request) {
-        case Paint: mode->ChangeToPaintMode(); break;
-        case Controller: mode->ChangeToCharacterControllerMode(); break;
-        case Placement: mode->ChangeToPlacementMode(); break;
+            case Paint:
+                mode->ChangeToPaintMode();
+                break;
+            case Controller:
+                mode->ChangeToCharacterControllerMode();
+                break;
+            case Placement:
+                mode->ChangeToPlacementMode();
+                break;
         }
         EXPECT_FLOAT_EQ(brain->defaultBlendTime, step.blend) << step.live;
         VirtualCamera* live = Live();

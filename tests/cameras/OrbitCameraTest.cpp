@@ -50,16 +50,16 @@ TEST(OrbitCameraDragController, TurnsByTheTrackpadAndClampsTheVerticalAxis) {
     const float yaw = orbit->horizontal.value;
     feeder->feed = true;
     feeder->delta = Vector2(50, 0);
-    t.Frames(3);  // drags while no finger is tracked do nothing
+    t.Frames(3); // drags while no finger is tracked do nothing
     EXPECT_EQ(orbit->horizontal.value, yaw);
 
     PointerEventData down;
     down.pointerId = 0;
     pad->OnPointerDown(down);
-    t.Frames(3);  // 10 degrees a frame: once per report, not scaled by the frame time
+    t.Frames(3); // 10 degrees a frame: once per report, not scaled by the frame time
     EXPECT_FLOAT_EQ(orbit->horizontal.value, yaw + 30.0f);
     feeder->feed = false;
-    t.Frames(3);  // the finger rests: the camera stays
+    t.Frames(3); // the finger rests: the camera stays
     EXPECT_FLOAT_EQ(orbit->horizontal.value, yaw + 30.0f);
     feeder->feed = true;
     feeder->delta = Vector2(0, -1000);
@@ -72,7 +72,8 @@ TEST(OrbitCameraDragController, TurnsByTheTrackpadAndClampsTheVerticalAxis) {
 
 TEST(ThirdPersonCameraController, ClickDragTurnsByTheMouseWhileTheButtonIsHeld) {
     test::TestEngine t(1.0 / 60.0);
-    t.engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+    t.engine().AddHook(
+        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
     ThirdPersonCameraController* ctl;
     Transform* target;
     {
@@ -88,7 +89,7 @@ TEST(ThirdPersonCameraController, ClickDragTurnsByTheMouseWhileTheButtonIsHeld) 
     const float start = ctl->targetYaw();
     input.MouseMove(Vector2(100, 100), Vector2(10, 0));
     t.Frames(1);
-    EXPECT_EQ(ctl->targetYaw(), start);  // no button: no orbit
+    EXPECT_EQ(ctl->targetYaw(), start); // no button: no orbit
     input.MouseButtonDown(1);
     input.MouseMove(Vector2(110, 100), Vector2(10, 0));
     t.Frames(1);

@@ -33,7 +33,8 @@ struct PaintRig : ::testing::Test {
 
     void SetUp() override {
         input.Reset();
-        t.engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        t.engine().AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         Engine::BuildScope scope;
         GameObject* main = GameObject::Create("Main Camera");
         main->SetTag("MainCamera");
@@ -144,7 +145,7 @@ TEST_F(PaintRig, ScrollZoomsTwoMetresPerUnitWithinTheLimits) {
 
 TEST(ColorPickerManagerTest, EveryPickAndEveryOpeningIsRegisteredAndTheSliderStartsAtTheMaximum) {
     test::TempDir dir;
-    struct Folder {  // outlives the engine, whose picker saves its state at teardown
+    struct Folder { // outlives the engine, whose picker saves its state at teardown
         explicit Folder(const std::filesystem::path& p) { DataFolder::SetOverride(p); }
         ~Folder() { DataFolder::SetOverride(std::nullopt); }
     } folder(dir.path());
@@ -181,10 +182,10 @@ TEST(ColorPickerManagerTest, EveryPickAndEveryOpeningIsRegisteredAndTheSliderSta
     picker->PickColorFromEnvironment(Color(0, 0, 1, 1));
     EXPECT_EQ(score->colorsUsed(), 2);
     EXPECT_EQ(brush->color, Color(0, 0, 1, 1));
-    picker->Open();  // opening registers the current colour (closed: the open event counts too)
+    picker->Open(); // opening registers the current colour (closed: the open event counts too)
     EXPECT_GE(score->colorsUsed(), 3);
 
-    manager->gameObject()->SetActive(false);  // unsubscribed
+    manager->gameObject()->SetActive(false); // unsubscribed
     const int before = score->colorsUsed();
     picker->PickColorFromEnvironment(Color(0, 1, 0, 1));
     EXPECT_EQ(score->colorsUsed(), before);

@@ -24,7 +24,7 @@
 namespace hideout {
 namespace {
 
-constexpr float kStep100 = 100.0f * 0.05f * 5.0f / 60.0f;  // a 100 px drag in one 60 Hz frame
+constexpr float kStep100 = 100.0f * 0.05f * 5.0f / 60.0f; // a 100 px drag in one 60 Hz frame
 
 void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -164,7 +164,7 @@ TEST_F(Placement, CameraStandsBehindAndAboveTheTarget) {
 TEST_F(Placement, SnapsFlatAgainstAWallWithinReach) {
     struct Case {
         const char* name;
-        float start;  // x of the target; the wall's face is at x = 1.9
+        float start; // x of the target; the wall's face is at x = 1.9
         int dragFrames;
     };
     const Case cases[] = {
@@ -176,12 +176,12 @@ TEST_F(Placement, SnapsFlatAgainstAWallWithinReach) {
         BoxCollider* wall = WallX("Wall", 1.9f);
         EnterAt(Vector3(c.start, 0, 0));
         if (c.dragFrames) {
-            t.Seconds(0.5);  // the cooldown of the previous case's release
+            t.Seconds(0.5); // the cooldown of the previous case's release
             Press();
             for (int i = 0; i < c.dragFrames && !placement->isSnappedToWall; ++i) {
                 Move(Vector2(100, 0));
 
-                EXPECT_LE(target->position().x, 1.85f + 1e-4f);  // never into the wall
+                EXPECT_LE(target->position().x, 1.85f + 1e-4f); // never into the wall
             }
             Release();
         }
@@ -224,7 +224,7 @@ TEST_F(Placement, FloorsAndTopsAreNeverWalls) {
 }
 
 TEST_F(Placement, SnappedDragSlidesAlongTheWallAndStopsAtItsEdge) {
-    WallX("Wall", 1.9f);  // face spans z in [-2, 2]
+    WallX("Wall", 1.9f); // face spans z in [-2, 2]
     EnterAt(Vector3(1.35f, 0, 0));
     ASSERT_TRUE(placement->isSnappedToWall);
     // Facing +x, the camera's right is -z: a drag to the left slides towards +z.
@@ -249,12 +249,12 @@ TEST_F(Placement, SnappedDragDeflectsOffASecondWall) {
     EnterAt(Vector3(1.35f, 0, 0));
     ASSERT_TRUE(placement->isSnappedToWall);
     Press();
-    Move(Vector2(-100, 30), 6);  // sideways into the cross wall and upwards
+    Move(Vector2(-100, 30), 6); // sideways into the cross wall and upwards
     Release();
     EXPECT_EQ(placement->wallCollider->gameObject()->name(), "Wall");
     EXPECT_NEAR(target->position().x, 1.85f, 1e-4f);
     EXPECT_LT(target->position().z, 1.2f);
-    EXPECT_NEAR(target->position().y, 6 * 0.3f * kStep100, 1e-3f);  // the upward part carries on
+    EXPECT_NEAR(target->position().y, 6 * 0.3f * kStep100, 1e-3f); // the upward part carries on
 }
 
 TEST_F(Placement, BlockingVolumeCancelsTheWholeStep) {
@@ -305,10 +305,10 @@ TEST_F(Placement, EscapeWhileFreeDoesNothing) {
 
 TEST_F(Placement, LeashHoldsTheTargetWithinThreeMetresOfWherePlacementBegan) {
     EnterAt(Vector3(0, 0, 0));
-    Drag(Vector2(100, 0), 12);  // 5 m
+    Drag(Vector2(100, 0), 12); // 5 m
     ExpectNear(target->position(), Vector3(3, 0, 0));
     Mode(ModeType::CharController);
-    Mode(ModeType::CharPlacement);  // a new home
+    Mode(ModeType::CharPlacement); // a new home
     Drag(Vector2(100, 0), 12);
     ExpectNear(target->position(), Vector3(6, 0, 0));
 }
@@ -327,7 +327,7 @@ TEST_F(Placement, WallBeyondTheLeashIsNotTaken) {
         SCOPED_TRACE(c.name);
         BoxCollider* wall = WallX("Wall", c.face);
         EnterAt(Vector3(0, 0, 0));
-        t.Seconds(0.5);  // the cooldown of the previous case's release
+        t.Seconds(0.5); // the cooldown of the previous case's release
         Press();
         for (int i = 0; i < 12 && !placement->isSnappedToWall; ++i) {
             Move(Vector2(100, 0));
@@ -370,9 +370,9 @@ TEST_F(Placement, DragHeldAcrossLeavingTheModeDoesNotCarryOver) {
     Mode(ModeType::CharController);
     EXPECT_FALSE(placement->isDragging());
     EXPECT_EQ(dragEvents, (std::vector<bool>{true, false}));
-    Move(Vector2(500, 0));  // the finger moves on while the mode is off
+    Move(Vector2(500, 0)); // the finger moves on while the mode is off
     Mode(ModeType::CharPlacement);
-    Move(Vector2(100, 0), 3);  // its beginning was not seen: nothing moves
+    Move(Vector2(100, 0), 3); // its beginning was not seen: nothing moves
     ExpectNear(target->position(), Vector3(kStep100, 0, 0));
     Release();
     EXPECT_EQ(dragEvents, (std::vector<bool>{true, false}));

@@ -51,17 +51,33 @@ TEST_F(PickerTest, EventMatrix) {
             ASSERT_EQ(p->Isopen(), open);
             log.Clear();
             switch (row.op) {
-            case Op::SetHSV: p->SetCurrentColorHSV(HSVColor(0.5f, 1, 1, 1)); break;
-            case Op::SetRGB: p->SetCurrentColor(Color::green()); break;
-            case Op::AssignColor: p->AssignColor(Color::blue()); break;
-            case Op::AssignHSV: p->AssignColorHSV(0.5f, -1, -1, -1); break;
-            case Op::PickEnv: p->PickColorFromEnvironment(Color::green()); break;
-            case Op::FireEvents: p->FireEvents(); break;
-            case Op::Open: p->Open(); break;
-            case Op::Close: p->Close(); break;
+                case Op::SetHSV:
+                    p->SetCurrentColorHSV(HSVColor(0.5f, 1, 1, 1));
+                    break;
+                case Op::SetRGB:
+                    p->SetCurrentColor(Color::green());
+                    break;
+                case Op::AssignColor:
+                    p->AssignColor(Color::blue());
+                    break;
+                case Op::AssignHSV:
+                    p->AssignColorHSV(0.5f, -1, -1, -1);
+                    break;
+                case Op::PickEnv:
+                    p->PickColorFromEnvironment(Color::green());
+                    break;
+                case Op::FireEvents:
+                    p->FireEvents();
+                    break;
+                case Op::Open:
+                    p->Open();
+                    break;
+                case Op::Close:
+                    p->Close();
+                    break;
             }
-            const std::string where = std::string(row.name) + (open ? " open" : " closed") +
-                                      (preview ? " preview on" : " preview off");
+            const std::string where =
+                std::string(row.name) + (open ? " open" : " closed") + (preview ? " preview on" : " preview off");
             EXPECT_EQ(log.notices, row.notice ? 1 : 0) << where;
             EXPECT_EQ(log.changed, row.states[state].changed) << where;
             EXPECT_EQ(log.preview, row.states[state].preview) << where;
@@ -111,9 +127,9 @@ TEST_F(PickerTest, EyedropperNotices) {
     auto w = Build();
     GameObject* listener = GameObject::Create("EyedropperListener");
     ColorPicker::onEyedropperStateChange.Subscribe(listener, this, [&](bool on) { seen.push_back(on); });
-    w.picker->StopEyedropper();  // idle: nothing
+    w.picker->StopEyedropper(); // idle: nothing
     w.picker->StartEyedropper();
-    w.picker->StartEyedropper();  // already running: nothing
+    w.picker->StartEyedropper(); // already running: nothing
     w.picker->ToggleEyedropper();
     w.picker->eyedropperEnabled = false;
     w.picker->StartEyedropper();
@@ -131,10 +147,10 @@ TEST_F(PickerTest, StateSurvivesARestartInItsReferenceFolder) {
         engine_->Frames(1);
         Restart();
     }
-    const auto file = SerializationManager::SerializationDir() / kId.ToString() /
-                      (SerializationManager::FileName("hideout::ColorPickerData"));
+    const auto file =
+        SerializationManager::SerializationDir() / kId.ToString() / (SerializationManager::FileName("hideout::ColorPickerData"));
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(file.filename().string().substr(0, 18), "686964656f75743a3a");  // "hideout::" in hex
+    EXPECT_EQ(file.filename().string().substr(0, 18), "686964656f75743a3a"); // "hideout::" in hex
 
     auto w = Build();
     const Color c = w.picker->CurrentColor();
@@ -157,19 +173,20 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
     const auto folder = SerializationManager::SerializationDir() / kId.ToString();
     const auto file = folder / SerializationManager::FileName(ColorPickerData::kTypeName);
     // A valid record to corrupt.
-    ColorPickerData good(false, true, true, true, true, KeyCode::K, KeyCode::K, Color::blue(), Vector2(1, 2),
-                         kId.ToString());
+    ColorPickerData good(false, true, true, true, true, KeyCode::K, KeyCode::K, Color::blue(), Vector2(1, 2), kId.ToString());
     ASSERT_TRUE(SerializationManager::Serialize(good));
     const std::string bytes = *FileUtil::ReadFile(file);
     std::string badVersion = bytes;
     badVersion[4] = 9;
     std::string nanX = bytes;
-    const size_t at = nanX.find("\x04xPos\x03") + 6;  // length, name, tag, then the float
+    const size_t at = nanX.find("\x04xPos\x03") + 6; // length, name, tag, then the float
     nanX[at] = '\x00', nanX[at + 1] = '\x00', nanX[at + 2] = '\xc0', nanX[at + 3] = '\x7f';
     std::string badKey = bytes;
-    badKey[badKey.find("\x08" "closeKey" "\x02") + 10] = '\x7f';
-    const std::string cases[] = {"", "garbage", bytes.substr(0, bytes.size() - 3), bytes + "x", badVersion, nanX,
-                                 badKey};
+    badKey[badKey.find("\x08"
+                       "closeKey"
+                       "\x02") +
+           10] = '\x7f';
+    const std::string cases[] = {"", "garbage", bytes.substr(0, bytes.size() - 3), bytes + "x", badVersion, nanX, badKey};
     for (const std::string& content : cases) {
         ASSERT_TRUE(FileUtil::WriteFileAtomic(file, content));
         Log::Capture capture;
@@ -178,7 +195,7 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
         EXPECT_TRUE(w.picker->draggable);
         EXPECT_EQ(w.picker->openKey, KeyCode::C);
         EXPECT_EQ(w.picker->CurrentColor(), Color::red());
-        engine_.reset();  // writes a sound record again
+        engine_.reset(); // writes a sound record again
         ColorPickerData back;
         back.reference = kId.ToString();
         EXPECT_TRUE(SerializationManager::Deserialize(back));
@@ -186,10 +203,10 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
 }
 
 TEST_F(PickerTest, WithEverySwitchOffNothingIsReadButTheStateIsStillWritten) {
-    ColorPickerData stored(false, true, true, true, true, KeyCode::K, KeyCode::K, Color::blue(), Vector2(1, 2),
-                           kId.ToString());
+    ColorPickerData stored(false, true, true, true, true, KeyCode::K, KeyCode::K, Color::blue(), Vector2(1, 2), kId.ToString());
     ASSERT_TRUE(SerializationManager::Serialize(stored));
-    auto w = Build([](ColorPicker& p) { p.serializeColor = p.serializePosition = p.serializeSettings = p.serializeState = false; });
+    auto w =
+        Build([](ColorPicker& p) { p.serializeColor = p.serializePosition = p.serializeSettings = p.serializeState = false; });
     EXPECT_EQ(w.picker->CurrentColor(), Color::red());
     EXPECT_TRUE(w.picker->draggable);
     Restart();
@@ -204,8 +221,7 @@ TEST(SerializationManagerTest, ReferencesThatAreNotHexNeverNameAFolder) {
     test::TempDir dir;
     DataFolder::SetOverride(dir.path());
     Log::Capture capture;
-    for (const char* bad : {"", "..", "../escape", "00000000000000010000000000000001/../x",
-                            "0000000000000001000000000000000A"}) {
+    for (const char* bad : {"", "..", "../escape", "00000000000000010000000000000001/../x", "0000000000000001000000000000000A"}) {
         ColorPickerData data;
         data.reference = bad;
         EXPECT_FALSE(SerializationManager::Serialize(data)) << bad;

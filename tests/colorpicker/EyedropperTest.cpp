@@ -44,7 +44,8 @@ TEST(Eyedropper, PicksTheColourOfAKnownWallFromTheRenderedFrame) {
     ASSERT_TRUE(renderer.InitializeGL(kWidth, kHeight, &error)) << error;
     Screen::SetSize(kWidth, kHeight);
     InputSystem::Instance().Reset();
-    t.engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+    t.engine().AddHook(
+        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
 
     const Color wallColor(0.2f, 0.55f, 0.3f, 1.0f);
     ColorPicker* picker = nullptr;
@@ -55,7 +56,7 @@ TEST(Eyedropper, PicksTheColourOfAKnownWallFromTheRenderedFrame) {
         wall->AddComponent<MeshFilter>(Primitives::Box(Vector3(20, 20, 0.2f)));
         auto material = std::make_shared<Material>();
         material->color = wallColor;
-        material->unlit = true;  // the frame shows the colour itself
+        material->unlit = true; // the frame shows the colour itself
         wall->AddComponent<MeshRenderer>(material);
         UiFactory::EventSystem();
         Canvas* canvas = UiFactory::Canvas("PickerCanvas");
@@ -67,7 +68,7 @@ TEST(Eyedropper, PicksTheColourOfAKnownWallFromTheRenderedFrame) {
     t.Frames(2);
 
     picker->StartEyedropper();
-    InputSystem::Instance().TouchDown(0, Vector2(kWidth * 0.2f, kHeight * 0.5f));  // left: the wall, not the picker
+    InputSystem::Instance().TouchDown(0, Vector2(kWidth * 0.2f, kHeight * 0.5f)); // left: the wall, not the picker
     t.Frames(3);
     InputSystem::Instance().TouchUp(0, Vector2(kWidth * 0.2f, kHeight * 0.5f));
     t.Frames(1);

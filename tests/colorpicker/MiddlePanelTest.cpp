@@ -46,10 +46,10 @@ TEST_F(MiddlePanelTest, RingTapsSetTheHueByAngleAndTheHoleDoesNothing) {
         EXPECT_NEAR(std::hypot(p.x, p.y), w.hueSelector->distanceFromCenter(), 1e-2f);
     }
     const HSVColor before = w.picker->CurrentColorHSV();
-    Click(w.hueDrawer, 0, 0);                                  // the hole
-    Click(w.hueDrawer, w.hueDrawer->radius() + 5.0f, 0);       // outside the ring
+    Click(w.hueDrawer, 0, 0);                            // the hole
+    Click(w.hueDrawer, w.hueDrawer->radius() + 5.0f, 0); // outside the ring
     EXPECT_EQ(w.picker->CurrentColorHSV(), before);
-    w.hueSelector->SelectPosition(Vector3::zero());            // by code: hue 0
+    w.hueSelector->SelectPosition(Vector3::zero()); // by code: hue 0
     EXPECT_EQ(w.picker->CurrentColorHSV().h, 0.0f);
 }
 
@@ -59,8 +59,8 @@ TEST_F(MiddlePanelTest, SquareTapsAndDragsSetSaturationAndValue) {
     struct Case {
         float x, y, s, v;
     };
-    for (const Case& c : {Case{half, half, 1, 1}, Case{-half, -half, 0, 0}, Case{0, 0, 0.5f, 0.5f},
-                          Case{half * 0.5f, -half, 0.75f, 0}}) {
+    for (const Case& c :
+         {Case{half, half, 1, 1}, Case{-half, -half, 0, 0}, Case{0, 0, 0.5f, 0.5f}, Case{half * 0.5f, -half, 0.75f, 0}}) {
         Click(w.svDrawer, c.x, c.y);
         EXPECT_NEAR(w.picker->CurrentColorHSV().s, c.s, 1e-3f) << c.x << "," << c.y;
         EXPECT_NEAR(w.picker->CurrentColorHSV().v, c.v, 1e-3f) << c.x << "," << c.y;
@@ -74,7 +74,7 @@ TEST_F(MiddlePanelTest, SquareTapsAndDragsSetSaturationAndValue) {
 }
 
 TEST_F(MiddlePanelTest, SquareIsRedrawnForTheHueAndTheHandleContrasts) {
-    w.picker->SetCurrentColorHSV(HSVColor(1.0f / 3.0f, 0.2f, 1.0f, 1.0f));  // bright green-ish
+    w.picker->SetCurrentColorHSV(HSVColor(1.0f / 3.0f, 0.2f, 1.0f, 1.0f)); // bright green-ish
     Image* square = w.svDrawer->image();
     ASSERT_TRUE(square->sprite && square->sprite->texture);
     const Texture2D& tex = *square->sprite->texture;

@@ -47,10 +47,11 @@ protected:
     // Builds the picker; `configure` runs before it wakes.
     template <class F>
     ColorPickerWidgets Build(F configure, const SerializableGuid& id = kId) {
-        engine_.reset();  // one engine at a time
+        engine_.reset(); // one engine at a time
         engine_ = std::make_unique<TestEngine>();
         InputSystem::Instance().Reset();
-        engine_->engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        engine_->engine().AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         ColorPickerWidgets w;
         {
             Engine::BuildScope scope;

@@ -47,18 +47,10 @@ TEST(GameLoop, ColdStartThroughTheSplashAndTheMenuIntoALevel) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const std::vector<std::string> expected = {
-        "scene_loaded:Splash",
-        "panel_shown:Splash",
-        "panel_shown:LoadingPanel",
-        "panel_shown:ContinuePrompt",
-        "scene_loaded:MainMenu",
-        "panel_shown:MainMenu",
-        "analytics:MainMenu",
-        "panel_shown:LoadingPanel",
-        "ad_request:interstitial@MainMenu::OnClick_PlayBtn",
-        "analytics:MainMenu_PlayBtn",
-        "panel_shown:ContinuePrompt",
-        "scene_loaded:Level",
+        "scene_loaded:Splash",        "panel_shown:Splash",         "panel_shown:LoadingPanel",
+        "panel_shown:ContinuePrompt", "scene_loaded:MainMenu",      "panel_shown:MainMenu",
+        "analytics:MainMenu",         "panel_shown:LoadingPanel",   "ad_request:interstitial@MainMenu::OnClick_PlayBtn",
+        "analytics:MainMenu_PlayBtn", "panel_shown:ContinuePrompt", "scene_loaded:Level",
         "analytics:Gameplay",
     };
     std::vector<std::string> flow = Flow(lines);
@@ -70,9 +62,7 @@ TEST(GameLoop, ColdStartThroughTheSplashAndTheMenuIntoALevel) {
 
     // The tap continued at once: the menu arrived well before the automatic continue at 17 s.
     for (const auto& e : test::EventsNamed(lines, "scene_loaded")) {
-        if (e["scene"] == "MainMenu") {
-            EXPECT_LT(e["t"].get<double>(), 13.0);
-        }
+        if (e["scene"] == "MainMenu") { EXPECT_LT(e["t"].get<double>(), 13.0); }
     }
     // The menu music started, the level stopped it.
     const auto music = test::EventsNamed(lines, "music");
@@ -86,23 +76,23 @@ TEST(GameLoop, SettingsChangedInOneRunAreInForceAfterARestart) {
     const auto script = dir / "settings.jsonl";
     WriteScript(script,
                 "{\"t\":0.5,\"tap\":\"SettingsButton\"}\n"
-                "{\"t\":1.0,\"tap\":\"MusicSlider\"}\n"   // the middle of the track: 50 %
+                "{\"t\":1.0,\"tap\":\"MusicSlider\"}\n" // the middle of the track: 50 %
                 "{\"t\":1.5,\"tap\":\"QualityHighButton\"}\n"
                 "{\"t\":2.0,\"tap\":\"SettingsDoneButton\"}\n");
-    auto first = test::RunHideout({"--headless", "--scene", "MainMenu", "--seconds", "3", "--input", script.string(),
-                                   "--data-dir", data});
+    auto first =
+        test::RunHideout({"--headless", "--scene", "MainMenu", "--seconds", "3", "--input", script.string(), "--data-dir", data});
     ASSERT_EQ(first.exitCode, 0) << first.output;
 
     const auto reopen = dir / "reopen.jsonl";
     const auto trace = dir / "t.jsonl";
     WriteScript(reopen, "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n{\"t\":13.5,\"tap\":\"SettingsButton\"}\n");
-    auto second = test::RunHideout({"--headless", "--seconds", "14", "--input", reopen.string(), "--trace",
-                                    trace.string(), "--data-dir", data});
+    auto second = test::RunHideout(
+        {"--headless", "--seconds", "14", "--input", reopen.string(), "--trace", trace.string(), "--data-dir", data});
     ASSERT_EQ(second.exitCode, 0) << second.output;
     const auto lines = ReadTrace(trace);
     const auto quality = test::EventsNamed(lines, "quality");
     ASSERT_FALSE(quality.empty());
-    EXPECT_EQ(quality.front()["level"], "High");   // from the first frame of the splash
+    EXPECT_EQ(quality.front()["level"], "High"); // from the first frame of the splash
     const auto settings = test::EventsNamed(lines, "settings");
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_NEAR(settings[0]["volume"].get<double>(), 50.0, 2.0);
@@ -132,22 +122,32 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
-    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input",
-                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
+                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> flow;
     for (const auto& e : ReadTrace(trace)) {
         const std::string ev = e.value("ev", "");
         if (ev == "scene_loaded") flow.push_back("scene:" + e.value("scene", ""));
         if (ev == "player_win" || ev == "player_died") flow.push_back(ev);
-        if (ev == "panel_shown" && (e["panel"] == "win" || e["panel"] == "death")) flow.push_back("panel:" + e.value("panel", ""));
+        if (ev == "panel_shown" && (e["panel"] == "win" || e["panel"] == "death"))
+            flow.push_back("panel:" + e.value("panel", ""));
         if (ev == "ad_request") flow.push_back("ad:" + e.value("caller", ""));
     }
-    const std::vector<std::string> expected = {
-        "scene:Splash",     "scene:MainMenu",       "ad:MainMenu::OnClick_PlayBtn", "scene:Warehouse",
-        "player_win",       "ad:GameCanvas::ShowWinPanel", "panel:win",            "scene:MainMenu",
-        "ad:MainMenu::OnClick_PlayBtn", "scene:Warehouse", "player_died",         "panel:death",
-        "ad:GameCanvas::ShowDeathPanel", "scene:Warehouse"};
+    const std::vector<std::string> expected = {"scene:Splash",
+                                               "scene:MainMenu",
+                                               "ad:MainMenu::OnClick_PlayBtn",
+                                               "scene:Warehouse",
+                                               "player_win",
+                                               "ad:GameCanvas::ShowWinPanel",
+                                               "panel:win",
+                                               "scene:MainMenu",
+                                               "ad:MainMenu::OnClick_PlayBtn",
+                                               "scene:Warehouse",
+                                               "player_died",
+                                               "panel:death",
+                                               "ad:GameCanvas::ShowDeathPanel",
+                                               "scene:Warehouse"};
     EXPECT_EQ(flow, expected);
 }
 

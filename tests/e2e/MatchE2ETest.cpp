@@ -18,8 +18,8 @@ TEST(MatchE2E, KeyboardMatchIsTraced) {
 {"t":2.5,"key":"L"}
 )";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seed", "3", "--input", script.string(),
-                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seed", "3", "--input", script.string(), "--trace",
+                                 trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto lines = ReadTrace(trace);
 
@@ -49,8 +49,8 @@ TEST(MatchE2E, SpawnIndexRotatesAcrossRuns) {
     std::vector<int> indices;
     for (int i = 0; i < 2; ++i) {
         const auto trace = dir / ("t" + std::to_string(i) + ".jsonl");
-        auto run = test::RunHideout({"--headless", "--scene", "House", "--frames", "5", "--trace", trace.string(),
-                                     "--data-dir", (dir / "data").string()});
+        auto run = test::RunHideout({"--headless", "--scene", "House", "--frames", "5", "--trace", trace.string(), "--data-dir",
+                                     (dir / "data").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         auto spawn = test::EventsNamed(ReadTrace(trace), "spawn");
         ASSERT_EQ(spawn.size(), 1u);

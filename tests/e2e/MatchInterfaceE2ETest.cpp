@@ -75,8 +75,8 @@ TEST(MatchInterfaceE2E, TrackpadDragsTurnTheCameraJoystickDragsDoNot) {
 TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     test::TempDir dir;
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21",
-                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21", "--trace",
+                                 trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const auto died = test::EventsNamed(lines, "player_died");
@@ -104,9 +104,8 @@ TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
 {"t":0.6,"tap":"Pose1Button"}
 )";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "123",
-                                 "--input", script.string(), "--trace", trace.string(), "--data-dir",
-                                 (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "123", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     ASSERT_EQ(test::EventsNamed(lines, "spawn")[0]["index"], 4);

@@ -22,8 +22,8 @@ TEST(PaintE2E, PickedColoursShowInTheHideScore) {
 {"t":4.5,"drag":[[560,330],[700,420]],"for":0.8}
 )";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--seconds", "5.5", "--input",
-                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--seconds", "5.5", "--input", script.string(),
+                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto lines = ReadTrace(trace);
     auto modes = test::EventsNamed(lines, "mode_change");

@@ -39,9 +39,8 @@ TEST(PlacementE2E, DragSnapsTheCharacterToAWall) {
 )";
     const auto trace = dir / "t.jsonl";
     const auto shot = dir / "placement_snap.png";
-    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seconds", "2.8", "--input",
-                                 script.string(), "--trace", trace.string(), "--data-dir", data.string(),
-                                 "--screenshot", shot.string(), "--at", "2.4"});
+    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seconds", "2.8", "--input", script.string(), "--trace",
+                                 trace.string(), "--data-dir", data.string(), "--screenshot", shot.string(), "--at", "2.4"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto lines = ReadTrace(trace);
 
@@ -62,8 +61,8 @@ TEST(PlacementE2E, DragSnapsTheCharacterToAWall) {
     EXPECT_NEAR(snap["position"][2].get<double>(), 11.5, 1e-3);
     EXPECT_NEAR(snap["normal"][0].get<double>(), -1.0, 1e-3);
     const auto& end = placement[2]["position"];
-    EXPECT_NEAR(end[0].get<double>(), 9.85, 1e-3);  // still on the wall
-    EXPECT_GT(end[2].get<double>(), 11.5);           // slid along it
+    EXPECT_NEAR(end[0].get<double>(), 9.85, 1e-3); // still on the wall
+    EXPECT_GT(end[2].get<double>(), 11.5);         // slid along it
     EXPECT_GT(placement[3]["t"].get<double>(), 2.5);
     EXPECT_TRUE(std::filesystem::exists(shot));
 }

@@ -9,7 +9,7 @@ namespace hideout::test {
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;  // stdout and stderr together
+    std::string output; // stdout and stderr together
 };
 
 // Runs the game binary with these arguments (no shell) and waits for it.

@@ -21,8 +21,8 @@ TEST(Runner, HelpAndSceneListExitZero) {
 TEST(Runner, HeadlessRunTracesTheSceneAndTheQuit) {
     test::TempDir dir;
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--frames", "600", "--trace", trace.string(), "--data-dir",
-                                 (dir / "data").string()});
+    auto run =
+        test::RunHideout({"--headless", "--frames", "600", "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto lines = ReadTrace(trace);
     auto loaded = test::EventsNamed(lines, "scene_loaded");

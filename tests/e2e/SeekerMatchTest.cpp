@@ -19,8 +19,8 @@ TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":5}},"version":1})";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--seconds", "20", "--trace",
-                                 trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--seconds", "20", "--trace", trace.string(),
+                                 "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     const auto lines = ReadTrace(trace);
@@ -45,8 +45,8 @@ TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
     const auto& roll = lines[firing];
     EXPECT_EQ(roll["seeker"], "Seeker0");
     EXPECT_LT(roll["roll"].get<double>(), roll["chance"].get<double>());
-    EXPECT_DOUBLE_EQ(roll["chance"].get<double>(), 35.0);  // standing still in the open: hide score 0
-    EXPECT_GE(lines[alerted]["t"].get<double>(), 3.0);     // nothing before the start delay
+    EXPECT_DOUBLE_EQ(roll["chance"].get<double>(), 35.0); // standing still in the open: hide score 0
+    EXPECT_GE(lines[alerted]["t"].get<double>(), 3.0);    // nothing before the start delay
     EXPECT_EQ(lines[shot]["seeker"], "Seeker0");
     // The bullet of that shot: the death follows within its flight, where the player stood.
     EXPECT_LT(lines[died]["t"].get<double>() - lines[shot]["t"].get<double>(), 0.5);

@@ -45,7 +45,8 @@ struct GameCanvasFixture : ::testing::Test {
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
         t = std::make_unique<test::TestEngine>(0.05);
-        t->engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        t->engine().AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         {
             Engine::BuildScope scope;
             m = BuildMatch(nullptr);
@@ -69,7 +70,9 @@ struct GameCanvasFixture : ::testing::Test {
     }
     static bool On(const Ref<GameObject>& go) { return go && go->activeSelf(); }
     template <class C>
-    static bool On(const Ref<C>& c) { return c && c->gameObject()->activeSelf(); }
+    static bool On(const Ref<C>& c) {
+        return c && c->gameObject()->activeSelf();
+    }
     FadingJoystick* stick() const { return gc->joystick.get(); }
     void HoldJoystick(int finger) {
         PointerEventData d;
@@ -109,13 +112,13 @@ TEST_F(GameCanvasFixture, PosePanelInEachMode) {
         SCOPED_TRACE(c.name);
         if (c.enter) c.enter(gc);
         t->Frames(1);
-        gc->OnClick_PosesBtn();  // open
+        gc->OnClick_PosesBtn(); // open
         EXPECT_TRUE(On(gc->posesPanel));
         EXPECT_FALSE(On(gc->poseBtn));
         EXPECT_FALSE(On(gc->modeBtnUI));
         EXPECT_FALSE(On(gc->charControllerUI));
         EXPECT_FALSE(On(gc->joystick));
-        gc->OnClick_PosesBtn();  // close
+        gc->OnClick_PosesBtn(); // close
         EXPECT_FALSE(On(gc->posesPanel));
         EXPECT_TRUE(On(gc->poseBtn));
         EXPECT_TRUE(On(gc->modeBtnUI));
@@ -160,7 +163,7 @@ TEST_F(GameCanvasFixture, DeathShowsBlackoutThenThePanelWithOneInterstitial) {
     EXPECT_FALSE(On(gc->deathPanel));
     EXPECT_EQ(trace.Count("analytics", "screen", "Gameplay_Fail"), 1);
     EXPECT_EQ(trace.Count("ad_request", "kind", "interstitial"), 0);
-    t->Seconds(1.9 / 0.8);  // the death runs in slow motion; the delay is game time
+    t->Seconds(1.9 / 0.8); // the death runs in slow motion; the delay is game time
     EXPECT_FALSE(On(gc->deathPanel));
     t->Seconds(0.2 / 0.8);
     EXPECT_TRUE(On(gc->deathPanel));
@@ -180,7 +183,7 @@ TEST_F(GameCanvasFixture, WinHidesControlsAtOnceAndShowsThePanelLater) {
     EXPECT_FALSE(On(gc->charControllerUI));
     EXPECT_EQ(trace.Count("analytics", "screen", "Gameplay_Complete"), 1);
     EXPECT_FALSE(On(gc->winPanel));
-    EXPECT_TRUE(On(gc->modeBtnUI));  // inert until the panel comes
+    EXPECT_TRUE(On(gc->modeBtnUI)); // inert until the panel comes
     t->Seconds(2.2 / 0.8);
     EXPECT_TRUE(On(gc->winPanel));
     EXPECT_FALSE(On(gc->modeBtnUI));
@@ -211,7 +214,7 @@ TEST_F(GameCanvasFixture, PlacementHintReturnsFiveSecondsAfterTheLastDrag) {
     EXPECT_FALSE(On(gc->placementTutorial));
     GameEvents::onPlacementStart.Raise(false);
     t->Seconds(3);
-    GameEvents::onPlacementStart.Raise(true);  // a new drag cancels the hint
+    GameEvents::onPlacementStart.Raise(true); // a new drag cancels the hint
     t->Seconds(4);
     EXPECT_FALSE(On(gc->placementTutorial));
     GameEvents::onPlacementStart.Raise(false);
@@ -259,7 +262,7 @@ TEST_F(GameCanvasFixture, TrackpadDragTurnsTheCameraAndAJoystickDragDoesNot) {
             t->Frames(1);
         }
         const float yaw = orbit->horizontal.value;
-        t->Frames(5);  // a resting finger does not keep turning the camera
+        t->Frames(5); // a resting finger does not keep turning the camera
         EXPECT_EQ(orbit->horizontal.value, yaw);
         input.TouchUp(finger, from + by);
         t->Frames(2);

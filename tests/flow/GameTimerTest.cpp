@@ -58,13 +58,13 @@ struct GameTimerFixture : ::testing::Test {
 };
 
 TEST_F(GameTimerFixture, CountsDownTurnsRedAtTheThresholdAndWinsOnce) {
-    Start(0.125, 10.0f);  // warning from 2 s left; steps exact in binary
+    Start(0.125, 10.0f); // warning from 2 s left; steps exact in binary
     t->Frames(1);
     EXPECT_EQ(text->text(), "00:09");
     EXPECT_EQ(text->color, timer->normalColor);
-    t->Frames(62);  // 2.125 s left
+    t->Frames(62); // 2.125 s left
     EXPECT_EQ(text->color, timer->normalColor);
-    t->Frames(1);  // 2 s left: 20 %
+    t->Frames(1); // 2 s left: 20 %
     EXPECT_EQ(text->color, timer->warningColor);
     EXPECT_EQ(counter->wins, 0);
     t->Frames(15);
@@ -100,7 +100,7 @@ TEST_F(GameTimerFixture, FreezeBlinksOnceAndResumeShowsTheText) {
     Start(0.05, 60.0f);
     t->Frames(2);
     timer->StopTimerAndBlink();
-    timer->StopTimerAndBlink();  // a second freeze starts no second blink
+    timer->StopTimerAndBlink(); // a second freeze starts no second blink
     const float frozenAt = timer->currentTime;
     // One blink task: off at once, on again 0.25 s later. Two would cancel each other out.
     EXPECT_FALSE(text->enabled());

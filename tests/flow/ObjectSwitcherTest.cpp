@@ -20,7 +20,7 @@ TEST(ObjectSwitcherTest, StepsWrapAround) {
         items.push_back(GameObject::Create("Item" + std::to_string(i), root->transform()));
         sw->objects.push_back(items.back());
     }
-    sw->objects.insert(sw->objects.begin() + 1, Ref<GameObject>());   // an empty entry is skipped
+    sw->objects.insert(sw->objects.begin() + 1, Ref<GameObject>()); // an empty entry is skipped
     t.Frames(1);
     const auto shown = [&] {
         std::string s;
@@ -28,12 +28,12 @@ TEST(ObjectSwitcherTest, StepsWrapAround) {
         return s;
     };
     EXPECT_EQ(shown(), "100");
-    sw->OnLeft();   // wraps to the last entry
+    sw->OnLeft(); // wraps to the last entry
     EXPECT_EQ(sw->currentIndex, 3);
     EXPECT_EQ(shown(), "001");
     sw->OnRight();
     EXPECT_EQ(sw->currentIndex, 0);
-    sw->OnRight();   // the empty entry: nothing shown
+    sw->OnRight(); // the empty entry: nothing shown
     EXPECT_EQ(shown(), "000");
 }
 

@@ -54,7 +54,7 @@ TEST_F(SettingsTest, ChangesAreStoredAppliedAtOnceAndShownAfterARestart) {
     EXPECT_FLOAT_EQ(SoundManager::Instance()->clickAS->volume(), 0.6f);
     EXPECT_FLOAT_EQ(SoundManager::Instance()->effectAS->volume(), 0.6f);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
-    menu->OnClick_CloseSettingsPanel();   // closing the panel writes the store
+    menu->OnClick_CloseSettingsPanel(); // closing the panel writes the store
     EXPECT_TRUE(menu->settingsBtn->activeSelf());
 
     Start();

@@ -58,7 +58,7 @@ TEST_F(SoundTest, StoredVolumesAndSwitchEvents) {
 TEST_F(SoundTest, LongLivedObjectsSurviveLoadsAndAreNotDuplicated) {
     SoundManager* sm = SoundManager::Instance();
     VelaLoading* vl = VelaLoading::Instance();
-    t->engine().LoadScene("MainMenu");   // builds its own only when missing
+    t->engine().LoadScene("MainMenu"); // builds its own only when missing
     Frames(3);
     t->engine().LoadScene("Level");
     Frames(3);

@@ -46,7 +46,7 @@ TEST_F(LoadingTest, TapActivatesAtOnceAndASecondTapDoesNothing) {
     EXPECT_FALSE(loading().ClickForContinue->activeInHierarchy());
     ASSERT_TRUE(FramesUntilScene("Level", 5));
     loading().ActivateScene();
-    Seconds(6.0);  // past the cancelled automatic continue
+    Seconds(6.0); // past the cancelled automatic continue
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(loading().IsLoadInProgress());
@@ -85,9 +85,9 @@ TEST_F(LoadingTest, RequestsWhileALoadIsUnderWayAreIgnored) {
     Log::Capture log;
     loading().BeforeGameplayLoadScene("Level", -1);
     Seconds(1.0);
-    loading().BeforeGameplayLoadScene("MainMenu", -1);  // a double tap on Play
+    loading().BeforeGameplayLoadScene("MainMenu", -1); // a double tap on Play
     Seconds(3.0);
-    loading().DefaultLoadScene("MainMenu");   // would queue behind the held load for ever
+    loading().DefaultLoadScene("MainMenu"); // would queue behind the held load for ever
     EXPECT_EQ(test::Mentions(log, "a load is in progress"), 2);
     Seconds(2.5);
     ASSERT_TRUE(loading().canActivate());
@@ -134,7 +134,7 @@ TEST_F(LoadingTest, ASecondRevealKeepsTheCaption) {
     ASSERT_FALSE(original.empty());
     loading().ShowLoadingUI();
     Seconds(0.4);
-    loading().ShowLoadingUI();   // mid-reveal: the text on screen is only a part
+    loading().ShowLoadingUI(); // mid-reveal: the text on screen is only a part
     Seconds(1.2);
     EXPECT_EQ(caption->text(), original);
 }

@@ -65,9 +65,7 @@ TEST_F(GameModeFixture, SpawnsRotateThroughThePoints) {
         EXPECT_FLOAT_EQ(level.player->position().x, 10.0f * expectedPlayer[start]) << start;
         EXPECT_FLOAT_EQ(level.enemy->position().x, 10.0f * expectedEnemy[start]) << start;
         EXPECT_TRUE(level.player->gameObject()->activeSelf());
-        if (start == 2) {
-            EXPECT_EQ(PlayerPrefs::GetInt("PlayerSpawnIndex"), 3);
-        }
+        if (start == 2) { EXPECT_EQ(PlayerPrefs::GetInt("PlayerSpawnIndex"), 3); }
     }
 }
 
@@ -96,11 +94,11 @@ TEST_F(GameModeFixture, ModeChangesRaiseEveryTimeAndTrackPlacement) {
     EXPECT_FALSE(mode->isPlacementActive);
     mode->ChangeToPlacementMode();
     EXPECT_TRUE(mode->isPlacementActive);
-    mode->ChangeToPaintMode();  // without the leave button placement stays active
+    mode->ChangeToPaintMode(); // without the leave button placement stays active
     EXPECT_TRUE(mode->isPlacementActive);
     mode->ChangeMode(ModeType::CharPaint);
-    EXPECT_EQ(listener->seen, (std::vector<ModeType>{ModeType::CharPaint, ModeType::CharPlacement,
-                                                     ModeType::CharPaint, ModeType::CharPaint}));
+    EXPECT_EQ(listener->seen,
+              (std::vector<ModeType>{ModeType::CharPaint, ModeType::CharPlacement, ModeType::CharPaint, ModeType::CharPaint}));
 }
 
 TEST_F(GameModeFixture, LevelStartResetsTimeScaleAndWinRaisesTrue) {

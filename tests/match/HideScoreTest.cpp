@@ -36,7 +36,7 @@ struct HideScoreWorld : ::testing::Test {
         GameObject* player = GameObject::Create("Player");
         player->AddComponent<CharacterController>();
         character = player->AddComponent<ThirdPersonController>();
-        character->SetEnabled(false);  // the test moves it, not the joystick
+        character->SetEnabled(false); // the test moves it, not the joystick
         walker = player->AddComponent<Walker>();
         score = GameObject::Create("HideScore")->AddComponent<HideScore>();
         score->playerController = character;
@@ -66,7 +66,7 @@ TEST_F(HideScoreWorld, WorkedExamples) {
     score->SetInHidePose(true);
     score->RegisterColorUsed(Color(1, 0, 0, 1));
     score->RegisterColorUsed(Color(0, 0, 1, 1));
-    t.Seconds(0.3);  // past the 0.2 s cache
+    t.Seconds(0.3); // past the 0.2 s cache
     const float seekers = (0.12f * 1 + 0.18f * 0.7f + 0.12f * 1) / (0.12f + 0.12f + 0.18f);
     EXPECT_NEAR(seekers, 0.871428f, 1e-5);
     score->SetEnemyScore(seekers);
@@ -87,7 +87,7 @@ TEST_F(HideScoreWorld, PlacementForcesCoverAndIgnoresThePenalties) {
 
 TEST_F(HideScoreWorld, MovementAndPoseMultipliers) {
     Cover(1.0f, kCoverLayer);
-    score->SetEnemyScore(1.0f);  // sum = 0.12 + 0.18 = 0.30 without pose
+    score->SetEnemyScore(1.0f); // sum = 0.12 + 0.18 = 0.30 without pose
     struct Case {
         bool moving, pose;
         float expected;
@@ -125,7 +125,7 @@ TEST_F(HideScoreWorld, CoverLogOnlyOnChangeAndCacheOfTwoTenths) {
     Log::Capture log;
     t.Frames(1);
     GameObject* box = Cover(1.0f, kCoverLayer);
-    t.Frames(3);  // 0.05 s: the cache still holds "no cover"
+    t.Frames(3); // 0.05 s: the cache still holds "no cover"
     EXPECT_FLOAT_EQ(score->envScore, 0.0f);
     t.Seconds(0.2);
     EXPECT_FLOAT_EQ(score->envScore, 1.0f);

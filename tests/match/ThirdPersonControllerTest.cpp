@@ -62,19 +62,19 @@ struct CharacterWorld : ::testing::Test {
 };
 
 TEST_F(CharacterWorld, SprintAcceleratesByTheRuleAndSnapsToTheTarget) {
-    t.Frames(10);  // settle on the floor
+    t.Frames(10); // settle on the floor
     input->sprint = true;
-    Stick(0, 1);  // seen from the next frame on
+    Stick(0, 1); // seen from the next frame on
     std::vector<float> speeds;
     for (int i = 0; i < 60; ++i) {
         t.Frames(1);
         speeds.push_back(player->speed());
     }
-    EXPECT_NEAR(speeds[0], 0.889f, 0.002f);  // 5.335 x (1/60 x 10), kept to three decimals
+    EXPECT_NEAR(speeds[0], 0.889f, 0.002f); // 5.335 x (1/60 x 10), kept to three decimals
     for (size_t i = 1; i < speeds.size(); ++i) EXPECT_GE(speeds[i], speeds[i - 1]);
     EXPECT_FLOAT_EQ(speeds.back(), 5.335f);
 
-    Stick(0, 0);  // release: decelerate with the same rule, keep facing
+    Stick(0, 0); // release: decelerate with the same rule, keep facing
     const float yaw = player->transform()->eulerAngles().y;
     t.Frames(90);
     EXPECT_FLOAT_EQ(player->speed(), 0.0f);
@@ -90,7 +90,7 @@ TEST_F(CharacterWorld, AnalogHalfDeflectionHalvesTheSpeed) {
 }
 
 TEST_F(CharacterWorld, JumpReachesItsHeightAndAPressDuringTheTimeoutIsKept) {
-    t.Frames(40);  // grounded, jump timeout elapsed
+    t.Frames(40); // grounded, jump timeout elapsed
     const float ground = player->transform()->position().y;
     input->jump = true;
     float top = ground;
@@ -99,13 +99,13 @@ TEST_F(CharacterWorld, JumpReachesItsHeightAndAPressDuringTheTimeoutIsKept) {
         t.Frames(1);
         top = std::max(top, player->transform()->position().y);
         airborne = airborne || !player->Grounded;
-        if (airborne && player->Grounded) break;  // just landed
+        if (airborne && player->Grounded) break; // just landed
     }
     EXPECT_NEAR(top - ground, 1.2f, 0.1f);
 
     // A press inside the 0.5 s after landing is performed once the timeout has elapsed, not lost.
     input->jump = true;
-    t.Frames(20);  // a third of a second: still waiting (resting on the mover's skin)
+    t.Frames(20); // a third of a second: still waiting (resting on the mover's skin)
     EXPECT_NEAR(player->transform()->position().y, ground, 0.15f);
     float second = ground;
     for (int i = 0; i < 40; ++i) {
@@ -118,9 +118,9 @@ TEST_F(CharacterWorld, JumpReachesItsHeightAndAPressDuringTheTimeoutIsKept) {
 TEST_F(CharacterWorld, FreeFallShowsOnlyAfterItsTimeout) {
     t.Frames(5);
     player->transform()->SetPosition(Vector3(0, 20, 0));
-    t.Frames(6);  // 0.1 s in the air
+    t.Frames(6); // 0.1 s in the air
     EXPECT_FALSE(animator->GetBool("FreeFall"));
-    t.Frames(6);  // 0.2 s
+    t.Frames(6); // 0.2 s
     EXPECT_TRUE(animator->GetBool("FreeFall"));
 }
 
@@ -131,7 +131,7 @@ TEST_F(CharacterWorld, PlacementFreezesAndPaintFallsUnlessPlacementIsActive) {
     player->transform()->SetPosition(Vector3(0, 10, 0));
     t.Frames(30);
     EXPECT_FLOAT_EQ(player->transform()->position().y, 10.0f);
-    mode->ChangeToPaintMode();  // placement still active: still frozen
+    mode->ChangeToPaintMode(); // placement still active: still frozen
     t.Frames(30);
     EXPECT_FLOAT_EQ(player->transform()->position().y, 10.0f);
     mode->isPlacementActive = false;

@@ -132,7 +132,7 @@ TEST(FadingJoystick, FadesTowardsIdleByTheFrameFraction) {
     EXPECT_FALSE(stick->isHeld());
     EXPECT_EQ(stick->Direction(), Vector2::zero());
     const float before = stick->opacity();
-    t.Frames(1);  // closes 10 * 0.02 = 20 % of the gap
+    t.Frames(1); // closes 10 * 0.02 = 20 % of the gap
     EXPECT_NEAR(stick->opacity(), before + (0.35f - before) * 0.2f, 1e-5f);
 }
 

@@ -12,9 +12,9 @@ TEST(GameLayers, NamesAndCollisionMatrixAreSetUp) {
     test::TestEngine t;
     LayerMask::ResetNames();
     RegisterGameLayers();
-    const std::pair<const char*, int> names[] = {{"Default", 0}, {"UI", 5},       {"Ground", 8},         {"Wall", 9},
-                                                 {"HidingObjects", 10}, {"Player", 11}, {"Enemy", 12},
-                                                 {"Bullet", 13}, {"Ragdoll", 14}, {"MovementBlock", 15}};
+    const std::pair<const char*, int> names[] = {
+        {"Default", 0}, {"UI", 5},     {"Ground", 8},  {"Wall", 9},     {"HidingObjects", 10},
+        {"Player", 11}, {"Enemy", 12}, {"Bullet", 13}, {"Ragdoll", 14}, {"MovementBlock", 15}};
     for (const auto& [name, layer] : names) {
         EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;
         EXPECT_EQ(GameLayers::FromName(name), layer) << name;

@@ -83,9 +83,7 @@ TEST_P(ShippedLevel, BuildsObjectsCollidersLightAndAConnectedNavMesh) {
             ASSERT_TRUE(filter && filter->mesh && filter->mesh->IsValid()) << p.name;
             EXPECT_NE(go->GetComponent<MeshRenderer>(), nullptr) << p.name;
         }
-        if (p.kind != PropKind::Rug) {
-            EXPECT_NE(go->GetComponent<Collider>(), nullptr) << p.name;
-        }
+        if (p.kind != PropKind::Rug) { EXPECT_NE(go->GetComponent<Collider>(), nullptr) << p.name; }
     }
 
     // Spawn and roam points as objects.
@@ -136,7 +134,7 @@ TEST_P(ShippedLevel, WallsAndCoverAreWhereTheFileSays) {
     int walls = 0, cover = 0;
     for (const PropData& p : level.props) {
         if (p.layer != GameLayers::Wall && p.layer != GameLayers::HidingObjects) continue;
-        if (p.kind == PropKind::Tree) continue;  // the trunk is narrower than the footprint
+        if (p.kind == PropKind::Tree) continue; // the trunk is narrower than the footprint
         // A ray from 3 m in front of the prop at knee height hits it on its own layer.
         const Vector3 front = Quaternion::Euler(0, p.yaw, 0) * Vector3::forward();
         const Vector3 centre = p.position + Vector3(0, std::min(0.3f, 0.5f * p.size.y), 0);
@@ -161,8 +159,10 @@ public:
         setenv("HIDEOUT_SOURCE_DIR", dir_.path().c_str(), 1);
     }
     ~ScratchAssets() {
-        if (previous_.empty()) unsetenv("HIDEOUT_SOURCE_DIR");
-        else setenv("HIDEOUT_SOURCE_DIR", previous_.c_str(), 1);
+        if (previous_.empty())
+            unsetenv("HIDEOUT_SOURCE_DIR");
+        else
+            setenv("HIDEOUT_SOURCE_DIR", previous_.c_str(), 1);
     }
     std::filesystem::path levels() const { return dir_ / "assets" / "levels"; }
     const std::filesystem::path& root() const { return dir_.path(); }
@@ -225,15 +225,17 @@ TEST(AssetPath, StaysInsideTheAssetsFolder) {
         bool allowed;
     };
     const Case cases[] = {
-        {"levels/A.json", true},          {"levels", true},
-        {"levels/missing.json", true},    {"", false},
-        {"../secret.txt", false},         {"levels/../../secret.txt", false},
-        {"/etc/passwd", false},           {"levels/out/secret.txt", false},
+        {"levels/A.json", true},
+        {"levels", true},
+        {"levels/missing.json", true},
+        {"", false},
+        {"../secret.txt", false},
+        {"levels/../../secret.txt", false},
+        {"/etc/passwd", false},
+        {"levels/out/secret.txt", false},
         {"levels\\..\\..\\secret.txt", false},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(AssetPath(c.relative).has_value(), c.allowed) << c.relative;
-    }
+    for (const Case& c : cases) { EXPECT_EQ(AssetPath(c.relative).has_value(), c.allowed) << c.relative; }
 }
 
 } // namespace

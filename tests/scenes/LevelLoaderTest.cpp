@@ -92,7 +92,7 @@ TEST(LevelLoader, TheExampleInTheFormatDocumentLoads) {
 
 struct Damage {
     std::function<void(json&)> apply;
-    std::string expected;  // after "<file>: "
+    std::string expected; // after "<file>: "
 };
 
 TEST(LevelLoader, DamagedCopiesAreRefusedNamingTheField) {
@@ -107,27 +107,44 @@ TEST(LevelLoader, DamagedCopiesAreRefusedNamingTheField) {
         {[](json& j) { j["props"][2]["layer"] = "Lava"; }, "props[2].layer: unknown layer \"Lava\""},
         {[](json& j) { j["props"][2]["layer"] = "Bullet"; }, "props[2].layer: unknown layer \"Bullet\""},
         {[](json& j) { j["props"][1]["color"][2] = 1.5; }, "props[1].color[2]: must be between 0 and 1"},
-        {[](json& j) { j["props"][1]["color"] = {1, 1}; }, "props[1].color: must be an array of 3 or 4 numbers"},
+        {[](json& j) {
+             j["props"][1]["color"] = {1, 1};
+         },
+         "props[1].color: must be an array of 3 or 4 numbers"},
         {[](json& j) { j["props"][1]["position"][0] = 1e30; }, "props[1].position[0]: must be between -100 and 100"},
         {[](json& j) { j["props"][1]["position"][1] = "up"; }, "props[1].position[1]: must be a number"},
         {[](json& j) { j["props"][4]["yaw"] = 720; }, "props[4].yaw: must be between -360 and 360"},
         {[](json& j) { j["props"][4]["wobble"] = true; }, "props[4].wobble: unknown member"},
         {[](json& j) { j["props"][4].erase("position"); }, "props[4].position: missing"},
         {[](json& j) { j["props"][5]["name"] = ""; }, "props[5].name: must not be empty"},
-        {[](json& j) { j["colour"] = {1, 1, 1}; }, "colour: unknown member"},
+        {[](json& j) {
+             j["colour"] = {1, 1, 1};
+         },
+         "colour: unknown member"},
         {[](json& j) { j["version"] = 2; }, "version: unsupported version 2 (expected 1)"},
         {[](json& j) { j["version"] = 1.5; }, "version: must be an integer"},
         {[](json& j) { j.erase("light"); }, "light: missing"},
         {[](json& j) { j["light"]["intensity"] = "bright"; }, "light.intensity: must be a number"},
         {[](json& j) { j["light"]["shadows"] = 1; }, "light.shadows: must be true or false"},
-        {[](json& j) { j["light"]["rotation"] = {10, 20}; }, "light.rotation: must be an array of 3 numbers"},
+        {[](json& j) {
+             j["light"]["rotation"] = {10, 20};
+         },
+         "light.rotation: must be an array of 3 numbers"},
         {[](json& j) { j["floor"]["size"][0] = -3; }, "floor.size[0]: must be > 0"},
         {[](json& j) { j["floor"]["tile"] = -1; }, "floor.tile: must be between 0 and 50"},
-        {[](json& j) { j["spawnPoints"] = json::array({j["spawnPoints"][0], j["spawnPoints"][1], j["spawnPoints"][2]}); },
+        {[](json& j) {
+             j["spawnPoints"] = json::array({j["spawnPoints"][0], j["spawnPoints"][1], j["spawnPoints"][2]});
+         },
          "spawnPoints: needs at least 4 spawn points (has 3)"},
-        {[](json& j) { j["spawnPoints"][2]["position"] = {90, 0, 0}; }, "spawnPoints[2].position: outside the floor"},
+        {[](json& j) {
+             j["spawnPoints"][2]["position"] = {90, 0, 0};
+         },
+         "spawnPoints[2].position: outside the floor"},
         {[](json& j) { j["seekers"] = json::array(); }, "seekers: must not be empty"},
-        {[](json& j) { j["seekers"][0]["roam"][1] = {1, 2}; }, "seekers[0].roam[1]: must be an array of 3 numbers"},
+        {[](json& j) {
+             j["seekers"][0]["roam"][1] = {1, 2};
+         },
+         "seekers[0].roam[1]: must be an array of 3 numbers"},
         {[](json& j) { j["seekers"][1]["spawn"][2] = -40; }, "seekers[1].spawn: outside the floor"},
         {[](json& j) { j["ambient"][0] = -0.1; }, "ambient[0]: must be between 0 and 1"},
         {[](json& j) { j["name"] = 7; }, "name: must be a string"},

@@ -14,8 +14,10 @@ inline int OverlappingUvSamples(const Mesh& m, int grid = 128) {
         const Vector2 a = m.uv[m.indices[t]], b = m.uv[m.indices[t + 1]], c = m.uv[m.indices[t + 2]];
         const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         if (std::fabs(area) < 1e-9f) continue;
-        const int x0 = std::max(0, int(std::min({a.x, b.x, c.x}) * grid)), x1 = std::min(grid - 1, int(std::max({a.x, b.x, c.x}) * grid));
-        const int y0 = std::max(0, int(std::min({a.y, b.y, c.y}) * grid)), y1 = std::min(grid - 1, int(std::max({a.y, b.y, c.y}) * grid));
+        const int x0 = std::max(0, int(std::min({a.x, b.x, c.x}) * grid)),
+                  x1 = std::min(grid - 1, int(std::max({a.x, b.x, c.x}) * grid));
+        const int y0 = std::max(0, int(std::min({a.y, b.y, c.y}) * grid)),
+                  y1 = std::min(grid - 1, int(std::max({a.y, b.y, c.y}) * grid));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const Vector2 p((x + 0.5f) / grid, (y + 0.5f) / grid);

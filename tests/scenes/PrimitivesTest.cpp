@@ -23,8 +23,8 @@ Vector3 Centroid(const Mesh& m, size_t t) {
 struct Shape {
     std::string name;
     MeshPtr mesh;
-    Vector3 size;                                       // expected bounds
-    std::function<Vector3(const Vector3&)> outwards;   // direction out of the surface at a point
+    Vector3 size;                                    // expected bounds
+    std::function<Vector3(const Vector3&)> outwards; // direction out of the surface at a point
 };
 
 Vector3 FromOrigin(const Vector3& p) { return p; }
@@ -40,7 +40,9 @@ std::vector<Shape> Shapes() {
         {"Cylinder", Primitives::Cylinder(0.5f, 2.0f, 12), {1, 2, 1}, FromOrigin},
         {"Cone", Primitives::Cone(1.0f, 2.0f, 12), {2, 2, 2}, FromOrigin},
         {"Plane", Primitives::Plane(4, 2, 3), {4, 0, 2}, [](const Vector3&) { return Vector3::up(); }},
-        {"Torus", Primitives::Torus(1.0f, 0.25f, 16, 8), {2.5f, 0.5f, 2.5f},
+        {"Torus",
+         Primitives::Torus(1.0f, 0.25f, 16, 8),
+         {2.5f, 0.5f, 2.5f},
          [](const Vector3& p) { return p - Vector3(p.x, 0, p.z).normalized(); }},
     };
 }

@@ -89,10 +89,10 @@ TEST(PlayerRig, AnimatorUsesTheCharacterParameterNames) {
         AnimatorParameterType type;
     };
     const Param expected[] = {
-        {"Speed", AnimatorParameterType::Float},      {"Grounded", AnimatorParameterType::Bool},
-        {"Jump", AnimatorParameterType::Bool},        {"FreeFall", AnimatorParameterType::Bool},
+        {"Speed", AnimatorParameterType::Float},       {"Grounded", AnimatorParameterType::Bool},
+        {"Jump", AnimatorParameterType::Bool},         {"FreeFall", AnimatorParameterType::Bool},
         {"MotionSpeed", AnimatorParameterType::Float}, {"HidePose", AnimatorParameterType::Bool},
-        {"PoseIndex", AnimatorParameterType::Float},  {"Victory", AnimatorParameterType::Trigger},
+        {"PoseIndex", AnimatorParameterType::Float},   {"Victory", AnimatorParameterType::Trigger},
         {"InPlacement", AnimatorParameterType::Bool},
     };
     for (const Param& p : expected) {
@@ -100,8 +100,8 @@ TEST(PlayerRig, AnimatorUsesTheCharacterParameterNames) {
         ASSERT_GE(i, 0) << p.name;
         EXPECT_EQ(controller->parameters[i].type, p.type) << p.name;
     }
-    for (const char* state : {"Idle", "Locomotion", "JumpStart", "InAir", "Land", "Pose1", "Pose2", "Pose3", "Pose4",
-                              "Placement", "Victory", "Shoot"})
+    for (const char* state : {"Idle", "Locomotion", "JumpStart", "InAir", "Land", "Pose1", "Pose2", "Pose3", "Pose4", "Placement",
+                              "Victory", "Shoot"})
         EXPECT_GE(controller->FindState(state), 0) << state;
 }
 
@@ -118,13 +118,25 @@ TEST(PlayerRig, ParametersDriveTheStates) {
         {[] {}, "Idle"},
         {[&] { animator->SetFloat("Speed", 5.0f); }, "Locomotion"},
         {[&] { animator->SetFloat("Speed", 0.0f); }, "Idle"},
-        {[&] { animator->SetFloat("PoseIndex", 3.0f); animator->SetBool("HidePose", true); }, "Pose3"},
+        {[&] {
+             animator->SetFloat("PoseIndex", 3.0f);
+             animator->SetBool("HidePose", true);
+         },
+         "Pose3"},
         {[&] { animator->SetFloat("PoseIndex", 1.0f); }, "Pose1"},
         {[&] { animator->SetBool("HidePose", false); }, "Idle"},
         {[&] { animator->SetBool("InPlacement", true); }, "Placement"},
         {[&] { animator->SetBool("InPlacement", false); }, "Idle"},
-        {[&] { animator->SetBool("Jump", true); animator->SetBool("Grounded", false); }, "InAir"},
-        {[&] { animator->SetBool("Jump", false); animator->SetBool("Grounded", true); }, "Idle"},
+        {[&] {
+             animator->SetBool("Jump", true);
+             animator->SetBool("Grounded", false);
+         },
+         "InAir"},
+        {[&] {
+             animator->SetBool("Jump", false);
+             animator->SetBool("Grounded", true);
+         },
+         "Idle"},
         {[&] { animator->SetTrigger("Victory"); }, "Victory"},
     };
     for (const Step& s : steps) {
@@ -156,21 +168,21 @@ TEST(HumanoidClips, HidePosesAreDistinctAndLookLikeTheirNames) {
     }
     const float headStanding = At(r, "Head").y;
 
-    ApplyPose(r, *poses[0], 0);  // crouched ball
+    ApplyPose(r, *poses[0], 0); // crouched ball
     EXPECT_LT(At(r, "Head").y, 0.75f * headStanding);
     EXPECT_NEAR(LowestPoint(rig), 0.0f, 0.08f);
-    EXPECT_GT(At(r, "LowerLeg.L").z, At(r, "Hips").z);  // knees in front
+    EXPECT_GT(At(r, "LowerLeg.L").z, At(r, "Hips").z); // knees in front
 
-    ApplyPose(r, *poses[1], 0);  // statue: right hand raised above the head
+    ApplyPose(r, *poses[1], 0); // statue: right hand raised above the head
     EXPECT_GT(At(r, "Hand.R").y, At(r, "Head").y);
     EXPECT_NEAR(LowestPoint(rig), 0.0f, 0.08f);
 
-    ApplyPose(r, *poses[2], 0);  // flat against a wall: arms spread at shoulder height
+    ApplyPose(r, *poses[2], 0); // flat against a wall: arms spread at shoulder height
     EXPECT_NEAR(At(r, "Hand.L").y, At(r, "UpperArm.L").y, 0.1f);
     EXPECT_LT(At(r, "Hand.L").x, -0.6f);
     EXPECT_GT(At(r, "Hand.R").x, 0.6f);
 
-    ApplyPose(r, *poses[3], 0);  // lying down, face up
+    ApplyPose(r, *poses[3], 0); // lying down, face up
     EXPECT_LT(At(r, "Head").y, 0.4f);
     EXPECT_GT(LowestPoint(rig), -0.05f);
     EXPECT_GT(FindBone(r, "Head")->forward().y, 0.5f);
@@ -185,7 +197,7 @@ TEST(HumanoidClips, GaitsAlternateTheFeetAndRaiseFootsteps) {
         EXPECT_TRUE(clip->loop);
         ApplyPose(r, *clip, 0);
         EXPECT_GT(At(r, "Foot.L").z, At(r, "Foot.R").z + 0.2f);
-        EXPECT_LT(At(r, "Hand.L").z, At(r, "Hand.R").z);  // arms swing against the legs
+        EXPECT_LT(At(r, "Hand.L").z, At(r, "Hand.R").z); // arms swing against the legs
         ApplyPose(r, *clip, 0.5f * clip->length);
         EXPECT_LT(At(r, "Foot.L").z + 0.2f, At(r, "Foot.R").z);
         int steps = 0;
@@ -233,7 +245,7 @@ TEST(SeekerRig, FireAndFireExitSwitchAimingOnAndOff) {
     GameObject* rig = BuildSeekerRig(nullptr);
     auto* animator = rig->GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
-    animator->SetTrigger("FireExit");  // sent while not firing: must not cut the next aim short
+    animator->SetTrigger("FireExit"); // sent while not firing: must not cut the next aim short
     t.Seconds(0.5);
     animator->SetTrigger("Fire");
     t.Seconds(1.0);
@@ -258,7 +270,7 @@ TEST(Ragdoll, FollowsTheAnimationUntilSwitchedOnThenFallsInOnePiece) {
     }
     for (const auto& collider : ragdoll->colliders()) EXPECT_FALSE(collider->enabled());
     t.Seconds(1.0);
-    EXPECT_NEAR(At(rig->transform(), "Hips").y, 0.97f, 0.05f);  // still standing
+    EXPECT_NEAR(At(rig->transform(), "Hips").y, 0.97f, 0.05f); // still standing
 
     ragdoll->SetRagdollActive(true);
     EXPECT_FALSE(rig->GetComponent<Animator>()->enabled());
@@ -271,8 +283,9 @@ TEST(Ragdoll, FollowsTheAnimationUntilSwitchedOnThenFallsInOnePiece) {
     // only fold the way they can.
     for (const char* bone : {"Chest", "Head", "UpperArm.L", "LowerArm.R", "UpperLeg.R", "LowerLeg.L"}) {
         Transform* b = FindBone(r, bone);
-        EXPECT_NEAR(Vector3::Distance(b->position(), b->parent()->position()),
-                    HumanoidBones::BindPosition(bone).magnitude(), 0.08f) << bone;
+        EXPECT_NEAR(Vector3::Distance(b->position(), b->parent()->position()), HumanoidBones::BindPosition(bone).magnitude(),
+                    0.08f)
+            << bone;
     }
     // Signed fold about the parent's x: positive when the limb swings backwards.
     auto bend = [&](const char* bone) {

@@ -73,7 +73,7 @@ TEST(EnemyWeapon, FirstShotAtOnceThenEveryHalfSecond) {
     test::TraceRecorder trace;
     Range r(Vector3(0, 0, 30));
     r.muzzle->SetPosition(Vector3(0, 1.2f, 0));
-    r.target->SetPosition(Vector3(0, 1.2f, -30));  // away from the player, into open air
+    r.target->SetPosition(Vector3(0, 1.2f, -30)); // away from the player, into open air
     r.w.t.Frames(1);
     r.weapon->StartFiring();
     const float on = Time::time();
@@ -84,7 +84,7 @@ TEST(EnemyWeapon, FirstShotAtOnceThenEveryHalfSecond) {
         if (trace.Count("shot") > before) shots.push_back(Time::time());
     }
     ASSERT_GE(shots.size(), 5u);
-    EXPECT_NEAR(shots[0] - on, 1.0f / 60, 1e-4f);  // the first frame that sees the switch on
+    EXPECT_NEAR(shots[0] - on, 1.0f / 60, 1e-4f); // the first frame that sees the switch on
     for (size_t i = 1; i < shots.size(); ++i) {
         EXPECT_GE(shots[i] - shots[i - 1], 0.5f - 1e-4f) << i;
         EXPECT_LE(shots[i] - shots[i - 1], 0.5f + 1.0f / 60 + 1e-4f) << i;
@@ -136,14 +136,24 @@ TEST(BulletPool, AFlightIsGivenBackOnce) {
         void (*end)(Range&, PooledBullet*);
     };
     const Row rows[] = {
-        {"returned twice", [](Range&, PooledBullet* b) { b->ReturnToPool(); b->ReturnToPool(); }},
-        {"pool takes it twice", [](Range& r, PooledBullet* b) { r.pool->ReturnBullet(b->gameObject()); r.pool->ReturnBullet(b->gameObject()); }},
-        {"two contacts", [](Range& r, PooledBullet* b) {
+        {"returned twice",
+         [](Range&, PooledBullet* b) {
+             b->ReturnToPool();
+             b->ReturnToPool();
+         }},
+        {"pool takes it twice",
+         [](Range& r, PooledBullet* b) {
+             r.pool->ReturnBullet(b->gameObject());
+             r.pool->ReturnBullet(b->gameObject());
+         }},
+        {"two contacts",
+         [](Range& r, PooledBullet* b) {
              Collider* wall = r.Wall(Vector3(0, 1, -5), Vector3(4, 2, 0.2f))->GetComponent<Collider>();
              b->Hit(*wall);
              b->Hit(*wall);
          }},
-        {"lifetime, then a late contact", [](Range& r, PooledBullet* b) {
+        {"lifetime, then a late contact",
+         [](Range& r, PooledBullet* b) {
              b->lifeTime = 0.05f;
              r.w.t.Frames(6);
              b->Hit(*r.Wall(Vector3(0, 1, -5), Vector3(4, 2, 0.2f))->GetComponent<Collider>());
@@ -165,11 +175,11 @@ TEST(BulletPool, AFlightIsGivenBackOnce) {
 
 TEST(PooledBullet, NeverPassesThroughThePlayer) {
     struct Row {
-        float distance;  // muzzle to the player's axis
-        float offset;    // sideways miss of the aim, within the capsule
-        float strafe;    // player's sideways speed, timed to cross the line at arrival
+        float distance; // muzzle to the player's axis
+        float offset;   // sideways miss of the aim, within the capsule
+        float strafe;   // player's sideways speed, timed to cross the line at arrival
     };
-    const Row rows[] = {{1.2f, 0, 0},     {5.0f, 0, 0},   {5.25f, 0, 0},  {5.5f, 0, 0},  {5.75f, 0, 0},
+    const Row rows[] = {{1.2f, 0, 0},      {5.0f, 0, 0},       {5.25f, 0, 0}, {5.5f, 0, 0},  {5.75f, 0, 0},
                         {10.37f, 0.2f, 0}, {23.6f, -0.25f, 0}, {40.1f, 0, 0}, {12.4f, 0, 4}, {17.7f, 0, -5}};
     for (const Row& row : rows) {
         Range r;
@@ -190,10 +200,10 @@ TEST(PooledBullet, NeverPassesThroughThePlayer) {
 TEST(PooledBullet, WhatItTouchesDecidesTheHit) {
     struct Row {
         const char* what;
-        float wallAt;  // z of a wall across the line of fire; 0: none
+        float wallAt; // z of a wall across the line of fire; 0: none
         bool test, dead, won;
         int deaths;
-        bool returnedEarly;  // long before its 3 s lifetime
+        bool returnedEarly; // long before its 3 s lifetime
     };
     const Row rows[] = {
         {"the player", 0, false, false, false, 1, true},
@@ -224,7 +234,7 @@ TEST(PooledBullet, LaunchSetsItsOwnSpeedAndHeading) {
     GameObject* go = r.pool->GetBullet();
     auto* b = go->GetComponent<PooledBullet>();
     EXPECT_EQ(b->rb->collisionDetectionMode, CollisionDetectionMode::ContinuousDynamic);
-    b->Launch(Vector3(3, 0, -4), 2.0f);  // length 5: the speed is still the bullet's own
+    b->Launch(Vector3(3, 0, -4), 2.0f); // length 5: the speed is still the bullet's own
     EXPECT_NEAR(b->rb->velocity().magnitude(), 50.0f, 1e-3f);
     EXPECT_GT(Vector3::Dot(go->transform()->forward(), Vector3(0.6f, 0, -0.8f)), 0.9999f);
     EXPECT_FLOAT_EQ(b->lifeTime, 2.0f);

@@ -31,14 +31,11 @@ TEST(DetectionRoll, ChanceAfterHideScoreAndStrictDraw) {
         bool found;
     };
     const Row rows[] = {
-        {35, 0.0f, 34.99f, false, 35, true},
-        {35, 0.0f, 35.0f, false, 35, false},   // a draw equal to the chance fails
-        {35, 0.0f, 0.0f, true, 35, false},     // a dead player is never found
-        {35, 0.1f, 24.9f, false, 25, true},
-        {35, 0.1f, 25.0f, false, 25, false},
-        {35, 0.35f, 0.0f, false, 0, false},    // from 0.35 on nothing can find the player
-        {35, 0.6f, 0.0f, false, 0, false},
-        {150, 0.0f, 100.0f, false, 100, false},
+        {35, 0.0f, 34.99f, false, 35, true}, {35, 0.0f, 35.0f, false, 35, false}, // a draw equal to the chance fails
+        {35, 0.0f, 0.0f, true, 35, false},                                        // a dead player is never found
+        {35, 0.1f, 24.9f, false, 25, true},  {35, 0.1f, 25.0f, false, 25, false},
+        {35, 0.35f, 0.0f, false, 0, false}, // from 0.35 on nothing can find the player
+        {35, 0.6f, 0.0f, false, 0, false},   {150, 0.0f, 100.0f, false, 100, false},
     };
     for (const Row& r : rows) {
         const float effective = EnemyAI::EffectiveChance(r.chance, r.hide);
@@ -53,8 +50,8 @@ TEST(DetectionRoll, SeededRatesFollowTheHideScore) {
         bool dead;
         double low, high;
     };
-    const Row rows[] = {{0.0f, false, 0.32, 0.38}, {0.2f, false, 0.12, 0.18}, {0.35f, false, 0, 0},
-                        {0.6f, false, 0, 0},       {0.0f, true, 0, 0}};
+    const Row rows[] = {
+        {0.0f, false, 0.32, 0.38}, {0.2f, false, 0.12, 0.18}, {0.35f, false, 0, 0}, {0.6f, false, 0, 0}, {0.0f, true, 0, 0}};
     for (const Row& r : rows) {
         test::SeekerWorld w;
         EnemyAI* ai = w.AddSeeker();
@@ -133,8 +130,8 @@ TEST(EnemyAI, GivesUpAfterItsRollsOrItsTime) {
         int attempts;
         float giveUpTime, chance, hide;
         bool dead;
-        int rolls;           // expected, or -1: fewer than `attempts`
-        double giveUpAfter;  // seconds from the alert, or 0: not checked
+        int rolls;          // expected, or -1: fewer than `attempts`
+        double giveUpAfter; // seconds from the alert, or 0: not checked
         const char* rollLog;
     };
     const Row rows[] = {
@@ -170,14 +167,10 @@ TEST(EnemyAI, GivesUpAfterItsRollsOrItsTime) {
         } else {
             EXPECT_LT(trace.Rolls(), r.attempts) << r.what;
         }
-        if (r.giveUpAfter > 0) {
-            EXPECT_NEAR(took + w.t.dt(), r.giveUpAfter, 1.5 / 60) << r.what;
-        }
+        if (r.giveUpAfter > 0) { EXPECT_NEAR(took + w.t.dt(), r.giveUpAfter, 1.5 / 60) << r.what; }
         EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60) << r.what;
         EXPECT_LE(ai->ignorePlayerTimer(), 30.0f) << r.what;
-        if (r.rollLog) {
-            EXPECT_EQ(log.Count(r.rollLog), r.rolls) << r.what;
-        }
+        if (r.rollLog) { EXPECT_EQ(log.Count(r.rollLog), r.rolls) << r.what; }
         EXPECT_EQ(log.Count("Enemy gave up — moving away"), 1) << r.what;
     }
 }
@@ -188,7 +181,7 @@ TEST(EnemyAI, IgnoresThePlayerForTwentyToThirtySecondsAfterGivingUp) {
         test::SeekerWorld w(Vector3(0, 0, 3), seed);
         EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
             Prompt(a);
-            a.detectionRange = 100;  // the player is always in range
+            a.detectionRange = 100; // the player is always in range
             a.searchAttempts = 1;
         });
         w.score->totalHideScore = 0.6f;
@@ -204,7 +197,7 @@ TEST(EnemyAI, IgnoresThePlayerForTwentyToThirtySecondsAfterGivingUp) {
         EXPECT_NEAR(window, drawn, 1.5 / 60) << seed;
         windows.insert(static_cast<int>(window * 10));
     }
-    EXPECT_GT(windows.size(), 1u);  // drawn, not fixed
+    EXPECT_GT(windows.size(), 1u); // drawn, not fixed
 }
 
 TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
@@ -225,7 +218,7 @@ TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
         fire = GameObject::Create("Fire", root)->transform();
         fire->SetLocalPosition(Vector3(0.3f, 1.4f, 0.2f));
         GameObject* g = GameObject::Create("Gun", idle);
-        gun = g->AddComponent<EnemyWeapon>();  // no muzzle: switched on, it stays silent
+        gun = g->AddComponent<EnemyWeapon>(); // no muzzle: switched on, it stays silent
         ai->weapon = g;
         ai->idleSocket = idle;
         ai->walkSocket = walk;
@@ -265,7 +258,7 @@ TEST(EnemyAI, ViewScoreOfPosePaintAndCover) {
         {false, 5, 0, 0.0f, 1.0f, 0.0f, 1.0f},
         {false, 9, 0, 0.0f, 1.0f, 0.0f, 1.0f},
         {true, 2, 1, 0.12f, 0.18f, 0.12f, (0.12f + 0.18f * 0.7f + 0.12f) / 0.42f},
-        {true, 5, 1, 0.0f, 0.0f, 0.0f, 0.0f},  // no weights: 0, not NaN
+        {true, 5, 1, 0.0f, 0.0f, 0.0f, 0.0f}, // no weights: 0, not NaN
     };
     for (const Row& r : rows) {
         const float v = EnemyAI::ViewScore(r.poseW, r.paintW, r.envW, r.pose, r.colors, r.env);
@@ -299,7 +292,7 @@ TEST(EnemyAI, MissingMatchPlayerOrAgentSkipsTheStep) {
     for (const char* missing : {"match", "player", "agent"}) {
         test::SeekerWorld w(Vector3(0, 0, 2));
         EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
-            a.startDelay = 0.5f;  // more than the one frame before the removals take effect
+            a.startDelay = 0.5f; // more than the one frame before the removals take effect
             if (std::string(missing) == "agent") Object::Destroy(a.GetComponent<NavMeshAgent>());
         });
         if (std::string(missing) == "match") Object::Destroy(w.mode->gameObject());
@@ -333,8 +326,8 @@ TEST(EnemyAI, RandomNavMeshPointOnTheMeshOrItsOwnPosition) {
         EXPECT_LE(Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(5, 0, 5)), 4 * std::sqrt(2.0f) + 0.01f);
         EXPECT_NEAR(p.y, 0.0f, 0.3f);
     }
-    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(200, 0, 200), 4), own);   // off the mesh
-    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(5, 40, 5), 4), own);      // far above it
+    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(200, 0, 200), 4), own); // off the mesh
+    EXPECT_EQ(ai->GetRandomNavMeshPoint(Vector3(5, 40, 5), 4), own);    // far above it
 }
 
 } // namespace

@@ -41,7 +41,8 @@ struct LevelMatch : ::testing::Test {
         PlayerPrefs::Load(dir / "prefs.json");
         InputSystem::Instance().Reset();
         t = std::make_unique<test::TestEngine>();
-        t->engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        t->engine().AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         RegisterGameLayers();
         Engine::BuildScope scope;
         GameObject* level = BuildLevelScene("Warehouse");
@@ -82,7 +83,8 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
         Transform* route = all->Find(ai->name() + "Route");
         ASSERT_NE(route, nullptr);
         ASSERT_EQ(ai->roamPoints.size(), static_cast<size_t>(route->childCount()));
-        for (int i = 0; i < route->childCount(); ++i) EXPECT_EQ(ai->roamPoints[static_cast<size_t>(i)], route->GetChild(i)->position());
+        for (int i = 0; i < route->childCount(); ++i)
+            EXPECT_EQ(ai->roamPoints[static_cast<size_t>(i)], route->GetChild(i)->position());
         ASSERT_TRUE(ai->weapon && ai->idleSocket && ai->walkSocket && ai->fireSocket && ai->_animator);
         EXPECT_EQ(ai->weapon->transform()->parent(), ai->idleSocket.get());
         EnemyWeapon* gun = ai->enemyWeapon.get();
@@ -110,9 +112,9 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
 }
 
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {
-    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;  // only the key makes one fire
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0; // only the key makes one fire
     seekers[0]->enableDebugFire = true;
-    seekers[0]->detectionRange = 100;  // keeps firing wherever it stands
+    seekers[0]->detectionRange = 100; // keeps firing wherever it stands
     t->Frames(1);
     // Both on their way, then the first one made to fire at the player.
     double waited = 0;
@@ -128,14 +130,14 @@ TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {
     ASSERT_TRUE(walking());
     Press(KeyCode::L);
     ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Firing);
-    ASSERT_EQ(BulletsInFlight(), 1);  // the first shot leaves in the frame the weapon is switched on
+    ASSERT_EQ(BulletsInFlight(), 1); // the first shot leaves in the frame the weapon is switched on
 
     m.mode->PlayerWin();
     t->Frames(1);
     std::vector<Vector3> at;
     for (EnemyAI* ai : seekers) at.push_back(ai->transform()->position());
     t->Seconds(6);
-    EXPECT_FALSE(m.player->isDead);  // the bullet still flying at the win harmed no one
+    EXPECT_FALSE(m.player->isDead); // the bullet still flying at the win harmed no one
     EXPECT_EQ(BulletsInFlight(), 0);
     for (size_t i = 0; i < seekers.size(); ++i) {
         EnemyAI* ai = seekers[i];

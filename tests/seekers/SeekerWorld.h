@@ -82,7 +82,7 @@ public:
         mover->radius = 0.3f;
         mover->height = 1.8f;
         character = p->AddComponent<ThirdPersonController>();
-        character->SetEnabled(false);  // the tests move it
+        character->SetEnabled(false); // the tests move it
         deaths = p->AddComponent<DeathCounter>();
         player = p->transform();
 
@@ -94,7 +94,7 @@ public:
 
         mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
         mode->player = character;
-        mode->SetEnabled(false);  // registers at creation; the tests place everyone
+        mode->SetEnabled(false); // registers at creation; the tests place everyone
     }
 
     // A seeker standing at `at`, without animator or weapon, tuned by `tune` before it wakes.

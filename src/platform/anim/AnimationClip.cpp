@@ -10,16 +10,14 @@ namespace {
 
 template <class Key>
 void InsertSorted(std::vector<Key>& keys, const Key& key) {
-    auto at = std::upper_bound(keys.begin(), keys.end(), key.time,
-                               [](float t, const Key& k) { return t < k.time; });
+    auto at = std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Key& k) { return t < k.time; });
     keys.insert(at, key);
 }
 
 // Index of the last key at or before `time` and the blend towards the one after it.
 template <class Key>
 size_t Locate(const std::vector<Key>& keys, float time, float& t) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float v, const Key& k) { return v < k.time; });
+    auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float v, const Key& k) { return v < k.time; });
     if (after == keys.begin()) {
         t = 0.0f;
         return 0;

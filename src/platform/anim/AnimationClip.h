@@ -32,7 +32,7 @@ struct PositionKey {
 // Keys of one bone: local rotations (slerped) and optionally local positions (lerped), by time.
 // Before the first key the first value holds, after the last the last.
 struct BoneTrack {
-    std::string bone;  // a name found under the animator's object, a '/' path, or "" for the object itself
+    std::string bone; // a name found under the animator's object, a '/' path, or "" for the object itself
     std::vector<RotationKey> rotations;
     std::vector<PositionKey> positions;
 
@@ -50,7 +50,7 @@ public:
         : name(std::move(clipName)), length(seconds), loop(looping) {}
 
     std::string name;
-    float length = 1.0f;   // seconds
+    float length = 1.0f; // seconds
     bool loop = false;
     std::vector<BoneTrack> tracks;
     std::vector<AnimationEvent> events;

@@ -15,14 +15,18 @@ namespace hideout {
 
 namespace {
 
-constexpr int kMaxLoopsPerFrame = 16;  // events of a very short looping clip fire at most this often a frame
+constexpr int kMaxLoopsPerFrame = 16; // events of a very short looping clip fire at most this often a frame
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -58,7 +62,7 @@ void Animator::OnDisable() {
 }
 
 int Animator::StringToHash(std::string_view name) {
-    uint32_t h = 2166136261u;  // FNV-1a
+    uint32_t h = 2166136261u; // FNV-1a
     for (unsigned char c : name) {
         h ^= c;
         h *= 16777619u;
@@ -184,8 +188,7 @@ int Animator::ParameterIndex(const std::string& name, AnimatorParameterType type
     const AnimatorParameterType actual = active_->parameters[static_cast<size_t>(i)].type;
     const bool boolish = (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
     if (actual != type && !boolish) {
-        Warn("param:" + name, "Animator: parameter '" + name + "' is a " + TypeName(actual) + ", not a " +
-                                  TypeName(type));
+        Warn("param:" + name, "Animator: parameter '" + name + "' is a " + TypeName(actual) + ", not a " + TypeName(type));
         return -1;
     }
     return i;
@@ -205,10 +208,16 @@ void Animator::SetValue(int index, AnimatorParameterType type, float f, int i, b
     if (index < 0) return;
     Value& v = values_[static_cast<size_t>(index)];
     switch (type) {
-        case AnimatorParameterType::Float: v.f = f; break;
-        case AnimatorParameterType::Int: v.i = i; break;
+        case AnimatorParameterType::Float:
+            v.f = f;
+            break;
+        case AnimatorParameterType::Int:
+            v.i = i;
+            break;
         case AnimatorParameterType::Bool:
-        case AnimatorParameterType::Trigger: v.b = b; break;
+        case AnimatorParameterType::Trigger:
+            v.b = b;
+            break;
     }
 }
 
@@ -267,9 +276,7 @@ bool Animator::GetBool(int id) {
     return i >= 0 && values_[static_cast<size_t>(i)].b;
 }
 
-bool Animator::HasParameter(const std::string& name) const {
-    return controller && controller->FindParameter(name) >= 0;
-}
+bool Animator::HasParameter(const std::string& name) const { return controller && controller->FindParameter(name) >= 0; }
 
 // ---------------------------------------------------------------------------------------------
 // States
@@ -387,7 +394,7 @@ float Animator::StateSpeed(int state) const {
         const int p = active_->FindParameter(s.speedParameter);
         if (p >= 0) v *= values_[static_cast<size_t>(p)].f;
     }
-    return std::max(v, 0.0f);  // no reverse play
+    return std::max(v, 0.0f); // no reverse play
 }
 
 void Animator::AdvanceRun(Run& run, float dt) const {
@@ -409,18 +416,36 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const Value& v = values_[static_cast<size_t>(p)];
         float number = 0.0f;
         switch (def.type) {
-            case AnimatorParameterType::Float: number = v.f; break;
-            case AnimatorParameterType::Int: number = static_cast<float>(v.i); break;
-            default: number = v.b ? 1.0f : 0.0f; break;
+            case AnimatorParameterType::Float:
+                number = v.f;
+                break;
+            case AnimatorParameterType::Int:
+                number = static_cast<float>(v.i);
+                break;
+            default:
+                number = v.b ? 1.0f : 0.0f;
+                break;
         }
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = number == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = number != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = number == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = number != c.threshold;
+                break;
         }
         if ((c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot) &&
             (def.type == AnimatorParameterType::Float || def.type == AnimatorParameterType::Int))
@@ -602,9 +627,7 @@ void Animator::Dispatch(std::vector<Fired>& fired) {
                 listener->OnAnimationEvent(f.event);
             } catch (const std::exception& e) {
                 Log::Error("Animation event " + f.event.functionName + " of " + c->name() + " failed: " + e.what());
-            } catch (...) {
-                Log::Error("Animation event " + f.event.functionName + " of " + c->name() + " failed");
-            }
+            } catch (...) { Log::Error("Animation event " + f.event.functionName + " of " + c->name() + " failed"); }
         }
     }
 }

@@ -41,7 +41,7 @@ public:
     void ResetTrigger(const std::string& name);
     float GetFloat(const std::string& name);
     int GetInteger(const std::string& name);
-    bool GetBool(const std::string& name);  // a trigger reads as set or not
+    bool GetBool(const std::string& name); // a trigger reads as set or not
     void SetFloat(int id, float value);
     void SetInteger(int id, int value);
     void SetBool(int id, bool value);
@@ -86,8 +86,8 @@ private:
     };
     struct Run {
         int state = -1;
-        float time = 0.0f;  // normalized
-        float prev = 0.0f;  // normalized time before the last advance
+        float time = 0.0f; // normalized
+        float prev = 0.0f; // normalized time before the last advance
     };
     struct Bone {
         std::string name;
@@ -104,7 +104,7 @@ private:
     struct Contribution {
         const AnimationClip* clip;
         float weight;
-        float time;  // normalized
+        float time; // normalized
     };
     struct Fired {
         AnimationEvent event;
@@ -135,7 +135,7 @@ private:
     const std::vector<int>& TrackMap(const AnimationClip* clip);
     void Dispatch(std::vector<Fired>& fired);
 
-    AnimatorControllerPtr active_;  // the controller the runtime was built for
+    AnimatorControllerPtr active_; // the controller the runtime was built for
     std::vector<Value> values_;
     std::unordered_map<int, int> parameterByHash_;
     std::unordered_set<std::string> warned_;

@@ -47,7 +47,7 @@ struct AnimatorTransition {
     float duration = 0.25f;
     bool hasExitTime = false;
     float exitTime = 1.0f;
-    bool canTransitionToSelf = false;  // any-state transitions only
+    bool canTransitionToSelf = false; // any-state transitions only
 
     AnimatorTransition& When(AnimatorConditionMode mode, std::string parameter, float threshold = 0.0f) {
         conditions.push_back({mode, std::move(parameter), threshold});
@@ -67,7 +67,7 @@ public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
-    std::string defaultState;  // empty: the first state
+    std::string defaultState; // empty: the first state
 
     AnimatorController& AddFloat(std::string name, float value = 0.0f);
     AnimatorController& AddInt(std::string name, int value = 0);
@@ -78,8 +78,8 @@ public:
     AnimatorTransition& AddTransition(std::string from, std::string to, float duration = 0.25f);
     AnimatorTransition& AddAnyStateTransition(std::string to, float duration = 0.25f);
 
-    int FindState(const std::string& name) const;      // -1 when missing
-    int FindParameter(const std::string& name) const;  // -1 when missing
+    int FindState(const std::string& name) const;     // -1 when missing
+    int FindParameter(const std::string& name) const; // -1 when missing
     // Every clip the states play (each once).
     std::vector<AnimationClipPtr> Clips() const;
 };

@@ -12,7 +12,7 @@ std::vector<float> BlendTree1D::Weights(float value) const {
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return children[a].threshold < children[b].threshold; });
-    if (!(value > children[order.front()].threshold)) {  // also NaN
+    if (!(value > children[order.front()].threshold)) { // also NaN
         weights[order.front()] = 1.0f;
         return weights;
     }

@@ -22,9 +22,7 @@ struct SoundInfo {
     int64_t samples = 0;
 };
 
-uint32_t U16(std::string_view b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
-}
+uint32_t U16(std::string_view b, size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; }
 uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 uint64_t U64(std::string_view b, size_t at) { return uint64_t(U32(b, at)) | uint64_t(U32(b, at + 4)) << 32; }
 
@@ -84,7 +82,7 @@ const char* ParseOgg(std::string_view b, SoundInfo& out) {
     for (size_t pos = b.size() - 27 + 1; pos-- > 0;) {
         if (b.compare(pos, 4, "OggS") != 0 || b[pos + 4] != 0 || U32(b, pos + 14) != serial) continue;
         const uint64_t granule = U64(b, pos + 6);
-        if (granule == ~uint64_t(0)) continue;  // no packet ends on this page
+        if (granule == ~uint64_t(0)) continue; // no packet ends on this page
         if (granule > uint64_t(1) << 40) return "bad granule position";
         out.samples = int64_t(granule);
         return nullptr;

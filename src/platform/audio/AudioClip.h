@@ -16,8 +16,7 @@ public:
     // unreadable, not a sound we know or (device open) SDL_mixer cannot decode it.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
     // A silent clip of a given length made in code; non-finite or negative lengths give 0.
-    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 22050,
-                                             int channels = 1);
+    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 22050, int channels = 1);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -34,12 +33,12 @@ private:
     AudioClip() = default;
 
     std::string name_;
-    std::filesystem::path path_;   // empty for clips made in code
+    std::filesystem::path path_; // empty for clips made in code
     float length_ = 0;
     int frequency_ = 0;
     int channels_ = 0;
     int64_t samples_ = 0;
-    Mix_Chunk* chunk_ = nullptr;   // decoded for the device that opened as `generation_`
+    Mix_Chunk* chunk_ = nullptr; // decoded for the device that opened as `generation_`
     int generation_ = 0;
 };
 

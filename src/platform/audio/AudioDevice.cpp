@@ -16,7 +16,8 @@ namespace hideout {
 
 AudioDevice::AudioDevice(Engine& engine) : engine_(engine) {
     // After LateUpdate and the camera brain, so spatial sounds see where everything ended up.
-    hook_ = engine_.AddHook(FramePhase::EndOfFrame, [this] { Advance(); }, -100);
+    hook_ = engine_.AddHook(
+        FramePhase::EndOfFrame, [this] { Advance(); }, -100);
 }
 
 AudioDevice::~AudioDevice() {

@@ -17,9 +17,9 @@ struct AudioPlay {
     enum class Kind { Play, OneShot, AtPoint };
     std::string clip;
     Kind kind = Kind::Play;
-    float volume = 1;     // the source's volume times the one-shot scale
+    float volume = 1; // the source's volume times the one-shot scale
     bool loop = false;
-    Vector3 position;     // of the source
+    Vector3 position; // of the source
     int64_t frame = 0;
 };
 
@@ -77,7 +77,7 @@ private:
     int hook_ = 0;
     bool open_ = false;
     bool sdlAudioStarted_ = false;
-    int generation_ = 0;            // bumps with each opening; decoded clips remember theirs
+    int generation_ = 0; // bumps with each opening; decoded clips remember theirs
     uint64_t lastVoiceId_ = 0;
     uint64_t channelOwner_[kChannels] = {};
     bool paused_ = false;

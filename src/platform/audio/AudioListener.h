@@ -16,7 +16,7 @@ public:
     // Pauses every source and one-shot; their time stands still until resumed.
     static void SetPause(bool paused);
     static float volume();
-    static void SetVolume(float volume);   // clamped to 0..1, NaN gives 0
+    static void SetVolume(float volume); // clamped to 0..1, NaN gives 0
 
 protected:
     void OnEnable() override;
@@ -24,7 +24,7 @@ protected:
 
 private:
     friend class AudioDevice;
-    AudioDevice* device_ = nullptr;   // set while listed
+    AudioDevice* device_ = nullptr; // set while listed
 };
 
 } // namespace hideout

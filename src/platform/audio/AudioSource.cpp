@@ -179,9 +179,7 @@ void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, const 
     source->clip = clip;
     source->spatialBlend = 1;
     source->SetVolume(volume);
-    if (source->CanPlay()) {
-        source->StartVoice(clip, 1, false, true, int(AudioPlay::Kind::AtPoint));
-    }
+    if (source->CanPlay()) { source->StartVoice(clip, 1, false, true, int(AudioPlay::Kind::AtPoint)); }
     Object::Destroy(go, clip->length());
 }
 

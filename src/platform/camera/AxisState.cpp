@@ -13,7 +13,7 @@ void AxisState::Validate() {
     const float range = maxValue - minValue;
     if (wrap && range > 0.0f) {
         value = minValue + Mathf::Repeat(value - minValue, range);
-        if (value >= maxValue) value = minValue;  // Repeat may land on the length itself
+        if (value >= maxValue) value = minValue; // Repeat may land on the length itself
     } else {
         value = Mathf::Clamp(value, minValue, maxValue);
     }

@@ -45,9 +45,7 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const { return cameraToWorldMatrix().inverse(); }
 
-Matrix4x4 Camera::projectionMatrix() const {
-    return renderView().GlProjection(aspect()) * Matrix4x4::Scale({1.0f, 1.0f, -1.0f});
-}
+Matrix4x4 Camera::projectionMatrix() const { return renderView().GlProjection(aspect()) * Matrix4x4::Scale({1.0f, 1.0f, -1.0f}); }
 
 RenderView Camera::renderView() const {
     RenderView view;
@@ -70,8 +68,7 @@ Vector3 Camera::ViewHalfSize() const {
 Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
     const float w = rect.width * static_cast<float>(Screen::width());
     const float h = rect.height * static_cast<float>(Screen::height());
-    return {w > 0.0f ? (p.x - rect.x * Screen::width()) / w : 0.0f,
-            h > 0.0f ? (p.y - rect.y * Screen::height()) / h : 0.0f, p.z};
+    return {w > 0.0f ? (p.x - rect.x * Screen::width()) / w : 0.0f, h > 0.0f ? (p.y - rect.y * Screen::height()) / h : 0.0f, p.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

@@ -19,10 +19,10 @@ class Camera final : public Component {
 public:
     Camera();
 
-    float fieldOfView = 60.0f;   // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised part of the screen
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; // normalised part of the screen
     bool orthographic = false;
     float orthographicSize = 5.0f;      // half the view height in world units
     uint32_t cullingMask = 0xFFFFFFFFu; // layers drawn

@@ -19,9 +19,12 @@ void CameraBrain::OnDisable() {
 float CameraBrain::Evaluate(BlendCurve curve, float t) {
     t = Mathf::Clamp01(t);
     switch (curve) {
-        case BlendCurve::EaseInOut: return t * t * (3.0f - 2.0f * t);
-        case BlendCurve::Linear: return t;
-        case BlendCurve::Cut: return 1.0f;
+        case BlendCurve::EaseInOut:
+            return t * t * (3.0f - 2.0f * t);
+        case BlendCurve::Linear:
+            return t;
+        case BlendCurve::Cut:
+            return 1.0f;
     }
     return 1.0f;
 }

@@ -21,7 +21,7 @@ class CameraBrain final : public Component {
 public:
     CameraBrain();
 
-    float defaultBlendTime = 2.0f;  // read at each switch
+    float defaultBlendTime = 2.0f; // read at each switch
     BlendCurve defaultBlendStyle = BlendCurve::EaseInOut;
     bool ignoreTimeScale = false;
 
@@ -52,7 +52,7 @@ private:
     CameraPose pose_;
 
     bool blending_ = false;
-    Ref<VirtualCamera> blendFrom_;  // followed live while it exists; empty: blend from fromPose_
+    Ref<VirtualCamera> blendFrom_; // followed live while it exists; empty: blend from fromPose_
     CameraPose fromPose_;
     BlendCurve blendCurve_ = BlendCurve::EaseInOut;
     float blendDuration_ = 0.0f;

@@ -8,7 +8,7 @@ namespace hideout {
 struct CameraPose {
     Vector3 position;
     Quaternion rotation;
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
 
     // Position and field of view linearly, rotation along the shorter arc.
     static CameraPose Lerp(const CameraPose& a, const CameraPose& b, float t) {

@@ -19,8 +19,10 @@ void Erase(std::vector<T*>& list, T* item) {
 } // namespace
 
 CameraSystem::CameraSystem(Engine& engine) : engine_(engine) {
-    brainHook_ = engine_.AddHook(FramePhase::CameraBrain, [this] { StepCameras(); }, kBrainOrder);
-    submitHook_ = engine_.AddHook(FramePhase::CameraBrain, [this] { SubmitMainView(); }, kSubmitOrder);
+    brainHook_ = engine_.AddHook(
+        FramePhase::CameraBrain, [this] { StepCameras(); }, kBrainOrder);
+    submitHook_ = engine_.AddHook(
+        FramePhase::CameraBrain, [this] { SubmitMainView(); }, kSubmitOrder);
 }
 
 CameraSystem::~CameraSystem() {
@@ -48,8 +50,7 @@ void CameraSystem::Remove(VirtualCamera* v) { Erase(virtualCameras_, v); }
 VirtualCamera* CameraSystem::HighestPriorityCamera() const {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : virtualCameras_) {
-        if (!best || v->priority_ > best->priority_ || (v->priority_ == best->priority_ && v->stamp_ > best->stamp_))
-            best = v;
+        if (!best || v->priority_ > best->priority_ || (v->priority_ == best->priority_ && v->stamp_ > best->stamp_)) best = v;
     }
     return best;
 }

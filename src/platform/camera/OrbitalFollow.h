@@ -13,7 +13,7 @@ class OrbitalFollow final : public Component {
 public:
     OrbitalFollow();
 
-    Ref<Transform> target;  // empty: the virtual camera's follow target
+    Ref<Transform> target; // empty: the virtual camera's follow target
     float radius = 5.0f;
     Vector3 targetOffset = Vector3::zero();
     AxisState horizontal{0.0f, -180.0f, 180.0f, true};

@@ -71,8 +71,7 @@ void VirtualCamera::UpdatePose(float dt) {
             orbit->horizontal.Validate();
             orbit->vertical.Validate();
             const Quaternion orbitRot = orbit->orbitRotation();
-            pivot = Track(target->position() + orbit->targetOffset,
-                          Quaternion::Euler(0.0f, orbit->horizontal.value, 0.0f), dt);
+            pivot = Track(target->position() + orbit->targetOffset, Quaternion::Euler(0.0f, orbit->horizontal.value, 0.0f), dt);
             out.position = pivot + orbitRot * Vector3(0.0f, 0.0f, -orbit->radius);
             out.rotation = orbitRot;
         } else if (target) {

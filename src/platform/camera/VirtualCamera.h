@@ -11,9 +11,9 @@ namespace hideout {
 
 // The space the follow offset (and the follow damping) is measured in.
 enum class BindingMode {
-    WorldSpace,               // world axes
-    LockToTargetWithWorldUp,  // the target's yaw, world up
-    LockToTarget,             // the target's full rotation
+    WorldSpace,              // world axes
+    LockToTargetWithWorldUp, // the target's yaw, world up
+    LockToTarget,            // the target's full rotation
 };
 
 // A camera pose the brain can make live. Each camera step it computes its pose and writes it to
@@ -60,7 +60,7 @@ private:
     Vector3 Track(const Vector3& wanted, const Quaternion& frame, float deltaTime);
 
     int priority_ = 10;
-    uint64_t stamp_ = 0;  // when it was last enabled or re-prioritised
+    uint64_t stamp_ = 0; // when it was last enabled or re-prioritised
     bool hasPose_ = false;
     CameraPose pose_;
     bool hasTracked_ = false;

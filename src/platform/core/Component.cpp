@@ -44,22 +44,17 @@ void Component::SetEnabled(bool enabled) {
     if (Engine* e = Engine::TryCurrent()) e->ComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && enableState_ && gameObject_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && enableState_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 TaskHandle Component::StartTaskState(Task<void> task, std::string name, bool stopOnDeactivate,
                                      std::function<Task<void>()> factory) {
     Engine* e = Engine::TryCurrent();
     // Like the engines: a task cannot start on an inactive or destroyed object.
     if (!e || IsDestroyPending() || !gameObject_ || !gameObject_->activeInHierarchy()) return {};
-    return TaskHandle(e->tasks().Start(std::move(task), this, std::move(name), stopOnDeactivate,
-                                       std::move(factory)));
+    return TaskHandle(e->tasks().Start(std::move(task), this, std::move(name), stopOnDeactivate, std::move(factory)));
 }
 
-TaskHandle Component::StartTask(Task<void> task) {
-    return StartTaskState(std::move(task), {}, true, nullptr);
-}
+TaskHandle Component::StartTask(Task<void> task) { return StartTaskState(std::move(task), {}, true, nullptr); }
 
 TaskHandle Component::StartTask(std::function<Task<void>()> factory) {
     if (!factory) return {};
@@ -74,17 +69,14 @@ void Component::StopAllTasks() {
 
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> call) {
     if (!call) return;
-    StartTaskState(DelayedCall(delaySeconds, std::move(call)), name.empty() ? "Invoke" : name, false,
-                   nullptr);
+    StartTaskState(DelayedCall(delaySeconds, std::move(call)), name.empty() ? "Invoke" : name, false, nullptr);
 }
 
-void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
-                                std::function<void()> call) {
+void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds, std::function<void()> call) {
     if (!call) return;
     // A repeat of zero would call every frame; the engines refuse it, and so do we.
     if (!(repeatSeconds > 0.0f)) return;
-    StartTaskState(RepeatingCall(delaySeconds, repeatSeconds, std::move(call)),
-                   name.empty() ? "Invoke" : name, false, nullptr);
+    StartTaskState(RepeatingCall(delaySeconds, repeatSeconds, std::move(call)), name.empty() ? "Invoke" : name, false, nullptr);
 }
 
 void Component::CancelInvoke(const std::string& name) {

@@ -46,8 +46,7 @@ public:
 
     // Delayed calls by name, in game time. They survive deactivation and die with the component.
     void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
-    void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
-                         std::function<void()> call);
+    void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds, std::function<void()> call);
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
@@ -73,8 +72,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class TaskScheduler;
-    TaskHandle StartTaskState(Task<void> task, std::string name, bool stopOnDeactivate,
-                              std::function<Task<void>()> factory);
+    TaskHandle StartTaskState(Task<void> task, std::string name, bool stopOnDeactivate, std::function<Task<void>()> factory);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -82,7 +80,7 @@ private:
     bool enableState_ = false; // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
-    int updateSlot_ = -1;      // index in the engine's behaviour list
+    int updateSlot_ = -1; // index in the engine's behaviour list
     int liveTasks_ = 0;
 };
 
@@ -92,7 +90,9 @@ private:
 
 namespace hideout {
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
     return gameObject_->GetComponentInParent<T>(includeInactive);

@@ -14,13 +14,11 @@ namespace hideout {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr int kLoadFrames = 3;  // frames a scene load takes to reach 0.9
-}
+constexpr int kLoadFrames = 3; // frames a scene load takes to reach 0.9
+} // namespace
 
 Engine::Engine()
-    : tasks_(std::make_unique<TaskScheduler>()),
-      active_(std::make_unique<Scene>()),
-      persistent_(std::make_unique<Scene>()) {
+    : tasks_(std::make_unique<TaskScheduler>()), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
     previous_ = g_current;
     g_current = this;
     Time::state() = Time::State{};
@@ -54,9 +52,7 @@ void Engine::Call(Component* c, void (Component::*step)(), const char* what) {
         (c->*step)();
     } catch (const std::exception& e) {
         Log::Error(std::string(what) + " of " + c->name() + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c->name() + " failed");
-    }
+    } catch (...) { Log::Error(std::string(what) + " of " + c->name() + " failed"); }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +250,7 @@ void Engine::TeardownComponent(Component* c) {
     if (c->created_) {
         c->created_ = false;
         Call(c, &Component::OnDestroy, "OnDestroy");
-        tasks_->StopOwnedBy(c, false);  // OnDestroy may have started some
+        tasks_->StopOwnedBy(c, false); // OnDestroy may have started some
     }
 }
 
@@ -359,19 +355,16 @@ int Engine::AddHook(FramePhase phase, std::function<void()> hook, int order) {
 
 void Engine::RemoveHook(int id) {
     for (auto& list : hooks_)
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }),
-                   list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }), list.end());
 }
 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
     for (size_t i = 0; i < list.size(); ++i) {
-        auto fn = list[i].fn;  // a hook may remove hooks
+        auto fn = list[i].fn; // a hook may remove hooks
         try {
             if (fn) fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Frame hook failed: ") + e.what());
-        }
+        } catch (const std::exception& e) { Log::Error(std::string("Frame hook failed: ") + e.what()); }
     }
 }
 
@@ -380,7 +373,7 @@ void Engine::FlushStarts() {
         Component* c = pendingStarts_[i].get();
         if (!c) continue;
         c->startQueued_ = false;
-        if (c->started_ || !c->enableState_) continue;  // re-queued at its next enable
+        if (c->started_ || !c->enableState_) continue; // re-queued at its next enable
         c->started_ = true;
         Call(c, &Component::Start, "Start");
     }
@@ -453,9 +446,7 @@ void Engine::SetApplicationPaused(bool paused) {
         if (Component* c = behaviours_[i]) {
             try {
                 c->OnApplicationPause(paused);
-            } catch (...) {
-                Log::Error("OnApplicationPause of " + c->name() + " failed");
-            }
+            } catch (...) { Log::Error("OnApplicationPause of " + c->name() + " failed"); }
         }
 }
 
@@ -465,9 +456,7 @@ void Engine::SetApplicationFocused(bool focused) {
         if (Component* c = behaviours_[i]) {
             try {
                 c->OnApplicationFocus(focused);
-            } catch (...) {
-                Log::Error("OnApplicationFocus of " + c->name() + " failed");
-            }
+            } catch (...) { Log::Error("OnApplicationFocus of " + c->name() + " failed"); }
         }
 }
 
@@ -522,8 +511,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not registered");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not registered");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -571,9 +559,7 @@ void Engine::ActivateScene(AsyncOperation& op) {
         BuildScope scope;
         try {
             if (builder) builder();
-        } catch (const std::exception& e) {
-            Log::Error("Building scene " + op.sceneName_ + " failed: " + e.what());
-        }
+        } catch (const std::exception& e) { Log::Error("Building scene " + op.sceneName_ + " failed: " + e.what()); }
     }
     op.progress_ = 1.0f;
     op.done_ = true;
@@ -586,8 +572,6 @@ void Engine::ActivateScene(AsyncOperation& op) {
 
 void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    return Engine::Current().Instantiate(prefab, parent);
-}
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Engine::Current().Instantiate(prefab, parent); }
 
 } // namespace hideout

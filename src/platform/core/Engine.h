@@ -34,7 +34,7 @@ using Prefab = std::function<GameObject*()>;
 class Engine {
 public:
     Engine();
-    ~Engine();  // tears everything down like a quit
+    ~Engine(); // tears everything down like a quit
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -59,7 +59,7 @@ public:
     int RegisterScene(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(registry_.size()); }
     const std::string& SceneNameAt(int buildIndex) const;
-    int BuildIndexOf(std::string_view name) const;   // -1 when unknown
+    int BuildIndexOf(std::string_view name) const; // -1 when unknown
     // Null (and an error in the log) when the scene is not registered.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
@@ -181,9 +181,7 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
         return Engine::Current().LoadSceneAsync(name);
     }
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
-        return Engine::Current().LoadSceneAsync(buildIndex);
-    }
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) { return Engine::Current().LoadSceneAsync(buildIndex); }
     static bool LoadScene(std::string_view name) { return Engine::Current().LoadScene(name); }
     static const Scene& GetActiveScene() { return Engine::Current().activeScene(); }
     static int sceneCountInBuildSettings() { return Engine::Current().sceneCount(); }

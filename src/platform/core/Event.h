@@ -30,8 +30,7 @@ public:
     // Free or static function handler with no listener object.
     void Subscribe(void (*function)(Args...)) {
         if (!function) return;
-        entries_.push_back(Entry{nullptr, std::make_shared<FunctionKey>(function),
-                                 [function](Args... a) { function(a...); }});
+        entries_.push_back(Entry{nullptr, std::make_shared<FunctionKey>(function), [function](Args... a) { function(a...); }});
     }
     void Unsubscribe(void (*function)(Args...)) {
         FunctionKey key(function);
@@ -40,8 +39,8 @@ public:
 
     // Any callable, identified by the listener and a key the caller chooses (often `this`).
     void Subscribe(Object* listener, const void* key, std::function<void(Args...)> handler) {
-        entries_.push_back(Entry{listener ? listener->token() : nullptr,
-                                 std::make_shared<OpaqueKey>(listener, key), std::move(handler)});
+        entries_.push_back(
+            Entry{listener ? listener->token() : nullptr, std::make_shared<OpaqueKey>(listener, key), std::move(handler)});
     }
     void Unsubscribe(Object* listener, const void* key) {
         OpaqueKey k(listener, key);

@@ -41,8 +41,7 @@ fs::path TempNameFor(const fs::path& file) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O2.
     std::string name(1, '.');
     name += file.filename().string();
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(salt % 1000000007ull);
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(salt % 1000000007ull);
     return file.parent_path() / name;
 }
 
@@ -73,8 +72,7 @@ std::optional<std::string> FileUtil::ReadFile(const fs::path& file, std::uintmax
         std::streamsize n = in.gcount();
         if (n <= 0) break;
         if (bytes.size() + static_cast<std::uintmax_t>(n) > maxBytes) {
-            Log::Warning("Refusing to read " + file.string() + ": larger than " + std::to_string(maxBytes) +
-                         " bytes");
+            Log::Warning("Refusing to read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<size_t>(n));

@@ -13,8 +13,7 @@ public:
     static constexpr std::uintmax_t kDefaultMaxReadBytes = 64ull * 1024 * 1024;
 
     // The whole file as bytes; nullopt if it is missing, unreadable, not a regular file or larger than maxBytes.
-    static std::optional<std::string> ReadFile(const std::filesystem::path& file,
-                                               std::uintmax_t maxBytes = kDefaultMaxReadBytes);
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kDefaultMaxReadBytes);
 
     // Writes a temporary file beside the target, syncs it and renames it over the target, so readers
     // see the old or the new content, never a mix. Creates parent folders. Logs and returns false on failure.

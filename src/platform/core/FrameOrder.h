@@ -19,12 +19,12 @@ namespace hideout {
 // Platform modules plug into the phases that are hooks (Engine::AddHook) without the core knowing them.
 enum class FramePhase {
     Input,
-    Physics,      // inside each fixed step, after FixedUpdate
+    Physics, // inside each fixed step, after FixedUpdate
     Animation,
     Navigation,
     CameraBrain,
     Render,
-    EndOfFrame,   // before the end-of-frame tasks
+    EndOfFrame, // before the end-of-frame tasks
     Count
 };
 

@@ -47,9 +47,7 @@ GameObject* GameObject::parentObject() const {
 
 size_t GameObject::childCount() const { return transform_ ? transform_->children().size() : 0; }
 
-GameObject* GameObject::child(size_t index) const {
-    return transform_->children()[index]->gameObject();
-}
+GameObject* GameObject::child(size_t index) const { return transform_->children()[index]->gameObject(); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();

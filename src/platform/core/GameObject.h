@@ -76,14 +76,13 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     template <class T>
-    static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out,
-                                  bool firstOnly);
+    static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool awakePending_ = false;  // built inside a build scope that has not ended yet
+    bool awakePending_ = false; // built inside a build scope that has not ended yet
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -121,8 +120,7 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-void GameObject::CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out,
-                                   bool firstOnly) {
+void GameObject::CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     for (auto& c : go->components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {

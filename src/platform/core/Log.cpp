@@ -14,9 +14,12 @@ std::vector<Log::Capture*>& Captures() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -48,8 +51,7 @@ Log::Capture::~Capture() {
 bool Log::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 int Log::Capture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 } // namespace hideout

@@ -44,11 +44,21 @@ bool IsUtf8(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         size_t extra = 0;
         uint32_t cp = 0;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + extra >= s.size()) return false;
         for (size_t k = 1; k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
@@ -75,7 +85,10 @@ EntryResult ReadEntry(const json& entry, Value& out, std::string& why) {
     const std::string& tag = first.key();
     const json& v = first.value();
     if (tag == "int") {
-        if (!v.is_number_integer()) { why = "int entry holds no integer"; return EntryResult::Corrupt; }
+        if (!v.is_number_integer()) {
+            why = "int entry holds no integer";
+            return EntryResult::Corrupt;
+        }
         if (v.is_number_unsigned()) {
             if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
                 why = "int out of range";
@@ -93,7 +106,10 @@ EntryResult ReadEntry(const json& entry, Value& out, std::string& why) {
         return EntryResult::Ok;
     }
     if (tag == "float") {
-        if (!v.is_number()) { why = "float entry holds no number"; return EntryResult::Corrupt; }
+        if (!v.is_number()) {
+            why = "float entry holds no number";
+            return EntryResult::Corrupt;
+        }
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
             why = "float out of range";
@@ -103,7 +119,10 @@ EntryResult ReadEntry(const json& entry, Value& out, std::string& why) {
         return EntryResult::Ok;
     }
     if (tag == "string") {
-        if (!v.is_string()) { why = "string entry holds no string"; return EntryResult::Corrupt; }
+        if (!v.is_string()) {
+            why = "string entry holds no string";
+            return EntryResult::Corrupt;
+        }
         out = v.get<std::string>();
         return EntryResult::Ok;
     }
@@ -114,25 +133,38 @@ EntryResult ReadEntry(const json& entry, Value& out, std::string& why) {
 // Parses the whole file; on failure returns nullopt and the reason.
 std::optional<Values> Parse(const std::string& text, const fs::path& file, std::string& why) {
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) { why = "not valid JSON"; return std::nullopt; }
-    if (!doc.is_object()) { why = "not a JSON object"; return std::nullopt; }
+    if (doc.is_discarded()) {
+        why = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
     const auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != kVersion) {
         why = "unsupported version";
         return std::nullopt;
     }
     const auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) { why = "no values object"; return std::nullopt; }
+    if (values == doc.end() || !values->is_object()) {
+        why = "no values object";
+        return std::nullopt;
+    }
     Values out;
     for (const auto& [key, entry] : values->items()) {
         Value v;
         std::string entryWhy;
         switch (ReadEntry(entry, v, entryWhy)) {
-        case EntryResult::Ok: out.insert_or_assign(key, std::move(v)); break;
-        case EntryResult::Skip:
-            Log::Warning("Preference file " + file.string() + ": skipped \"" + key + "\": " + entryWhy);
-            break;
-        case EntryResult::Corrupt: why = "\"" + key + "\": " + entryWhy; return std::nullopt;
+            case EntryResult::Ok:
+                out.insert_or_assign(key, std::move(v));
+                break;
+            case EntryResult::Skip:
+                Log::Warning("Preference file " + file.string() + ": skipped \"" + key + "\": " + entryWhy);
+                break;
+            case EntryResult::Corrupt:
+                why = "\"" + key + "\": " + entryWhy;
+                return std::nullopt;
         }
     }
     return out;
@@ -145,12 +177,11 @@ void SetAside(const fs::path& file, const std::string& why) {
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
-        Log::Warning("Preference file " + file.string() + " is corrupt (" + why +
-                     "); read as empty; could not keep it as " + aside.string() + ": " + ec.message());
+        Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty; could not keep it as " +
+                     aside.string() + ": " + ec.message());
         return;
     }
-    Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty, kept as " +
-                 aside.string());
+    Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty, kept as " + aside.string());
 }
 
 void ReadFileInto(State& s) {
@@ -204,9 +235,7 @@ void Set(std::string_view key, Value value) {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key).value_or(defaultValue); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    return Get<float>(key).value_or(defaultValue);
-}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key).value_or(defaultValue); }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -257,9 +286,12 @@ bool PlayerPrefs::Save() {
         Loaded();
         json values = json::object();
         for (const auto& [key, value] : s.values) {
-            if (const int* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
-            else if (const float* f = std::get_if<float>(&value)) values[key] = {{"float", *f}};
-            else values[key] = {{"string", std::get<std::string>(value)}};
+            if (const int* i = std::get_if<int>(&value))
+                values[key] = {{"int", *i}};
+            else if (const float* f = std::get_if<float>(&value))
+                values[key] = {{"float", *f}};
+            else
+                values[key] = {{"string", std::get<std::string>(value)}};
         }
         std::string text;
         try {

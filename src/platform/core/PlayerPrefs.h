@@ -14,9 +14,9 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-    static void SetFloat(std::string_view key, float value);   // non-finite values are refused
+    static void SetFloat(std::string_view key, float value); // non-finite values are refused
     static std::string GetString(std::string_view key, std::string defaultValue = "");
-    static void SetString(std::string_view key, std::string_view value);   // key and value must be UTF-8
+    static void SetString(std::string_view key, std::string_view value); // key and value must be UTF-8
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

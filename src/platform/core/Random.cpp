@@ -27,7 +27,7 @@ void RandomStream::InitState(uint64_t seed) {
     s_[1] = static_cast<uint32_t>(a >> 32);
     s_[2] = static_cast<uint32_t>(b);
     s_[3] = static_cast<uint32_t>(b >> 32);
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;  // the all-zero state never leaves zero
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1; // the all-zero state never leaves zero
 }
 
 uint32_t RandomStream::NextUInt() {

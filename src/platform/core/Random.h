@@ -17,12 +17,12 @@ public:
     void InitState(uint64_t seed);
     uint32_t NextUInt();
 
-    float value();                              // [0, 1], both ends included
-    float Range(float min, float max);          // [min, max], both ends included; reversed bounds are ordered
-    int Range(int min, int maxExclusive);       // [min, maxExclusive); min when maxExclusive <= min
-    Vector2 insideUnitCircle();                 // uniform, length <= 1
-    Vector3 insideUnitSphere();                 // uniform, length <= 1
-    Vector3 onUnitSphere();                     // uniform, length 1
+    float value();                        // [0, 1], both ends included
+    float Range(float min, float max);    // [min, max], both ends included; reversed bounds are ordered
+    int Range(int min, int maxExclusive); // [min, maxExclusive); min when maxExclusive <= min
+    Vector2 insideUnitCircle();           // uniform, length <= 1
+    Vector3 insideUnitSphere();           // uniform, length <= 1
+    Vector3 onUnitSphere();               // uniform, length 1
 
 private:
     uint32_t s_[4];

@@ -20,7 +20,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { token_.reset(); ptr_ = nullptr; }
+    void reset() {
+        token_.reset();
+        ptr_ = nullptr;
+    }
 
     // Two handles are equal when they name the same live object; all empty handles are equal.
     template <class U>
@@ -32,7 +35,9 @@ public:
 
     // Dynamic cast through the handle: empty when the target is gone or of another type.
     template <class U>
-    Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
 private:
     std::shared_ptr<ObjectToken> token_;

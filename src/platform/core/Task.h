@@ -20,20 +20,20 @@ enum class TaskWait { None, NextFrame, EndOfFrame, GameTime, RealTime, Condition
 
 // The bookkeeping of one started task (its outermost coroutine and whatever it awaits).
 struct TaskState {
-    std::coroutine_handle<> root;     // outermost frame, destroyed by the scheduler
-    std::coroutine_handle<> resume;   // innermost suspended frame
+    std::coroutine_handle<> root;   // outermost frame, destroyed by the scheduler
+    std::coroutine_handle<> resume; // innermost suspended frame
     TaskWait wait = TaskWait::None;
     double until = 0;
     int64_t issuedFrame = 0;
     int64_t issuedEndPass = 0;
     std::function<bool()> condition;
-    Component* owner = nullptr;       // cleared when the task ends
-    std::shared_ptr<ObjectToken> ownerToken;  // for restarting after the end
-    std::string name;                 // delayed calls carry their name
-    bool stopOnDeactivate = true;     // frame tasks stop with their object; delayed calls do not
+    Component* owner = nullptr;              // cleared when the task ends
+    std::shared_ptr<ObjectToken> ownerToken; // for restarting after the end
+    std::string name;                        // delayed calls carry their name
+    bool stopOnDeactivate = true;            // frame tasks stop with their object; delayed calls do not
     bool running = false;
     bool finished = false;
-    std::function<Task<void>()> factory;  // set when the task can be restarted
+    std::function<Task<void>()> factory; // set when the task can be restarted
 };
 
 namespace detail {
@@ -76,7 +76,9 @@ struct TaskPromise : TaskPromiseBase<T> {
     std::optional<T> value;
     Task<T> get_return_object() noexcept;
     template <class U>
-    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
 };
 
 template <>
@@ -155,14 +157,18 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const { detail::Park(h, TaskWait::NextFrame); }
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::Park(h, TaskWait::NextFrame);
+    }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const { detail::Park(h, TaskWait::EndOfFrame); }
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::Park(h, TaskWait::EndOfFrame);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -206,8 +212,7 @@ struct WaitUntil {
 };
 
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> c)
-        : WaitUntil([c = std::move(c)] { return !c || !c(); }) {}
+    explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c || !c(); }) {}
 };
 
 // Handle to a started task: stop it, ask whether it still runs, or restart it when it was started
@@ -223,7 +228,7 @@ public:
     explicit operator bool() const { return IsRunning(); }
 
 private:
-    std::shared_ptr<TaskState> state_;  // kept after the end, so that a restart still knows its factory
+    std::shared_ptr<TaskState> state_; // kept after the end, so that a restart still knows its factory
 };
 
 } // namespace hideout

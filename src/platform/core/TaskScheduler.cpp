@@ -21,9 +21,7 @@ void ReportTaskFailure(const TaskState* state) {
     std::string what = "unknown error";
     try {
         throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
+    } catch (const std::exception& e) { what = e.what(); } catch (...) {
     }
     std::string owner = state && state->owner ? state->owner->name() : std::string("?");
     Log::Error("Frame task of " + owner + " failed: " + what);
@@ -33,8 +31,7 @@ void ReportTaskFailure(const TaskState* state) {
 TaskScheduler::TaskScheduler() = default;
 TaskScheduler::~TaskScheduler() { StopAll(); }
 
-std::shared_ptr<TaskState> TaskScheduler::Start(Task<void> task, Component* owner, std::string name,
-                                                bool stopOnDeactivate,
+std::shared_ptr<TaskState> TaskScheduler::Start(Task<void> task, Component* owner, std::string name, bool stopOnDeactivate,
                                                 std::function<Task<void>()> factory) {
     auto s = std::make_shared<TaskState>();
     s->factory = std::move(factory);
@@ -69,7 +66,7 @@ void TaskScheduler::Resume(const std::shared_ptr<TaskState>& keep) {
 void TaskScheduler::Finish(TaskState& s) {
     s.finished = true;
     s.wait = TaskWait::None;
-    if (s.running) return;  // destroyed once it has suspended
+    if (s.running) return; // destroyed once it has suspended
     if (s.root) {
         auto root = s.root;
         s.root = {};
@@ -98,40 +95,45 @@ void TaskScheduler::StopOwnedBy(const Component* owner, bool deactivation) {
 void TaskScheduler::StopNamed(const Component* owner, const std::string& name) {
     for (size_t i = 0; i < tasks_.size(); ++i) {
         auto s = tasks_[i];
-        if (s->owner == owner && s->root && !s->finished && !s->name.empty() &&
-            (name.empty() || s->name == name))
-            Finish(*s);
+        if (s->owner == owner && s->root && !s->finished && !s->name.empty() && (name.empty() || s->name == name)) Finish(*s);
     }
 }
 
 bool TaskScheduler::HasNamed(const Component* owner, const std::string& name) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& s) {
-        return s->owner == owner && s->root && !s->finished && s->name == name;
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [&](const auto& s) { return s->owner == owner && s->root && !s->finished && s->name == name; });
 }
 
 bool TaskScheduler::HasAnyNamed(const Component* owner) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& s) {
-        return s->owner == owner && s->root && !s->finished && !s->name.empty();
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [&](const auto& s) { return s->owner == owner && s->root && !s->finished && !s->name.empty(); });
 }
 
 void TaskScheduler::RunDue() {
     const int64_t frame = Time::frameCount();
     const double gameNow = Time::timeAsDouble();
     const double realNow = Time::unscaledTimeAsDouble();
-    const size_t count = tasks_.size();  // tasks started during this pass already ran
+    const size_t count = tasks_.size(); // tasks started during this pass already ran
     for (size_t i = 0; i < count; ++i) {
         TaskState& s = *tasks_[i];
         if (!s.root || s.finished || s.running || s.issuedFrame >= frame) continue;
         bool due = false;
         switch (s.wait) {
-        case TaskWait::NextFrame: due = true; break;
-        case TaskWait::GameTime: due = gameNow >= s.until; break;
-        case TaskWait::RealTime: due = realNow >= s.until; break;
-        case TaskWait::Condition: due = !s.condition || s.condition(); break;
-        case TaskWait::EndOfFrame:
-        case TaskWait::None: break;
+            case TaskWait::NextFrame:
+                due = true;
+                break;
+            case TaskWait::GameTime:
+                due = gameNow >= s.until;
+                break;
+            case TaskWait::RealTime:
+                due = realNow >= s.until;
+                break;
+            case TaskWait::Condition:
+                due = !s.condition || s.condition();
+                break;
+            case TaskWait::EndOfFrame:
+            case TaskWait::None:
+                break;
         }
         if (due && s.root && !s.finished) Resume(tasks_[i]);
     }
@@ -160,15 +162,14 @@ void TaskScheduler::StopAll() {
 }
 
 size_t TaskScheduler::liveCount() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                             [](const auto& s) { return s->root && !s->finished; }));
+    return static_cast<size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& s) { return s->root && !s->finished; }));
 }
 
 void TaskScheduler::Compact() {
     if (!dirty_) return;
     dirty_ = false;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& s) { return !s->root; }),
-                 tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& s) { return !s->root; }), tasks_.end());
 }
 
 bool TaskHandle::IsRunning() const { return state_ && state_->root && !state_->finished; }

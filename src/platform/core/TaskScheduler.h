@@ -15,8 +15,8 @@ public:
     ~TaskScheduler();
 
     // Runs the task at once up to its first wait.
-    std::shared_ptr<TaskState> Start(Task<void> task, Component* owner, std::string name,
-                                     bool stopOnDeactivate, std::function<Task<void>()> factory);
+    std::shared_ptr<TaskState> Start(Task<void> task, Component* owner, std::string name, bool stopOnDeactivate,
+                                     std::function<Task<void>()> factory);
     void Stop(const std::shared_ptr<TaskState>& state);
     // Stops the tasks of `owner`; with `deactivation` only those that stop with their object.
     void StopOwnedBy(const Component* owner, bool deactivation);
@@ -25,8 +25,8 @@ public:
     bool HasNamed(const Component* owner, const std::string& name) const;
     bool HasAnyNamed(const Component* owner) const;
 
-    void RunDue();         // after Update: everything but the end-of-frame waits
-    void RunEndOfFrame();  // after rendering
+    void RunDue();        // after Update: everything but the end-of-frame waits
+    void RunEndOfFrame(); // after rendering
     void StopAll();
 
     size_t liveCount() const;

@@ -10,9 +10,9 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-    static float deltaTime();          // game seconds of this frame (fixed step inside FixedUpdate)
+    static float deltaTime(); // game seconds of this frame (fixed step inside FixedUpdate)
     static float unscaledDeltaTime();
-    static float time();               // game seconds since start (fixed time inside FixedUpdate)
+    static float time(); // game seconds since start (fixed time inside FixedUpdate)
     static float unscaledTime();
     static float realtimeSinceStartup();
     static double timeAsDouble();
@@ -20,7 +20,7 @@ public:
     static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float fixedTime();
     static float timeScale();
-    static void setTimeScale(float scale);   // negative and non-finite values are refused
+    static void setTimeScale(float scale); // negative and non-finite values are refused
     static int64_t frameCount();
     static bool inFixedTimeStep();
 

@@ -15,9 +15,7 @@ void Trace::Emit(std::string_view ev, const nlohmann::ordered_json& fields) {
     if (!sink) return;
     try {
         sink(ev, fields);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Trace failed: ") + e.what());
-    }
+    } catch (const std::exception& e) { Log::Error(std::string("Trace failed: ") + e.what()); }
 }
 
 bool Trace::enabled() { return static_cast<bool>(CurrentSink()); }

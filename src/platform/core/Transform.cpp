@@ -19,18 +19,14 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).normalized();
@@ -47,17 +43,11 @@ Vector3 Transform::lossyScale() const {
     return Vector3::Scale(parent_->lossyScale(), localScale_);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return localToWorldMatrix().MultiplyPoint3x4(p);
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return worldToLocalMatrix().MultiplyPoint3x4(p);
-}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
-Vector3 Transform::TransformVector(const Vector3& v) const {
-    return localToWorldMatrix().MultiplyVector(v);
-}
+Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 
 void Transform::Translate(const Vector3& offset, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(offset) : offset));
@@ -153,7 +143,7 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
-    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (parent && parent->IsChildOf(this)) return; // would make a cycle
     GameObject* go = gameObject();
     const bool wasActive = go->activeInHierarchy();
     const Vector3 worldPos = position();
@@ -170,8 +160,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (parent_) {
             Vector3 ps = parent_->lossyScale();
             auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-            localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                                  safeDiv(worldScale.z, ps.z));
+            localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
         } else {
             localScale_ = worldScale;
         }

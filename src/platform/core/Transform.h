@@ -17,11 +17,17 @@ public:
     Transform();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -52,9 +58,7 @@ public:
     void Rotate(const Vector3& axis, float angleDegrees, Space space = Space::Self);
     void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::up());
-    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
-        LookAt(target.position(), worldUp);
-    }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     Transform* parent() const { return parent_; }
     // Keeps the world pose by default; the object's active state follows its new parent.

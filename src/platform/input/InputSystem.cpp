@@ -87,9 +87,7 @@ void InputSystem::SetMouseSimulatesTouch(bool simulate) {
     mouseSimulatesTouch_ = simulate;
 }
 
-void InputSystem::SetVirtualJoystick(Vector2 direction) {
-    pendingJoystick_ = {ClampAxis(direction.x), ClampAxis(direction.y)};
-}
+void InputSystem::SetVirtualJoystick(Vector2 direction) { pendingJoystick_ = {ClampAxis(direction.x), ClampAxis(direction.y)}; }
 
 void InputSystem::Reset() {
     current_ = InputSnapshot{};
@@ -111,36 +109,36 @@ InputSystem::TouchTrack* InputSystem::FindTrack(int finger) {
 bool InputSystem::ApplyTouch(const RawEvent& e) {
     TouchTrack* track = FindTrack(e.code);
     switch (e.kind) {
-    case Kind::TouchDown:
-        if (!track) {
-            TouchTrack t;
-            t.touch.fingerId = e.code;
-            t.touch.position = t.touch.rawPosition = t.framePosition = e.position;
-            t.touch.tapCount = 1;
-            t.touch.phase = TouchPhase::Began;
-            t.began = true;
-            tracks_.push_back(t);
+        case Kind::TouchDown:
+            if (!track) {
+                TouchTrack t;
+                t.touch.fingerId = e.code;
+                t.touch.position = t.touch.rawPosition = t.framePosition = e.position;
+                t.touch.tapCount = 1;
+                t.touch.phase = TouchPhase::Began;
+                t.began = true;
+                tracks_.push_back(t);
+                return true;
+            }
+            if (track->finished) return false;
+            track->touch.position = track->touch.rawPosition = e.position;
             return true;
-        }
-        if (track->finished) return false;
-        track->touch.position = track->touch.rawPosition = e.position;
-        return true;
-    case Kind::TouchMove:
-        if (!track) return true;
-        if (track->finished) return false;
-        track->touch.position = track->touch.rawPosition = e.position;
-        return true;
-    case Kind::TouchUp:
-    case Kind::TouchCancel:
-        if (!track) return true;
-        // A touch shows Began and its end in different frames.
-        if (track->began || track->finished) return false;
-        if (e.kind == Kind::TouchUp) track->touch.position = track->touch.rawPosition = e.position;
-        track->touch.phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-        track->finished = true;
-        return true;
-    default:
-        return true;
+        case Kind::TouchMove:
+            if (!track) return true;
+            if (track->finished) return false;
+            track->touch.position = track->touch.rawPosition = e.position;
+            return true;
+        case Kind::TouchUp:
+        case Kind::TouchCancel:
+            if (!track) return true;
+            // A touch shows Began and its end in different frames.
+            if (track->began || track->finished) return false;
+            if (e.kind == Kind::TouchUp) track->touch.position = track->touch.rawPosition = e.position;
+            track->touch.phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+            track->finished = true;
+            return true;
+        default:
+            return true;
     }
 }
 
@@ -179,9 +177,8 @@ void InputSystem::NewFrame(float unscaledDeltaTime) {
     s.mouseDelta_ = {};
     s.scrollDelta_ = {};
 
-    std::erase_if(tracks_, [](const TouchTrack& t) {
-        return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(
+        tracks_, [](const TouchTrack& t) { return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled; });
     for (auto& t : tracks_) {
         t.framePosition = t.touch.position;
         t.began = t.finished = false;
@@ -195,55 +192,55 @@ void InputSystem::NewFrame(float unscaledDeltaTime) {
     for (const RawEvent& e : events) {
         const auto index = static_cast<std::size_t>(e.code);
         switch (e.kind) {
-        case Kind::KeyDown:
-            if (!s.keys_.test(index)) {
-                s.keys_.set(index);
-                s.keysDown_.set(index);
-            }
-            break;
-        case Kind::KeyUp:
-            if (s.keys_.test(index)) {
-                s.keys_.reset(index);
-                s.keysUp_.set(index);
-            }
-            break;
-        case Kind::MouseButtonDown:
-            if (!s.buttons_.test(index)) {
-                s.buttons_.set(index);
-                s.buttonsDown_.set(index);
-            }
-            break;
-        case Kind::MouseButtonUp:
-            if (s.buttons_.test(index)) {
-                s.buttons_.reset(index);
-                s.buttonsUp_.set(index);
-            }
-            break;
-        case Kind::MouseMove:
-            // The first known position is no motion.
-            if (e.hasDelta) {
-                s.mouseDelta_ += e.delta;
-            } else if (mousePositionKnown_) {
-                s.mouseDelta_ += e.position - s.mousePosition_;
-            }
-            s.mousePosition_ = e.position;
-            mousePositionKnown_ = true;
-            break;
-        case Kind::Scroll:
-            s.scrollDelta_ += e.delta;
-            break;
-        case Kind::TouchDown:
-        case Kind::TouchMove:
-        case Kind::TouchUp:
-        case Kind::TouchCancel:
-            if (Contains(blocked, e.code) || !ApplyTouch(e)) {
-                if (!Contains(blocked, e.code)) blocked.push_back(e.code);
-                deferred.push_back(e);
-            }
-            break;
-        case Kind::ReleaseAll:
-            ApplyReleaseAll(deferred, blocked);
-            break;
+            case Kind::KeyDown:
+                if (!s.keys_.test(index)) {
+                    s.keys_.set(index);
+                    s.keysDown_.set(index);
+                }
+                break;
+            case Kind::KeyUp:
+                if (s.keys_.test(index)) {
+                    s.keys_.reset(index);
+                    s.keysUp_.set(index);
+                }
+                break;
+            case Kind::MouseButtonDown:
+                if (!s.buttons_.test(index)) {
+                    s.buttons_.set(index);
+                    s.buttonsDown_.set(index);
+                }
+                break;
+            case Kind::MouseButtonUp:
+                if (s.buttons_.test(index)) {
+                    s.buttons_.reset(index);
+                    s.buttonsUp_.set(index);
+                }
+                break;
+            case Kind::MouseMove:
+                // The first known position is no motion.
+                if (e.hasDelta) {
+                    s.mouseDelta_ += e.delta;
+                } else if (mousePositionKnown_) {
+                    s.mouseDelta_ += e.position - s.mousePosition_;
+                }
+                s.mousePosition_ = e.position;
+                mousePositionKnown_ = true;
+                break;
+            case Kind::Scroll:
+                s.scrollDelta_ += e.delta;
+                break;
+            case Kind::TouchDown:
+            case Kind::TouchMove:
+            case Kind::TouchUp:
+            case Kind::TouchCancel:
+                if (Contains(blocked, e.code) || !ApplyTouch(e)) {
+                    if (!Contains(blocked, e.code)) blocked.push_back(e.code);
+                    deferred.push_back(e);
+                }
+                break;
+            case Kind::ReleaseAll:
+                ApplyReleaseAll(deferred, blocked);
+                break;
         }
     }
     queue_ = std::move(deferred);

@@ -48,8 +48,19 @@ public:
     void Reset();
 
 private:
-    enum class Kind { KeyDown, KeyUp, MouseMove, MouseButtonDown, MouseButtonUp, Scroll,
-                      TouchDown, TouchMove, TouchUp, TouchCancel, ReleaseAll };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseButtonDown,
+        MouseButtonUp,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        ReleaseAll
+    };
     struct RawEvent {
         explicit RawEvent(Kind k, int c = 0, Vector2 p = {}, Vector2 d = {}, bool withDelta = false)
             : kind(k), code(c), position(p), delta(d), hasDelta(withDelta) {}

@@ -13,9 +13,7 @@ class PointerTargets {
 public:
     using Finder = std::function<std::optional<Vector2>(std::string_view name)>;
     static void SetFinder(Finder finder) { finder_() = std::move(finder); }
-    static std::optional<Vector2> Find(std::string_view name) {
-        return finder_() ? finder_()(name) : std::nullopt;
-    }
+    static std::optional<Vector2> Find(std::string_view name) { return finder_() ? finder_()(name) : std::nullopt; }
 
 private:
     static Finder& finder_() {

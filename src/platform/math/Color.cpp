@@ -22,12 +22,10 @@ void ToHSV(float offset, float dominant, float one, float two, float& h, float& 
     }
     h /= 6.0f;
     if (h < 0.0f) h += 1.0f;
-    if (h >= 1.0f) h -= 1.0f;  // a tiny negative hue rounds up to exactly 1
+    if (h >= 1.0f) h -= 1.0f; // a tiny negative hue rounds up to exactly 1
 }
 
-float ToLinear(float c) {
-    return c <= 0.04045f ? c / 12.92f : static_cast<float>(std::pow((c + 0.055) / 1.055, 2.4));
-}
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : static_cast<float>(std::pow((c + 0.055) / 1.055, 2.4)); }
 
 float ToGamma(float c) {
     return c <= 0.0031308f ? c * 12.92f : static_cast<float>(1.055 * std::pow(double(c), 1.0 / 2.4) - 0.055);
@@ -56,12 +54,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float q = v * (1.0f - s * t);
         const float u = v * (1.0f - s * (1.0f - t));
         switch (sector) {
-            case 1: out = {q, v, p, 1.0f}; break;
-            case 2: out = {p, v, u, 1.0f}; break;
-            case 3: out = {p, q, v, 1.0f}; break;
-            case 4: out = {u, p, v, 1.0f}; break;
-            case 5: out = {v, p, q, 1.0f}; break;
-            default: out = {v, u, p, 1.0f}; break;  // 0, and 6 when the hue rounds up to a full turn
+            case 1:
+                out = {q, v, p, 1.0f};
+                break;
+            case 2:
+                out = {p, v, u, 1.0f};
+                break;
+            case 3:
+                out = {p, q, v, 1.0f};
+                break;
+            case 4:
+                out = {u, p, v, 1.0f};
+                break;
+            case 5:
+                out = {v, p, q, 1.0f};
+                break;
+            default:
+                out = {v, u, p, 1.0f};
+                break; // 0, and 6 when the hue rounds up to a full turn
         }
     }
     if (!hdr) {

@@ -44,9 +44,7 @@ struct Color {
     constexpr bool operator!=(const Color& o) const { return !(*this == o); }
     constexpr bool Equals(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 
-    static constexpr Color Lerp(const Color& a, const Color& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
-    }
+    static constexpr Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static constexpr Color LerpUnclamped(const Color& a, const Color& b, float t) {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }

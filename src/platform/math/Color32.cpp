@@ -3,7 +3,7 @@
 namespace hideout {
 
 std::uint8_t Color32::ToByte(float c) {
-    if (!(c > 0.0f)) return 0;  // also NaN
+    if (!(c > 0.0f)) return 0; // also NaN
     if (c >= 1.0f) return 255;
     return static_cast<std::uint8_t>(Mathf::Round(c * 255.0f));
 }

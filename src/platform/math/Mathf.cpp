@@ -22,7 +22,7 @@ int ToIntSaturated(float f) {
 
 float Mathf::Round(float f) {
     if (!std::isfinite(f)) return f;
-    float r = std::round(f);  // ties away from zero
+    float r = std::round(f); // ties away from zero
     if (std::fabs(f - std::trunc(f)) == 0.5f) r = 2.0f * std::round(f * 0.5f);
     return r;
 }
@@ -31,9 +31,7 @@ int Mathf::RoundToInt(float f) { return ToIntSaturated(Round(f)); }
 int Mathf::FloorToInt(float f) { return ToIntSaturated(std::floor(f)); }
 int Mathf::CeilToInt(float f) { return ToIntSaturated(std::ceil(f)); }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -46,9 +44,7 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -67,8 +63,7 @@ float Mathf::SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                        float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
     smoothTime = Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -88,8 +83,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                             float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
@@ -120,7 +115,7 @@ int Mathf::ClosestPowerOfTwo(int value) {
     if (value <= 0) return 0;
     const int next = NextPowerOfTwo(value);
     const int prev = next >> 1;
-    if (value >= next) return next;  // exact power, or past 2^30
+    if (value >= next) return next; // exact power, or past 2^30
     return (value - prev < next - value) ? prev : next;
 }
 

@@ -47,19 +47,13 @@ struct Mathf {
     // 1 for zero and positive values.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 
-    static constexpr float Clamp(float value, float min, float max) {
-        return value < min ? min : (value > max ? max : value);
-    }
-    static constexpr int Clamp(int value, int min, int max) {
-        return value < min ? min : (value > max ? max : value);
-    }
+    static constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // 0 when a == b.
-    static constexpr float InverseLerp(float a, float b, float value) {
-        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-    }
+    static constexpr float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
     // Lerp along the shorter arc.
     static float LerpAngle(float a, float b, float t);
     static float MoveTowards(float current, float target, float maxDelta);
@@ -71,11 +65,11 @@ struct Mathf {
     static float PingPong(float t, float length);
     static float SmoothStep(float from, float to, float t);
     // Critically damped spring towards target; currentVelocity carries the state between calls.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
     // As SmoothDamp, target first brought to within 180 degrees of current; the result is not wrapped.
-    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                                 float maxSpeed, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
     static bool Approximately(float a, float b);
 
     static bool IsFinite(float f) { return std::isfinite(f); }

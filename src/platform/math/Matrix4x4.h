@@ -17,9 +17,7 @@ struct Matrix4x4 {
         SetColumn(3, c3);
     }
 
-    static constexpr Matrix4x4 identity() {
-        return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    }
+    static constexpr Matrix4x4 identity() { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}; }
     static constexpr Matrix4x4 zero() { return {}; }
 
     constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }

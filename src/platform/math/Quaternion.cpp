@@ -13,7 +13,7 @@ constexpr double kDeg2Rad = 3.14159265358979323846 / 180.0;
 float WrapDegrees(double deg) {
     deg = std::fmod(deg, 360.0);
     if (deg < 0.0) deg += 360.0;
-    float f = static_cast<float>(deg) + 0.0f;  // + 0 turns -0 into 0
+    float f = static_cast<float>(deg) + 0.0f; // + 0 turns -0 into 0
     if (f >= 360.0f) f = 0.0f;
     return f;
 }
@@ -180,13 +180,11 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         wb = std::sin(t * theta) / sinT;
     }
     wb *= sign;
-    return Normalize({float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z),
-                      float(wa * a.w + wb * b.w)});
+    return Normalize(
+        {float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z), float(wa * a.w + wb * b.w)});
 }
 
-Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     const float wb = Dot(a, b) < 0.0f ? -t : t;

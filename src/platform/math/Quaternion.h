@@ -23,10 +23,8 @@ struct Quaternion {
 
     // Applies o first, then this.
     constexpr Quaternion operator*(const Quaternion& o) const {
-        return {w * o.x + x * o.w + y * o.z - z * o.y,
-                w * o.y + y * o.w + z * o.x - x * o.z,
-                w * o.z + z * o.w + x * o.y - y * o.x,
-                w * o.w - x * o.x - y * o.y - z * o.z};
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     Vector3 operator*(const Vector3& v) const;
     Quaternion& operator*=(const Quaternion& o) { return *this = *this * o; }
@@ -36,9 +34,7 @@ struct Quaternion {
     constexpr bool operator!=(const Quaternion& o) const { return !(*this == o); }
     constexpr bool Equals(const Quaternion& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
 
-    static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
+    static constexpr float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     Quaternion Inverse() const { return Inverse(*this); }
     static Quaternion Inverse(const Quaternion& q);
     // Angle between two rotations in degrees, [0, 180].

@@ -6,8 +6,8 @@ namespace {
 
 // Rect with non-negative width and height covering the same area.
 Rect Ordered(const Rect& r) {
-    return Rect::MinMaxRect(Mathf::Min(r.xMin(), r.xMax()), Mathf::Min(r.yMin(), r.yMax()),
-                            Mathf::Max(r.xMin(), r.xMax()), Mathf::Max(r.yMin(), r.yMax()));
+    return Rect::MinMaxRect(Mathf::Min(r.xMin(), r.xMax()), Mathf::Min(r.yMin(), r.yMax()), Mathf::Max(r.xMin(), r.xMax()),
+                            Mathf::Max(r.yMin(), r.yMax()));
 }
 
 } // namespace

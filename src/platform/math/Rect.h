@@ -13,8 +13,7 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
-    constexpr Rect(const Vector2& position, const Vector2& size)
-        : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(const Vector2& position, const Vector2& size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     static constexpr Rect zero() { return {}; }
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
@@ -32,14 +31,31 @@ struct Rect {
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
     // The setters of one edge keep the opposite edge where it is.
-    constexpr void SetXMin(float v) { float old = xMax(); x = v; width = old - x; }
-    constexpr void SetYMin(float v) { float old = yMax(); y = v; height = old - y; }
+    constexpr void SetXMin(float v) {
+        float old = xMax();
+        x = v;
+        width = old - x;
+    }
+    constexpr void SetYMin(float v) {
+        float old = yMax();
+        y = v;
+        height = old - y;
+    }
     constexpr void SetXMax(float v) { width = v - x; }
     constexpr void SetYMax(float v) { height = v - y; }
-    constexpr void SetPosition(const Vector2& p) { x = p.x; y = p.y; }
-    constexpr void SetSize(const Vector2& s) { width = s.x; height = s.y; }
+    constexpr void SetPosition(const Vector2& p) {
+        x = p.x;
+        y = p.y;
+    }
+    constexpr void SetSize(const Vector2& s) {
+        width = s.x;
+        height = s.y;
+    }
     // Moves the rect, keeping its size.
-    constexpr void SetCenter(const Vector2& c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
+    constexpr void SetCenter(const Vector2& c) {
+        x = c.x - width * 0.5f;
+        y = c.y - height * 0.5f;
+    }
 
     // Min edges inside, max edges outside. With allowInverse a negative width or height also works.
     bool Contains(const Vector2& point, bool allowInverse = false) const;

@@ -22,10 +22,26 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     // Approximate: squared distance below 1e-10.
     constexpr bool operator==(const Vector2& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
@@ -40,9 +56,7 @@ struct Vector2 {
 
     static constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
-    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
-    }
+    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
@@ -55,14 +69,10 @@ struct Vector2 {
     // Turned 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
-    }
-    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
-    }
-    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
+    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 };
 
 constexpr Vector2 operator*(float s, const Vector2& v) { return v * s; }

@@ -47,8 +47,8 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - planeNormal * (Dot(v, planeNormal) / sq);
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

@@ -40,15 +40,9 @@ struct Vector4 {
     constexpr float sqrMagnitude() const { return Dot(*this, *this); }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
 
-    static constexpr float Dot(const Vector4& a, const Vector4& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
-    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
-    }
-    static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-        return a + (b - a) * Mathf::Clamp01(t);
-    }
+    static constexpr float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
 };
 
 constexpr Vector4 operator*(float s, const Vector4& v) { return v * s; }

@@ -36,13 +36,27 @@ protected:
     }
 };
 
-struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
-struct NavDeleter { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryDeleter { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct NavDeleter {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
 
 dtQueryFilter MakeFilter(int areaMask) {
     dtQueryFilter filter;
@@ -66,7 +80,7 @@ float NavMeshPath::Length() const {
 struct NavMesh::Data {
     std::unique_ptr<dtNavMesh, NavDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    float extent = 0.0f;  // largest side of the baked box
+    float extent = 0.0f; // largest side of the baked box
 };
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine) {
@@ -95,9 +109,9 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMesh
         Log::Error("NavMesh bake failed: " + why);
         return false;
     };
-    if (!Positive(s.agentRadius) || !Positive(s.agentHeight) || !std::isfinite(s.agentMaxClimb) ||
-        s.agentMaxClimb < 0.0f || !std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f ||
-        s.agentMaxSlope >= 90.0f || !Positive(s.cellSize) || !Positive(s.cellHeight))
+    if (!Positive(s.agentRadius) || !Positive(s.agentHeight) || !std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0.0f ||
+        !std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f || s.agentMaxSlope >= 90.0f || !Positive(s.cellSize) ||
+        !Positive(s.cellHeight))
         return fail("bad settings");
 
     float bmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
@@ -170,8 +184,7 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMesh
             const Vector3& a = src.vertices[static_cast<size_t>(tris[t * 3])];
             const Vector3& b = src.vertices[static_cast<size_t>(tris[t * 3 + 1])];
             const Vector3& c = src.vertices[static_cast<size_t>(tris[t * 3 + 2])];
-            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + s.cellHeight)
-                continue;
+            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + s.cellHeight) continue;
             std::copy_n(&tris[t * 3], 3, &tris[kept * 3]);
             areas[static_cast<size_t>(kept++)] = areas[static_cast<size_t>(t)];
         }
@@ -189,18 +202,17 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMesh
     solid.reset();
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return fail("erosion failed " + ctx.lastError);
-    const bool regions = s.partition == NavMeshPartition::Monotone
-                             ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
-                             : rcBuildDistanceField(&ctx, *chf) &&
-                                   rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    const bool regions =
+        s.partition == NavMeshPartition::Monotone
+            ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+            : rcBuildDistanceField(&ctx, *chf) && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     if (!regions) return fail("regions failed " + ctx.lastError);
 
     std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail("contours failed " + ctx.lastError);
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-        return fail("polygons failed " + ctx.lastError);
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons failed " + ctx.lastError);
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("detail mesh failed " + ctx.lastError);
@@ -281,8 +293,8 @@ NavMesh::Location NavMesh::MoveAlongSurface(const Location& from, const Vector3&
     float result[3];
     dtPolyRef visited[16];
     int visitedCount = 0;
-    if (dtStatusFailed(data_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly), &from.position.x, &to.x,
-                                                      &filter, result, visited, &visitedCount, 16)) ||
+    if (dtStatusFailed(data_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly), &from.position.x, &to.x, &filter, result,
+                                                      visited, &visitedCount, 16)) ||
         visitedCount == 0)
         return from;
     Location out{visited[visitedCount - 1], FromArray(result)};
@@ -309,21 +321,19 @@ bool NavMesh::Path(const Location& from, const Location& to, NavMeshPath& path, 
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
     const dtStatus status = data_->query->findPath(static_cast<dtPolyRef>(from.poly), static_cast<dtPolyRef>(to.poly),
-                                                   &from.position.x, &to.position.x, &filter, polys, &count,
-                                                   kMaxPathPolys);
+                                                   &from.position.x, &to.position.x, &filter, polys, &count, kMaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return false;
     Vector3 end = to.position;
     const bool partial = polys[count - 1] != static_cast<dtPolyRef>(to.poly);
     if (partial) {
         float closest[3];
-        if (dtStatusFailed(data_->query->closestPointOnPoly(polys[count - 1], &to.position.x, closest, nullptr)))
-            return false;
+        if (dtStatusFailed(data_->query->closestPointOnPoly(polys[count - 1], &to.position.x, closest, nullptr))) return false;
         end = FromArray(closest);
     }
     float straight[kMaxCorners * 3];
     int cornerCount = 0;
-    if (dtStatusFailed(data_->query->findStraightPath(&from.position.x, &end.x, polys, count, straight, nullptr,
-                                                      nullptr, &cornerCount, kMaxCorners)) ||
+    if (dtStatusFailed(data_->query->findStraightPath(&from.position.x, &end.x, polys, count, straight, nullptr, nullptr,
+                                                      &cornerCount, kMaxCorners)) ||
         cornerCount == 0)
         return false;
     path.corners.reserve(static_cast<size_t>(cornerCount));
@@ -369,8 +379,8 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, i
     float normal[3];
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
-    if (dtStatusFailed(nav->data_->query->raycast(static_cast<dtPolyRef>(start.poly), &start.position.x, &to.x,
-                                                   &filter, &t, normal, polys, &count, kMaxPathPolys)))
+    if (dtStatusFailed(nav->data_->query->raycast(static_cast<dtPolyRef>(start.poly), &start.position.x, &to.x, &filter, &t,
+                                                  normal, polys, &count, kMaxPathPolys)))
         return false;
     const bool blocked = t <= 1.0f;
     const Vector3 end = blocked ? Vector3::LerpUnclamped(start.position, to, t) : to;

@@ -10,7 +10,7 @@ namespace hideout {
 
 namespace {
 
-constexpr float kArrived = 1e-3f;   // closer than this to the end counts as there
+constexpr float kArrived = 1e-3f; // closer than this to the end counts as there
 constexpr int kMaxSegmentsPerStep = 8;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
@@ -38,8 +38,7 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::Locate(const Vector3& surfacePoint) {
     NavMesh* nav = mesh_ ? mesh_ : NavMesh::Current();
-    const NavMesh::Location loc = nav ? nav->FindNearest(surfacePoint, NavMesh::kSnapExtents, areaMask)
-                                      : NavMesh::Location{};
+    const NavMesh::Location loc = nav ? nav->FindNearest(surfacePoint, NavMesh::kSnapExtents, areaMask) : NavMesh::Location{};
     if (loc.poly == 0) {
         poly_ = 0;
         return false;
@@ -103,15 +102,13 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::AdvanceCorner() {
-    while (corner_ + 1 < path_.corners.size() && Flat(path_.corners[corner_] - position_).magnitude() < kArrived)
-        ++corner_;
+    while (corner_ + 1 < path_.corners.size() && Flat(path_.corners[corner_] - position_).magnitude() < kArrived) ++corner_;
 }
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasPath_ || path_.corners.empty()) return 0.0f;
     float d = Vector3::Distance(position_, path_.corners[corner_]);
-    for (size_t i = corner_ + 1; i < path_.corners.size(); ++i)
-        d += Vector3::Distance(path_.corners[i - 1], path_.corners[i]);
+    for (size_t i = corner_ + 1; i < path_.corners.size(); ++i) d += Vector3::Distance(path_.corners[i - 1], path_.corners[i]);
     return d;
 }
 
@@ -181,8 +178,7 @@ void NavMeshAgent::Step(float dt) {
             const Vector3 offset = Flat(corner - position_);
             const float d = offset.magnitude();
             const bool reach = d <= budget;
-            const Vector3 target = reach ? Vector3(corner.x, position_.y, corner.z)
-                                         : position_ + offset * (budget / d);
+            const Vector3 target = reach ? Vector3(corner.x, position_.y, corner.z) : position_ + offset * (budget / d);
             const NavMesh::Location loc = nav->MoveAlongSurface({poly_, position_}, target, areaMask);
             const float moved = Flat(loc.position - position_).magnitude();
             poly_ = loc.poly;
@@ -193,8 +189,7 @@ void NavMeshAgent::Step(float dt) {
         }
         AdvanceCorner();
         // At the end: land exactly on it so the remaining distance reads 0.
-        if (corner_ + 1 == path_.corners.size() &&
-            Vector3::Distance(position_, path_.corners.back()) < kArrived)
+        if (corner_ + 1 == path_.corners.size() && Vector3::Distance(position_, path_.corners.back()) < kArrived)
             position_ = path_.corners.back();
     } else if (currentSpeed > 0.0f) {
         // Coasting to a halt: stopped, arrived or without a path.

@@ -16,13 +16,13 @@ public:
     NavMeshAgent();
     ~NavMeshAgent() override;
 
-    float speed = 3.5f;            // m/s
-    float acceleration = 8.0f;     // m/s^2
-    float angularSpeed = 120.0f;   // deg/s
+    float speed = 3.5f;          // m/s
+    float acceleration = 8.0f;   // m/s^2
+    float angularSpeed = 120.0f; // deg/s
     float stoppingDistance = 0.0f;
-    float radius = 0.5f;           // informative: the mesh keeps the baked agent radius from walls
+    float radius = 0.5f; // informative: the mesh keeps the baked agent radius from walls
     float height = 2.0f;
-    float baseOffset = 0.0f;       // the transform sits this high above the mesh surface
+    float baseOffset = 0.0f; // the transform sits this high above the mesh surface
     bool autoBraking = true;
     bool updatePosition = true;
     bool updateRotation = true;
@@ -71,14 +71,14 @@ private:
     NavMesh* mesh_ = nullptr;
     int generation_ = -1;
     uint64_t poly_ = 0;
-    Vector3 position_;        // on the surface
-    Vector3 written_;         // last transform position we wrote or read
+    Vector3 position_; // on the surface
+    Vector3 written_;  // last transform position we wrote or read
     bool placed_ = false;
     bool isStopped_ = false;
     bool hasPath_ = false;
     Vector3 destination_;
     NavMeshPath path_;
-    size_t corner_ = 0;       // next corner to walk to
+    size_t corner_ = 0; // next corner to walk to
     Vector3 velocity_;
     Vector3 desiredVelocity_;
 };

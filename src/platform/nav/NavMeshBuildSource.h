@@ -12,7 +12,7 @@ class Mesh;
 // Triangles of the level's static geometry in world space. Non-walkable sources still block.
 struct NavMeshBuildSource {
     std::vector<Vector3> vertices;
-    std::vector<uint32_t> indices;  // three per triangle, front faces clockwise seen from outside
+    std::vector<uint32_t> indices; // three per triangle, front faces clockwise seen from outside
     bool walkable = true;
 };
 

@@ -33,8 +33,7 @@ bool PaintBrush::PaintAt(const Vector3& worldPoint) {
 }
 
 bool PaintBrush::RaycastPaintables(const Ray& ray, PaintHit& hit, float maxDistance) {
-    if (!Mathf::IsFinite(ray.origin) || !Mathf::IsFinite(ray.direction) || ray.direction.sqrMagnitude() == 0.0f)
-        return false;
+    if (!Mathf::IsFinite(ray.origin) || !Mathf::IsFinite(ray.direction) || ray.direction.sqrMagnitude() == 0.0f) return false;
     float best = maxDistance;
     bool found = false;
     for (Paintable* p : Paintable::All()) {

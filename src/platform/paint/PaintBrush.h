@@ -23,8 +23,7 @@ public:
     bool PaintAt(const Vector3& worldPoint);
 
     // The closest hit of the ray on the triangles of the enabled paintables (both faces count).
-    static bool RaycastPaintables(const Ray& ray, PaintHit& hit,
-                                  float maxDistance = std::numeric_limits<float>::infinity());
+    static bool RaycastPaintables(const Ray& ray, PaintHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
 };
 
 } // namespace hideout

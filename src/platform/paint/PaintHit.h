@@ -10,7 +10,7 @@ class Paintable;
 struct PaintHit {
     Paintable* paintable = nullptr;
     Vector3 point;
-    Vector3 normal;       // of the triangle's front face, world space
+    Vector3 normal; // of the triangle's front face, world space
     float distance = 0.0f;
     Vector2 uv;
     int triangleIndex = -1;

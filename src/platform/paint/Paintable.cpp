@@ -19,9 +19,7 @@ std::vector<Paintable*>& Registry() {
 
 constexpr int kCellsPerAxis = 16;
 
-float Edge(const Vector2& a, const Vector2& b, const Vector2& p) {
-    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-}
+float Edge(const Vector2& a, const Vector2& b, const Vector2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 } // namespace
 
@@ -125,7 +123,7 @@ void Paintable::BuildMap(const Mesh& mesh) {
         const Vector2 p0 = mesh.uv[i0] * fs, p1 = mesh.uv[i1] * fs, p2 = mesh.uv[i2] * fs;
         if (!Mathf::IsFinite(p0) || !Mathf::IsFinite(p1) || !Mathf::IsFinite(p2)) continue;
         const float area = Edge(p0, p1, p2);
-        if (!(std::fabs(area) > 1e-12f)) continue;  // degenerate
+        if (!(std::fabs(area) > 1e-12f)) continue; // degenerate
         const float inv = 1.0f / area;
         // Texel range of the UV box, clamped while still a float.
         auto texel = [size](float f) { return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(size - 1))); };
@@ -220,10 +218,10 @@ int Paintable::PaintSphere(const Vector3& worldCenter, float radius, const Color
     const float gmin[3] = {gridMin_.x, gridMin_.y, gridMin_.z};
     const float csize[3] = {cellSize_.x, cellSize_.y, cellSize_.z};
     for (int a = 0; a < 3; ++a) {
-        const float half = radius * std::sqrt(toLocal(a, 0) * toLocal(a, 0) + toLocal(a, 1) * toLocal(a, 1) +
-                                              toLocal(a, 2) * toLocal(a, 2));
+        const float half =
+            radius * std::sqrt(toLocal(a, 0) * toLocal(a, 0) + toLocal(a, 1) * toLocal(a, 1) + toLocal(a, 2) * toLocal(a, 2));
         const float from = (centre[a] - half - gmin[a]) / csize[a], to = (centre[a] + half - gmin[a]) / csize[a];
-        if (!(to >= 0.0f) || !(from < static_cast<float>(cells_[a]))) return 0;  // outside the grid (or NaN)
+        if (!(to >= 0.0f) || !(from < static_cast<float>(cells_[a]))) return 0; // outside the grid (or NaN)
         lo[a] = static_cast<int>(std::max(from, 0.0f));
         hi[a] = static_cast<int>(std::min(to, static_cast<float>(cells_[a] - 1)));
     }
@@ -231,8 +229,7 @@ int Paintable::PaintSphere(const Vector3& worldCenter, float radius, const Color
     // World radius of a cell around its centre: the farthest of its corners.
     const Vector3 h = cellSize_ * 0.5f;
     float cellRadius2 = 0.0f;
-    for (int k = 0; k < 4; ++k)
-        cellRadius2 = std::max(cellRadius2, sqrWorld({(k & 1) ? -h.x : h.x, (k & 2) ? -h.y : h.y, h.z}));
+    for (int k = 0; k < 4; ++k) cellRadius2 = std::max(cellRadius2, sqrWorld({(k & 1) ? -h.x : h.x, (k & 2) ? -h.y : h.y, h.z}));
     const float cellRadius = std::sqrt(cellRadius2);
     int painted = 0;
     for (int z = lo[2]; z <= hi[2]; ++z) {
@@ -242,7 +239,7 @@ int Paintable::PaintSphere(const Vector3& worldCenter, float radius, const Color
                 const uint32_t begin = cellStart_[cell], end = cellStart_[cell + 1];
                 if (begin == end) continue;
                 const Vector3 cmin = gridMin_ + Vector3::Scale(cellSize_, Vector3(float(x), float(y), float(z))) - c;
-                if (std::sqrt(sqrWorld(cmin + h)) - cellRadius > radius) continue;  // wholly outside
+                if (std::sqrt(sqrWorld(cmin + h)) - cellRadius > radius) continue; // wholly outside
                 // A cell whose corners are all inside the sphere is inside it whole.
                 bool whole = true;
                 for (int k = 0; k < 8 && whole; ++k) {

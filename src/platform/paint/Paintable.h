@@ -53,7 +53,7 @@ protected:
 
 private:
     struct Texel {
-        Vector3 local;  // surface point, object space
+        Vector3 local; // surface point, object space
         uint16_t x, y;
     };
     bool EnsureReady();
@@ -61,7 +61,7 @@ private:
     void BuildMap(const Mesh& mesh);
 
     std::shared_ptr<Texture2D> texture_;
-    Ref<MeshRenderer> setUpRenderer_;  // whose materials were copied
+    Ref<MeshRenderer> setUpRenderer_; // whose materials were copied
     std::shared_ptr<Mesh> mappedMesh_;
     uint64_t mappedVersion_ = 0;
     bool meshUsable_ = false;
@@ -69,7 +69,7 @@ private:
 
     // Texels sorted into a grid of cells over the object-space box of their points.
     std::vector<Texel> texels_;
-    std::vector<uint32_t> cellStart_;  // cells + 1 offsets into texels_
+    std::vector<uint32_t> cellStart_; // cells + 1 offsets into texels_
     Vector3 gridMin_;
     Vector3 cellSize_{1.0f, 1.0f, 1.0f};
     int cells_[3] = {1, 1, 1};

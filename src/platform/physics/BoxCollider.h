@@ -8,7 +8,7 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(const Vector3& size, const Vector3& center = Vector3::zero()) : center(center), size(size) {}
 
-    Vector3 center = Vector3::zero();  // local space
+    Vector3 center = Vector3::zero(); // local space
     Vector3 size = Vector3::one();
 
 protected:

@@ -29,9 +29,7 @@ constexpr float kDegToRad = 0.0174532925f;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-ObjectEntry* EntryOf(const btCollisionObject* o) {
-    return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr;
-}
+ObjectEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr; }
 
 // The collider a cast result names: compound results carry the child index.
 ColliderSlot* SlotOfResult(const btCollisionWorld::LocalConvexResult& r) {
@@ -144,9 +142,8 @@ BulletWorld::BulletWorld(PhysicsWorld& owner) : owner_(owner) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
-    world_->setGravity(btVector3(0, 0, 0));  // per body, see ApplyParams
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, 0, 0)); // per body, see ApplyParams
     world_->setForceUpdateAllAabbs(false);
     filter_.world = this;
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
@@ -287,10 +284,10 @@ void BulletWorld::DestroyOwn(ColliderSlot& s) {
 void BulletWorld::MoveSlot(ColliderSlot& s) {
     if (s.inCompound) {
         BodySlot& b = *s.body;
-        if (!b.body || s.childIndex < 0) return;  // rebuilt later
+        if (!b.body || s.childIndex < 0) return; // rebuilt later
         s.local = b.body->getWorldTransform().inverse() * s.PoseFromTransform();
         if (!b.compound) {
-            MarkDirty(b);  // a lone shape moved off the centre of mass
+            MarkDirty(b); // a lone shape moved off the centre of mass
             return;
         }
         b.compound->updateChildTransform(s.childIndex, s.local, true);
@@ -582,8 +579,7 @@ void BulletWorld::SyncCollider(ColliderSlot& s) {
     c.Fields(fields);
     const int layer = s.object->layer();
     const bool trigger = !s.controller && c.isTrigger;
-    if (change == TransformChain::Change::None && !s.scaleStale && fields == s.fields && layer == s.layer &&
-        trigger == s.trigger)
+    if (change == TransformChain::Change::None && !s.scaleStale && fields == s.fields && layer == s.layer && trigger == s.trigger)
         return;
 
     const bool reattach = change == TransformChain::Change::Structure && FindBody(c) != s.body;
@@ -676,8 +672,8 @@ void BulletWorld::SyncJoint(JointSlot& j) {
     Rigidbody* other = joint.connectedBody.get();
     BodySlot* b = other ? other->slot_ : nullptr;
     const bool toWorld = !other;
-    if (j.constraint && (a != j.a || b != j.b || toWorld != j.toWorld || !a || a->generation != j.genA ||
-                         (b && b->generation != j.genB)))
+    if (j.constraint &&
+        (a != j.a || b != j.b || toWorld != j.toWorld || !a || a->generation != j.genA || (b && b->generation != j.genB)))
         RemoveConstraint(j);
     j.a = a;
     j.b = b;
@@ -860,8 +856,7 @@ void BulletWorld::GatherContacts(const std::vector<std::pair<ColliderSlot*, Coll
                         auto seen = approach_.find(key);
                         const ColliderSlot& a = s0->id < s1->id ? *s0 : *s1;
                         const ColliderSlot& b = &a == s0 ? *s1 : *s0;
-                        approaching.emplace(key,
-                                            seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
+                        approaching.emplace(key, seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
                     }
                     continue;
                 }
@@ -905,8 +900,7 @@ void BulletWorld::GatherContacts(const std::vector<std::pair<ColliderSlot*, Coll
 }
 
 btVector3 BulletWorld::VelocityOf(const ColliderSlot& s) const {
-    if (s.body && s.body->body)
-        return s.body->applied.kinematic ? s.body->body->getLinearVelocity() : s.body->velocityBefore;
+    if (s.body && s.body->body) return s.body->applied.kinematic ? s.body->body->getLinearVelocity() : s.body->velocityBefore;
     if (s.controller) return ToBt(s.controller->velocity());
     return btVector3(0, 0, 0);
 }
@@ -967,21 +961,19 @@ void BulletWorld::Deliver(std::vector<Notice>& notices) {
                 auto* listener = dynamic_cast<PhysicsListener*>(comp);
                 try {
                     switch (n.kind) {
-                    case Notice::Kind::TriggerEnter:
-                        listener->OnTriggerEnter(*other);
-                        break;
-                    case Notice::Kind::TriggerExit:
-                        listener->OnTriggerExit(*other);
-                        break;
-                    case Notice::Kind::CollisionEnter:
-                        listener->OnCollisionEnter(side == 0 ? n.forA : n.forB);
-                        break;
+                        case Notice::Kind::TriggerEnter:
+                            listener->OnTriggerEnter(*other);
+                            break;
+                        case Notice::Kind::TriggerExit:
+                            listener->OnTriggerExit(*other);
+                            break;
+                        case Notice::Kind::CollisionEnter:
+                            listener->OnCollisionEnter(side == 0 ? n.forA : n.forB);
+                            break;
                     }
                 } catch (const std::exception& e) {
                     Log::Error("Contact notice of " + comp->name() + " failed: " + e.what());
-                } catch (...) {
-                    Log::Error("Contact notice of " + comp->name() + " failed");
-                }
+                } catch (...) { Log::Error("Contact notice of " + comp->name() + " failed"); }
             }
         }
     }
@@ -1090,8 +1082,7 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     query.all = all;
     broadphase_->rayTest(from, from + dir * reach, query);
     if (all) {
-        std::sort(all->begin(), all->end(),
-                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         return !all->empty();
     }
     if (!query.best) return false;
@@ -1116,8 +1107,8 @@ struct SphereQuery : btCollisionWorld::ConvexResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         best = s;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
     uint32_t mask;
@@ -1128,8 +1119,8 @@ struct SphereQuery : btCollisionWorld::ConvexResultCallback {
 
 } // namespace
 
-bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                             uint32_t mask, QueryTriggerInteraction q, RaycastHit& hit) {
+bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t mask,
+                             QueryTriggerInteraction q, RaycastHit& hit) {
     if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
     if (radius == 0.0f) return Raycast(origin, direction, maxDistance, mask, q, &hit, nullptr);
     if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
@@ -1163,8 +1154,7 @@ bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3&
     world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                             btTransform(btQuaternion::getIdentity(), from + dir * reach), query, 0);
     if (!query.best) return false;
-    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1,
-            hit);
+    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1, hit);
     return true;
 }
 
@@ -1237,11 +1227,11 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Entry(EntryOf(proxy)); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        ColliderSlot* s = filter.Slot(EntryOf(r.m_hitCollisionObject),
-                                      r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        ColliderSlot* s =
+            filter.Slot(EntryOf(r.m_hitCollisionObject), r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!s) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() < 1e-12f) return m_closestHitFraction;
         n.normalize();
         // Touching surfaces the capsule slides along or leaves do not stop it.

@@ -33,13 +33,13 @@ struct ColliderSlot;
 struct ObjectEntry {
     enum class Kind { Collider, Body, Controller };
     Kind kind = Kind::Collider;
-    btCollisionObject* object = nullptr;   // owned by the slot holding the entry
-    std::vector<ColliderSlot*> colliders;  // for a body: in compound child order
+    btCollisionObject* object = nullptr;  // owned by the slot holding the entry
+    std::vector<ColliderSlot*> colliders; // for a body: in compound child order
     uint32_t layerBits = 0;
     bool anySolid = false;
     bool anyTrigger = false;
-    bool phantom = false;                  // a body without solid colliders touches nothing
-    BodySlot* body = nullptr;              // the body it is or moves with
+    bool phantom = false;     // a body without solid colliders touches nothing
+    BodySlot* body = nullptr; // the body it is or moves with
     CharacterController* controller = nullptr;
     const Transform* transform = nullptr;
 
@@ -50,23 +50,23 @@ struct ObjectEntry {
 struct ColliderSlot {
     // Read at every sync: kept together.
     Collider* collider = nullptr;
-    const Transform* transform = nullptr;  // the collider's, cached
+    const Transform* transform = nullptr; // the collider's, cached
     const GameObject* object = nullptr;
     TransformChain chain;
-    ColliderFields fields;  // as last described
+    ColliderFields fields; // as last described
     int layer = 0;
     bool trigger = false;
     bool scaleStale = false;
     bool inCompound = false;
     bool valid = false;
-    BodySlot* body = nullptr;  // attached body
+    BodySlot* body = nullptr; // attached body
 
     CharacterController* controller = nullptr;
     uint64_t id = 0;
-    size_t index = 0;  // in BulletWorld::colliders_
+    size_t index = 0; // in BulletWorld::colliders_
     Vector3 scale = Vector3::one();
     int childIndex = -1;
-    btTransform local = btTransform::getIdentity();  // in the body's frame, when in its compound
+    btTransform local = btTransform::getIdentity(); // in the body's frame, when in its compound
     ShapeInstance shape;
     std::unique_ptr<btCollisionObject> own;
     ObjectEntry ownEntry;
@@ -88,8 +88,7 @@ struct BodySlot {
         Vector3 gravity;
         bool operator==(const Params& o) const {
             return mass == o.mass && drag == o.drag && angularDrag == o.angularDrag && useGravity == o.useGravity &&
-                   kinematic == o.kinematic && constraints == o.constraints && mode == o.mode &&
-                   gravity.Equals(o.gravity);
+                   kinematic == o.kinematic && constraints == o.constraints && mode == o.mode && gravity.Equals(o.gravity);
         }
     };
 
@@ -101,7 +100,7 @@ struct BodySlot {
     std::unique_ptr<btCollisionShape> empty;
     ObjectEntry entry;
     std::vector<ColliderSlot*> attached;
-    btVector3 com{0, 0, 0};  // centre of mass in the object's frame, world units
+    btVector3 com{0, 0, 0}; // centre of mass in the object's frame, world units
     TransformChain chain;
     Vector3 scale = Vector3::one();
     Params applied;
@@ -128,7 +127,7 @@ struct JointSlot {
     uint64_t genA = 0, genB = 0;
     bool framesKnown = false;
     bool toWorld = false;
-    btTransform frameA, frameB;  // in each object's frame (world units); frameB in world when toWorld
+    btTransform frameA, frameB; // in each object's frame (world units); frameB in world when toWorld
 };
 
 struct SweepResult {
@@ -155,10 +154,10 @@ public:
     void Sync(bool beforeStep = false);
     void Step(float seconds);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
-                 QueryTriggerInteraction q, RaycastHit* closest, std::vector<RaycastHit>* all);
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                    uint32_t mask, QueryTriggerInteraction q, RaycastHit& hit);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction q,
+                 RaycastHit* closest, std::vector<RaycastHit>* all);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t mask,
+                    QueryTriggerInteraction q, RaycastHit& hit);
     // Returns whether anything overlaps; fills `out` when given.
     bool OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q,
                        std::vector<Collider*>* out);
@@ -202,7 +201,7 @@ private:
         ColliderSlot* sb = nullptr;
         btVector3 point{0, 0, 0};
         btVector3 normalTowardA{0, 1, 0};
-        btVector3 relativeVelocity{0, 0, 0};  // a minus b
+        btVector3 relativeVelocity{0, 0, 0}; // a minus b
     };
     struct PairKey {
         uint64_t a, b;
@@ -270,8 +269,8 @@ private:
         ColliderFields fields;
         int layer = 0;
         bool triggerField = false;
-        bool onBody = false;  // on its body's own object: moves only with the body
-        bool simple = false;  // nothing pending and at most one link: the quick check is complete
+        bool onBody = false; // on its body's own object: moves only with the body
+        bool simple = false; // nothing pending and at most one link: the quick check is complete
     };
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<Watch> watch_;

@@ -13,7 +13,7 @@ public:
     Vector3 center = Vector3::zero();
     float radius = 0.5f;
     float height = 2.0f;
-    int direction = 1;  // 0 x, 1 y, 2 z
+    int direction = 1; // 0 x, 1 y, 2 z
 
 protected:
     void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;

@@ -21,9 +21,9 @@ struct Mover {
     BulletWorld& world;
     ColliderSlot& slot;
     float skin;
-    float minWalkY;    // cos(slopeLimit)
+    float minWalkY; // cos(slopeLimit)
     float stepOffset;
-    float footY;       // bottom of the capsule before the move
+    float footY; // bottom of the capsule before the move
     uint32_t flags = 0;
     bool steep = false;
 
@@ -66,7 +66,7 @@ struct Mover {
             btVector3 left = remaining / len * (len - moved);
             const btVector3& n = hit.normal;
             if (Walkable(n) && hit.point.y() - footY <= stepOffset + 0.01f) {
-                left -= n * left.dot(n);  // up the slope
+                left -= n * left.dot(n); // up the slope
                 remaining = left;
                 continue;
             }
@@ -108,7 +108,7 @@ struct Mover {
             steep = true;
             flags |= CharacterController::Sides;
             btVector3 left = motion / len * (len - moved);
-            motion = left - hit.normal * left.dot(hit.normal);  // slide down the steep face
+            motion = left - hit.normal * left.dot(hit.normal); // slide down the steep face
         }
     }
 

@@ -18,10 +18,10 @@ public:
 
     CharacterController();
 
-    Vector3 center = Vector3::zero();  // local space
+    Vector3 center = Vector3::zero(); // local space
     float radius = 0.5f;
     float height = 2.0f;
-    float slopeLimit = 45.0f;  // degrees
+    float slopeLimit = 45.0f; // degrees
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;

@@ -13,8 +13,8 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;
     GameObject* gameObject = nullptr;
     Vector3 point;
-    Vector3 normal;            // points from the other collider towards this one
-    Vector3 relativeVelocity;  // this side's velocity minus the other's, before the step
+    Vector3 normal;           // points from the other collider towards this one
+    Vector3 relativeVelocity; // this side's velocity minus the other's, before the step
 };
 
 } // namespace hideout

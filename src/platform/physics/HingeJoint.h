@@ -4,7 +4,7 @@
 namespace hideout {
 
 struct JointLimits {
-    float min = 0.0f;  // degrees
+    float min = 0.0f; // degrees
     float max = 0.0f;
 };
 

@@ -17,8 +17,8 @@ public:
     ~Joint() override;
 
     Ref<Rigidbody> connectedBody;
-    Vector3 anchor = Vector3::zero();          // this object's local space
-    Vector3 axis = Vector3(1.0f, 0.0f, 0.0f);  // this object's local space
+    Vector3 anchor = Vector3::zero();         // this object's local space
+    Vector3 axis = Vector3(1.0f, 0.0f, 0.0f); // this object's local space
 
     bool isBuilt() const;
 

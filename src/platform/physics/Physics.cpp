@@ -10,13 +10,12 @@ namespace {
 BulletWorld& World() { return PhysicsWorld::Current().bullet(); }
 } // namespace
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask, QTI query) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QTI query) {
     return World().Raycast(origin, direction, maxDistance, layerMask, query, &hit, nullptr);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                      QTI query) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask, QTI query) {
     return World().Raycast(origin, direction, maxDistance, layerMask, query, nullptr, nullptr);
 }
 
@@ -39,8 +38,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, query);
 }
 
-bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask, QTI query) {
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QTI query) {
     return World().SphereCast(origin, radius, direction, maxDistance, layerMask, query, hit);
 }
 
@@ -56,13 +55,9 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
 
 Vector3 Physics::ClosestPoint(const Vector3& point, Collider& collider) { return collider.ClosestPoint(point); }
 
-void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    World().IgnoreLayerCollision(layerA, layerB, ignore);
-}
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) { World().IgnoreLayerCollision(layerA, layerB, ignore); }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
-    return World().GetIgnoreLayerCollision(layerA, layerB);
-}
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return World().GetIgnoreLayerCollision(layerA, layerB); }
 
 void Physics::SyncTransforms() { World().Sync(); }
 

@@ -28,9 +28,8 @@ public:
 
     static inline bool queriesHitTriggers = true;
 
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
-                        QTI query = QTI::UseGlobal);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        uint32_t layerMask = kDefaultRaycastLayers, QTI query = QTI::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         uint32_t layerMask = kDefaultRaycastLayers, QTI query = QTI::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
@@ -38,21 +37,17 @@ public:
     static bool Raycast(const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                         QTI query = QTI::UseGlobal);
     // One hit per collider, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = kInfinity,
-                                              uint32_t layerMask = kDefaultRaycastLayers,
-                                              QTI query = QTI::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                                              uint32_t layerMask = kDefaultRaycastLayers, QTI query = QTI::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              uint32_t layerMask = kDefaultRaycastLayers,
-                                              QTI query = QTI::UseGlobal);
+                                              uint32_t layerMask = kDefaultRaycastLayers, QTI query = QTI::UseGlobal);
     // hit.distance is how far the sphere's centre travelled; hit.point lies on the surface touched.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
-                           QTI query = QTI::UseGlobal);
+                           float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers, QTI query = QTI::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, uint32_t layerMask = kDefaultRaycastLayers,
                             QTI query = QTI::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                                uint32_t layerMask = kAllLayers, QTI query = QTI::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask = kAllLayers,
+                                                QTI query = QTI::UseGlobal);
     // The point of the collider nearest to `point`; `point` itself when it is inside.
     static Vector3 ClosestPoint(const Vector3& point, Collider& collider);
 

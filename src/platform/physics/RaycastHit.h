@@ -13,7 +13,7 @@ class Transform;
 struct RaycastHit {
     Vector3 point;
     Vector3 normal;
-    float distance = 0.0f;          // along the cast, from its origin
+    float distance = 0.0f; // along the cast, from its origin
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; // the collider's attached body, if any
     int triangleIndex = -1;         // MeshCollider hits only

@@ -72,24 +72,34 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* b = Built(slot_);
     if (!b) {
         switch (mode) {
-        case ForceMode::Impulse: velocity_ += force / m; break;
-        case ForceMode::VelocityChange: velocity_ += force; break;
-        case ForceMode::Force:
-            if (slot_) slot_->pendingForce += ToBt(force);
-            break;
-        case ForceMode::Acceleration:
-            if (slot_) slot_->pendingForce += ToBt(force * m);
-            break;
+            case ForceMode::Impulse:
+                velocity_ += force / m;
+                break;
+            case ForceMode::VelocityChange:
+                velocity_ += force;
+                break;
+            case ForceMode::Force:
+                if (slot_) slot_->pendingForce += ToBt(force);
+                break;
+            case ForceMode::Acceleration:
+                if (slot_) slot_->pendingForce += ToBt(force * m);
+                break;
         }
         return;
     }
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(ToBt(force * m)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange:
-        b->setLinearVelocity(b->getLinearVelocity() + ToBt(force) * b->getLinearFactor());
-        break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(force * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + ToBt(force) * b->getLinearFactor());
+            break;
     }
     b->activate(true);
 }
@@ -98,18 +108,23 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (kinematic_ || !Finite(torque)) return;
     btRigidBody* b = Built(slot_);
     if (!b) {
-        if (slot_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration))
-            slot_->pendingTorque += ToBt(torque);
+        if (slot_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration)) slot_->pendingTorque += ToBt(torque);
         return;
     }
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::VelocityChange:
-        b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
-        break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+            break;
     }
     b->activate(true);
 }

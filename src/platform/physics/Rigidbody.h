@@ -40,7 +40,7 @@ public:
     ~Rigidbody() override;
 
     float mass = 1.0f;
-    float drag = 0.0f;          // linear velocity loss per second
+    float drag = 0.0f; // linear velocity loss per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     uint32_t constraints = RigidbodyConstraints::None;
@@ -51,7 +51,7 @@ public:
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);
-    Vector3 angularVelocity() const;  // radians per second, world axes
+    Vector3 angularVelocity() const; // radians per second, world axes
     void SetAngularVelocity(const Vector3& w);
 
     // Force and Acceleration act during the next step; Impulse and VelocityChange at once.

@@ -14,19 +14,19 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule, ConvexMesh, TriangleMesh 
 // that compare equal build the same shape.
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
-    int axis = 1;                 // capsule axis: 0 x, 1 y, 2 z
-    Vector3 center;               // shape origin in the object's frame, scaled but not rotated
-    Vector3 halfExtents;          // box
-    float radius = 0.0f;          // sphere, capsule
-    float halfSegment = 0.0f;     // capsule: half the distance between the cap centres
-    const Mesh* mesh = nullptr;   // meshes: the source, its version and the scale baked in
+    int axis = 1;               // capsule axis: 0 x, 1 y, 2 z
+    Vector3 center;             // shape origin in the object's frame, scaled but not rotated
+    Vector3 halfExtents;        // box
+    float radius = 0.0f;        // sphere, capsule
+    float halfSegment = 0.0f;   // capsule: half the distance between the cap centres
+    const Mesh* mesh = nullptr; // meshes: the source, its version and the scale baked in
     uint64_t meshVersion = 0;
     Vector3 meshScale;
 
     bool operator==(const ShapeDesc& o) const {
         return kind == o.kind && axis == o.axis && center.Equals(o.center) && halfExtents.Equals(o.halfExtents) &&
-               radius == o.radius && halfSegment == o.halfSegment && mesh == o.mesh &&
-               meshVersion == o.meshVersion && meshScale.Equals(o.meshScale);
+               radius == o.radius && halfSegment == o.halfSegment && mesh == o.mesh && meshVersion == o.meshVersion &&
+               meshScale.Equals(o.meshScale);
     }
     bool operator!=(const ShapeDesc& o) const { return !(*this == o); }
 };

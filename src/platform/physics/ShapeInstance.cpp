@@ -22,9 +22,7 @@ constexpr float kHullMargin = 0.01f;
 // Bullet rounds box edges by the margin; kept small so casts stay close to the true box.
 constexpr float kBoxMargin = 0.01f;
 
-btVector3 AxisVector(int axis) {
-    return btVector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f);
-}
+btVector3 AxisVector(int axis) { return btVector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f); }
 
 // Closest point of triangle abc to p, found by the Voronoi region p lies in.
 btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
@@ -60,8 +58,7 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float
 }
 
 // Clips the ray to a box; false when it misses.
-bool RayAabb(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float maxT, float& t0,
-             float& t1) {
+bool RayAabb(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float maxT, float& t0, float& t1) {
     t0 = 0;
     t1 = maxT;
     for (int i = 0; i < 3; ++i) {
@@ -79,8 +76,7 @@ bool RayAabb(const btVector3& o, const btVector3& d, const btVector3& mn, const 
 }
 
 struct ClosestTriangleRay : btTriangleRaycastCallback {
-    ClosestTriangleRay(const btVector3& from, const btVector3& to)
-        : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+    ClosestTriangleRay(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
     btScalar reportHit(const btVector3& normal, btScalar fraction, int /*partId*/, int triangleIndex) override {
         best = fraction;
         hitNormal = normal;
@@ -114,44 +110,43 @@ bool ShapeInstance::Build(const ShapeDesc& s) {
     uv.clear();
     planes.clear();
     desc = s;
-    const float numbers[] = {s.center.x, s.center.y, s.center.z, s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
-                             s.radius, s.halfSegment, s.meshScale.x, s.meshScale.y, s.meshScale.z};
+    const float numbers[] = {s.center.x, s.center.y,    s.center.z,    s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
+                             s.radius,   s.halfSegment, s.meshScale.x, s.meshScale.y,   s.meshScale.z};
     for (float f : numbers)
         if (!std::isfinite(f)) return false;
     switch (s.kind) {
-    case ShapeKind::Box: {
-        const btVector3 half(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z));
-        auto box = std::make_unique<btBoxShape>(half);
-        // The margin lies inside the box; thin boxes need a thinner one.
-        box->setMargin(std::min(kBoxMargin, 0.5f * half[half.minAxis()]));
-        shape = std::move(box);
-        return true;
-    }
-    case ShapeKind::Sphere:
-        shape = std::make_unique<btSphereShape>(std::max(0.0f, s.radius));
-        return true;
-    case ShapeKind::Capsule: {
-        const float r = std::max(0.0f, s.radius), h = 2.0f * std::max(0.0f, s.halfSegment);
-        if (s.axis == 0)
-            shape = std::make_unique<btCapsuleShapeX>(r, h);
-        else if (s.axis == 2)
-            shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        else
-            shape = std::make_unique<btCapsuleShape>(r, h);
-        return true;
-    }
-    case ShapeKind::ConvexMesh:
-    case ShapeKind::TriangleMesh:
-        break;
+        case ShapeKind::Box: {
+            const btVector3 half(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z));
+            auto box = std::make_unique<btBoxShape>(half);
+            // The margin lies inside the box; thin boxes need a thinner one.
+            box->setMargin(std::min(kBoxMargin, 0.5f * half[half.minAxis()]));
+            shape = std::move(box);
+            return true;
+        }
+        case ShapeKind::Sphere:
+            shape = std::make_unique<btSphereShape>(std::max(0.0f, s.radius));
+            return true;
+        case ShapeKind::Capsule: {
+            const float r = std::max(0.0f, s.radius), h = 2.0f * std::max(0.0f, s.halfSegment);
+            if (s.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (s.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShape>(r, h);
+            return true;
+        }
+        case ShapeKind::ConvexMesh:
+        case ShapeKind::TriangleMesh:
+            break;
     }
     const Mesh* mesh = s.mesh;
     if (!mesh || mesh->vertices.empty()) return false;
     vertices.reserve(mesh->vertices.size());
-    for (const Vector3& v : mesh->vertices)
-        vertices.emplace_back(v.x * s.meshScale.x, v.y * s.meshScale.y, v.z * s.meshScale.z);
+    for (const Vector3& v : mesh->vertices) vertices.emplace_back(v.x * s.meshScale.x, v.y * s.meshScale.y, v.z * s.meshScale.z);
     if (s.kind == ShapeKind::ConvexMesh) {
         auto hull = std::make_unique<btConvexHullShape>(&vertices[0].x(), static_cast<int>(vertices.size()),
-                                                         static_cast<int>(sizeof(btVector3)));
+                                                        static_cast<int>(sizeof(btVector3)));
         hull->setMargin(kHullMargin);
         btAlignedObjectArray<btVector3> points, eq;
         for (const auto& v : vertices) points.push_back(v);
@@ -181,121 +176,121 @@ bool ShapeInstance::Build(const ShapeDesc& s) {
 
 float ShapeInstance::Volume() const {
     switch (desc.kind) {
-    case ShapeKind::Box:
-        return 8.0f * std::fabs(desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z);
-    case ShapeKind::Sphere:
-        return 4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
-    case ShapeKind::Capsule:
-        return kPi * desc.radius * desc.radius * (2.0f * desc.halfSegment + 4.0f / 3.0f * desc.radius);
-    case ShapeKind::ConvexMesh: {
-        btVector3 mn, mx;
-        shape->getAabb(btTransform::getIdentity(), mn, mx);
-        const btVector3 e = mx - mn;
-        return e.x() * e.y() * e.z();
-    }
-    case ShapeKind::TriangleMesh:
-        return 0.0f;
+        case ShapeKind::Box:
+            return 8.0f * std::fabs(desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z);
+        case ShapeKind::Sphere:
+            return 4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
+        case ShapeKind::Capsule:
+            return kPi * desc.radius * desc.radius * (2.0f * desc.halfSegment + 4.0f / 3.0f * desc.radius);
+        case ShapeKind::ConvexMesh: {
+            btVector3 mn, mx;
+            shape->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 e = mx - mn;
+            return e.x() * e.y() * e.z();
+        }
+        case ShapeKind::TriangleMesh:
+            return 0.0f;
     }
     return 0.0f;
 }
 
 float ShapeInstance::InscribedRadius() const {
     switch (desc.kind) {
-    case ShapeKind::Box:
-        return std::min({std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z)});
-    case ShapeKind::Sphere:
-    case ShapeKind::Capsule:
-        return desc.radius;
-    case ShapeKind::ConvexMesh: {
-        btVector3 mn, mx;
-        shape->getAabb(btTransform::getIdentity(), mn, mx);
-        const btVector3 e = (mx - mn) * 0.5f;
-        return e[e.minAxis()];
-    }
-    case ShapeKind::TriangleMesh:
-        return 0.0f;
+        case ShapeKind::Box:
+            return std::min({std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z)});
+        case ShapeKind::Sphere:
+        case ShapeKind::Capsule:
+            return desc.radius;
+        case ShapeKind::ConvexMesh: {
+            btVector3 mn, mx;
+            shape->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 e = (mx - mn) * 0.5f;
+            return e[e.minAxis()];
+        }
+        case ShapeKind::TriangleMesh:
+            return 0.0f;
     }
     return 0.0f;
 }
 
-bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const btVector3& dir, float maxDistance,
-                        float& distance, btVector3& normal, int& triangle) const {
+bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const btVector3& dir, float maxDistance, float& distance,
+                        btVector3& normal, int& triangle) const {
     const btTransform inv = pose.inverse();
     const btVector3 o = inv(from);
     const btVector3 d = inv.getBasis() * dir;
     triangle = -1;
     switch (desc.kind) {
-    case ShapeKind::Box: {
-        const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
-        if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
-        float tmin = -1e30f, tmax = 1e30f;
-        int axis = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (std::fabs(o[i]) > h[i]) return false;
-                continue;
+        case ShapeKind::Box: {
+            const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
+            if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
+            float tmin = -1e30f, tmax = 1e30f;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (std::fabs(o[i]) > h[i]) return false;
+                    continue;
+                }
+                float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+                if (t1 > t2) std::swap(t1, t2);
+                if (t1 > tmin) {
+                    tmin = t1;
+                    axis = i;
+                }
+                tmax = std::min(tmax, t2);
+                if (tmin > tmax) return false;
             }
-            float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
-            if (t1 > t2) std::swap(t1, t2);
-            if (t1 > tmin) {
-                tmin = t1;
-                axis = i;
-            }
-            tmax = std::min(tmax, t2);
-            if (tmin > tmax) return false;
+            if (axis < 0 || tmin < 0 || tmin > maxDistance) return false;
+            btVector3 n(0, 0, 0);
+            n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+            distance = tmin;
+            normal = pose.getBasis() * n;
+            return true;
         }
-        if (axis < 0 || tmin < 0 || tmin > maxDistance) return false;
-        btVector3 n(0, 0, 0);
-        n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
-        distance = tmin;
-        normal = pose.getBasis() * n;
-        return true;
-    }
-    case ShapeKind::Sphere: {
-        const float r = desc.radius;
-        if (o.length2() <= r * r) return false;
-        float t;
-        if (!RaySphere(o, d, btVector3(0, 0, 0), r, t) || t > maxDistance) return false;
-        distance = t;
-        normal = pose.getBasis() * ((o + d * t) / r);
-        return true;
-    }
-    case ShapeKind::Capsule: {
-        const float r = desc.radius, hs = desc.halfSegment;
-        const btVector3 a = AxisVector(desc.axis);
-        const float s = std::clamp(o.dot(a), -hs, hs);
-        if ((o - a * s).length2() <= r * r) return false;
-        float best = 1e30f;
-        btVector3 bestN(0, 0, 0);
-        const btVector3 op = o - a * o.dot(a), dp = d - a * d.dot(a);
-        const float A = dp.length2();
-        if (A > 1e-12f) {
-            const float B = op.dot(dp), C = op.length2() - r * r;
-            const float disc = B * B - A * C;
-            if (disc >= 0) {
-                const float t = (-B - std::sqrt(disc)) / A;
-                const btVector3 p = o + d * t;
-                if (t >= 0 && std::fabs(p.dot(a)) <= hs) {
-                    best = t;
-                    bestN = (p - a * p.dot(a)) / r;
+        case ShapeKind::Sphere: {
+            const float r = desc.radius;
+            if (o.length2() <= r * r) return false;
+            float t;
+            if (!RaySphere(o, d, btVector3(0, 0, 0), r, t) || t > maxDistance) return false;
+            distance = t;
+            normal = pose.getBasis() * ((o + d * t) / r);
+            return true;
+        }
+        case ShapeKind::Capsule: {
+            const float r = desc.radius, hs = desc.halfSegment;
+            const btVector3 a = AxisVector(desc.axis);
+            const float s = std::clamp(o.dot(a), -hs, hs);
+            if ((o - a * s).length2() <= r * r) return false;
+            float best = 1e30f;
+            btVector3 bestN(0, 0, 0);
+            const btVector3 op = o - a * o.dot(a), dp = d - a * d.dot(a);
+            const float A = dp.length2();
+            if (A > 1e-12f) {
+                const float B = op.dot(dp), C = op.length2() - r * r;
+                const float disc = B * B - A * C;
+                if (disc >= 0) {
+                    const float t = (-B - std::sqrt(disc)) / A;
+                    const btVector3 p = o + d * t;
+                    if (t >= 0 && std::fabs(p.dot(a)) <= hs) {
+                        best = t;
+                        bestN = (p - a * p.dot(a)) / r;
+                    }
                 }
             }
-        }
-        for (float end : {-hs, hs}) {
-            float t;
-            if (RaySphere(o, d, a * end, r, t) && t < best) {
-                best = t;
-                bestN = (o + d * t - a * end) / r;
+            for (float end : {-hs, hs}) {
+                float t;
+                if (RaySphere(o, d, a * end, r, t) && t < best) {
+                    best = t;
+                    bestN = (o + d * t - a * end) / r;
+                }
             }
+            if (best > maxDistance) return false;
+            distance = best;
+            normal = pose.getBasis() * bestN;
+            return true;
         }
-        if (best > maxDistance) return false;
-        distance = best;
-        normal = pose.getBasis() * bestN;
-        return true;
-    }
-    case ShapeKind::ConvexMesh:
-    case ShapeKind::TriangleMesh:
-        break;
+        case ShapeKind::ConvexMesh:
+        case ShapeKind::TriangleMesh:
+            break;
     }
     btVector3 mn, mx;
     shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -319,8 +314,7 @@ bool ShapeInstance::Ray(const btTransform& pose, const btVector3& from, const bt
         result.m_fraction = 1.0f;
         const btTransform id = btTransform::getIdentity();
         const btQuaternion none = btQuaternion::getIdentity();
-        if (!caster.calcTimeOfImpact(btTransform(none, a), btTransform(none, b), id, id, result))
-            return false;
+        if (!caster.calcTimeOfImpact(btTransform(none, a), btTransform(none, b), id, id, result)) return false;
         if (result.m_normal.length2() <= 1e-4f || result.m_fraction >= 1.0f) return false;
         distance = start + result.m_fraction * span;
         if (distance > maxDistance) return false;
@@ -341,68 +335,68 @@ btVector3 ShapeInstance::ClosestPoint(const btTransform& pose, const btVector3& 
     const btVector3 lp = pose.invXform(p);
     inside = false;
     switch (desc.kind) {
-    case ShapeKind::Box: {
-        const btVector3 q(std::clamp(lp.x(), -std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.x)),
-                          std::clamp(lp.y(), -std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.y)),
-                          std::clamp(lp.z(), -std::fabs(desc.halfExtents.z), std::fabs(desc.halfExtents.z)));
-        if (q == lp) {
-            inside = true;
-            return p;
-        }
-        return pose(q);
-    }
-    case ShapeKind::Sphere: {
-        const float len = lp.length();
-        if (len <= desc.radius) {
-            inside = true;
-            return p;
-        }
-        return pose(lp * (desc.radius / len));
-    }
-    case ShapeKind::Capsule: {
-        const btVector3 a = AxisVector(desc.axis);
-        const btVector3 q = a * std::clamp(lp.dot(a), -desc.halfSegment, desc.halfSegment);
-        const btVector3 d = lp - q;
-        const float len = d.length();
-        if (len <= desc.radius) {
-            inside = true;
-            return p;
-        }
-        return pose(q + d * (desc.radius / len));
-    }
-    case ShapeKind::ConvexMesh: {
-        inside = true;
-        for (const auto& pl : planes)
-            if (pl.dot(lp) + pl[3] > 0) {
-                inside = false;
-                break;
+        case ShapeKind::Box: {
+            const btVector3 q(std::clamp(lp.x(), -std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.x)),
+                              std::clamp(lp.y(), -std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.y)),
+                              std::clamp(lp.z(), -std::fabs(desc.halfExtents.z), std::fabs(desc.halfExtents.z)));
+            if (q == lp) {
+                inside = true;
+                return p;
             }
-        if (inside) return p;
-        btSphereShape point(0.0f);
-        btVoronoiSimplexSolver solver;
-        btGjkPairDetector gjk(&point, static_cast<const btConvexShape*>(shape.get()), &solver, nullptr);
-        btGjkPairDetector::ClosestPointInput in;
-        in.m_transformA = btTransform(btQuaternion::getIdentity(), lp);
-        in.m_transformB = btTransform::getIdentity();
-        btPointCollector out;
-        gjk.getClosestPoints(in, out, nullptr);
-        return out.m_hasResult ? pose(out.m_pointInWorld) : p;
-    }
-    case ShapeKind::TriangleMesh: {
-        btVector3 best = lp;
-        float bestD = 1e30f;
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const btVector3 q = ClosestOnTriangle(lp, vertices[static_cast<size_t>(indices[i])],
-                                                  vertices[static_cast<size_t>(indices[i + 1])],
-                                                  vertices[static_cast<size_t>(indices[i + 2])]);
-            const float d = (q - lp).length2();
-            if (d < bestD) {
-                bestD = d;
-                best = q;
-            }
+            return pose(q);
         }
-        return pose(best);
-    }
+        case ShapeKind::Sphere: {
+            const float len = lp.length();
+            if (len <= desc.radius) {
+                inside = true;
+                return p;
+            }
+            return pose(lp * (desc.radius / len));
+        }
+        case ShapeKind::Capsule: {
+            const btVector3 a = AxisVector(desc.axis);
+            const btVector3 q = a * std::clamp(lp.dot(a), -desc.halfSegment, desc.halfSegment);
+            const btVector3 d = lp - q;
+            const float len = d.length();
+            if (len <= desc.radius) {
+                inside = true;
+                return p;
+            }
+            return pose(q + d * (desc.radius / len));
+        }
+        case ShapeKind::ConvexMesh: {
+            inside = true;
+            for (const auto& pl : planes)
+                if (pl.dot(lp) + pl[3] > 0) {
+                    inside = false;
+                    break;
+                }
+            if (inside) return p;
+            btSphereShape point(0.0f);
+            btVoronoiSimplexSolver solver;
+            btGjkPairDetector gjk(&point, static_cast<const btConvexShape*>(shape.get()), &solver, nullptr);
+            btGjkPairDetector::ClosestPointInput in;
+            in.m_transformA = btTransform(btQuaternion::getIdentity(), lp);
+            in.m_transformB = btTransform::getIdentity();
+            btPointCollector out;
+            gjk.getClosestPoints(in, out, nullptr);
+            return out.m_hasResult ? pose(out.m_pointInWorld) : p;
+        }
+        case ShapeKind::TriangleMesh: {
+            btVector3 best = lp;
+            float bestD = 1e30f;
+            for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+                const btVector3 q = ClosestOnTriangle(lp, vertices[static_cast<size_t>(indices[i])],
+                                                      vertices[static_cast<size_t>(indices[i + 1])],
+                                                      vertices[static_cast<size_t>(indices[i + 2])]);
+                const float d = (q - lp).length2();
+                if (d < bestD) {
+                    bestD = d;
+                    best = q;
+                }
+            }
+            return pose(best);
+        }
     }
     return p;
 }
@@ -413,8 +407,7 @@ bool ShapeInstance::OverlapsSphere(const btTransform& pose, const btVector3& c, 
         test.center = pose.invXform(c);
         test.r2 = r * r;
         const btVector3 e(r, r, r);
-        static_cast<const btBvhTriangleMeshShape*>(shape.get())->processAllTriangles(&test, test.center - e,
-                                                                                    test.center + e);
+        static_cast<const btBvhTriangleMeshShape*>(shape.get())->processAllTriangles(&test, test.center - e, test.center + e);
         return test.found;
     }
     bool inside;
@@ -426,22 +419,22 @@ void ShapeInstance::Aabb(const btTransform& pose, btVector3& mn, btVector3& mx) 
     const btMatrix3x3& m = pose.getBasis();
     btVector3 e;
     switch (desc.kind) {
-    case ShapeKind::Box: {
-        const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
-        e = m.absolute() * h;
-        break;
-    }
-    case ShapeKind::Sphere:
-        e = btVector3(desc.radius, desc.radius, desc.radius);
-        break;
-    case ShapeKind::Capsule: {
-        const btVector3 a = (m * AxisVector(desc.axis)).absolute() * desc.halfSegment;
-        e = a + btVector3(desc.radius, desc.radius, desc.radius);
-        break;
-    }
-    default:
-        shape->getAabb(pose, mn, mx);
-        return;
+        case ShapeKind::Box: {
+            const btVector3 h(std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z));
+            e = m.absolute() * h;
+            break;
+        }
+        case ShapeKind::Sphere:
+            e = btVector3(desc.radius, desc.radius, desc.radius);
+            break;
+        case ShapeKind::Capsule: {
+            const btVector3 a = (m * AxisVector(desc.axis)).absolute() * desc.halfSegment;
+            e = a + btVector3(desc.radius, desc.radius, desc.radius);
+            break;
+        }
+        default:
+            shape->getAabb(pose, mn, mx);
+            return;
     }
     mn = pose.getOrigin() - e;
     mx = pose.getOrigin() + e;

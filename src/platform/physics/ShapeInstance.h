@@ -30,7 +30,7 @@ struct ShapeInstance {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     std::vector<Vector2> uv;
-    std::vector<btVector3> planes;  // convex hull faces: inside when dot(n, p) + w <= 0
+    std::vector<btVector3> planes; // convex hull faces: inside when dot(n, p) + w <= 0
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
 
     // False when the description gives nothing to collide with (an empty or broken mesh).
@@ -40,8 +40,8 @@ struct ShapeInstance {
     float InscribedRadius() const;
 
     // Geometry with the shape's frame at `pose`. Ray: `dir` is unit; no hit from inside.
-    bool Ray(const btTransform& pose, const btVector3& from, const btVector3& dir, float maxDistance,
-             float& distance, btVector3& normal, int& triangle) const;
+    bool Ray(const btTransform& pose, const btVector3& from, const btVector3& dir, float maxDistance, float& distance,
+             btVector3& normal, int& triangle) const;
     btVector3 ClosestPoint(const btTransform& pose, const btVector3& p, bool& inside) const;
     bool OverlapsSphere(const btTransform& pose, const btVector3& c, float r) const;
     void Aabb(const btTransform& pose, btVector3& mn, btVector3& mx) const;

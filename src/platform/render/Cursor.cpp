@@ -43,9 +43,7 @@ void Cursor::ApplyLock() {
     if (window) SDL_SetWindowGrab(window, lockState_ == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
 }
 
-void Cursor::ApplyVisibility() {
-    SDL_ShowCursor(visible_ && lockState_ != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
-}
+void Cursor::ApplyVisibility() { SDL_ShowCursor(visible_ && lockState_ != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE); }
 
 void Cursor::ApplyImage() {
     SDL_Cursor* previous = static_cast<SDL_Cursor*>(systemCursor_);

@@ -15,7 +15,7 @@ public:
     struct Image {
         int width = 0;
         int height = 0;
-        std::vector<Color32> pixels;  // top row first
+        std::vector<Color32> pixels; // top row first
     };
 
     // False (with `error`) for undecodable data or an image wider or higher than kMaxDecodeSize;

@@ -17,10 +17,10 @@ public:
     Light() { receivesFrameSteps_ = false; }
 
     LightType type = LightType::Directional;
-    Color color = Color::white();  // sRGB
+    Color color = Color::white(); // sRGB
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 1.0f;   // 0: shadows have no effect, 1: full
+    float shadowStrength = 1.0f; // 0: shadows have no effect, 1: full
 
     Vector3 direction() const;
     // Every enabled light of an active object.

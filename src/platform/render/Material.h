@@ -17,7 +17,7 @@ struct Material {
     Color emission = Color::black();
     float smoothness = 0.2f;
     bool unlit = false;
-    bool transparent = false;  // alpha-blended, drawn after the opaque surfaces
+    bool transparent = false; // alpha-blended, drawn after the opaque surfaces
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -31,8 +31,8 @@ void Mesh::RecalculateBounds() {
 
 bool Mesh::IsValid() const {
     const size_t n = vertices.size();
-    if ((!normals.empty() && normals.size() != n) || (!uv.empty() && uv.size() != n) ||
-        (!colors.empty() && colors.size() != n) || indices.size() % 3 != 0)
+    if ((!normals.empty() && normals.size() != n) || (!uv.empty() && uv.size() != n) || (!colors.empty() && colors.size() != n) ||
+        indices.size() % 3 != 0)
         return false;
     for (uint32_t i : indices)
         if (i >= n) return false;

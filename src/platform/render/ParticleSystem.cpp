@@ -106,8 +106,7 @@ void ParticleSystem::Simulate(float dt) {
         p.rotation += p.angularVelocity * dt;
         p.tumblePhase += tumbleSpeed * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
     if (!emitting_) return;
 

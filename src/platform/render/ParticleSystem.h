@@ -22,7 +22,7 @@ struct ParticleRange {
 };
 
 struct ParticleBurst {
-    float time = 0.0f;  // seconds into the cycle
+    float time = 0.0f; // seconds into the cycle
     int count = 0;
 };
 
@@ -39,39 +39,39 @@ public:
         Vector3 velocity;
         Color color;
         float size = 0.1f;
-        float rotation = 0.0f;         // degrees in the view plane
-        float angularVelocity = 0.0f;  // degrees per second
-        float tumblePhase = 0.0f;      // radians
+        float rotation = 0.0f;        // degrees in the view plane
+        float angularVelocity = 0.0f; // degrees per second
+        float tumblePhase = 0.0f;     // radians
         float age = 0.0f;
         float lifetime = 1.0f;
     };
 
     ParticleSystem();
 
-    float duration = 1.0f;  // length of one emission cycle
+    float duration = 1.0f; // length of one emission cycle
     bool loop = false;
     bool playOnAwake = false;
     ParticleRange startLifetime{1.0f};
     ParticleRange startSpeed{5.0f};
     ParticleRange startSize{0.1f};
-    ParticleRange startRotation{0.0f};    // degrees
-    ParticleRange angularVelocity{0.0f};  // degrees per second
-    std::vector<Color> startColors{Color::white()};  // sRGB; one picked at random per particle
-    float gravityModifier = 0.0f;         // times 9.81 m/s^2 downwards
-    float drag = 0.0f;                    // 1/s, slows particles down
-    float emissionRate = 10.0f;           // particles per second during the cycle
+    ParticleRange startRotation{0.0f};              // degrees
+    ParticleRange angularVelocity{0.0f};            // degrees per second
+    std::vector<Color> startColors{Color::white()}; // sRGB; one picked at random per particle
+    float gravityModifier = 0.0f;                   // times 9.81 m/s^2 downwards
+    float drag = 0.0f;                              // 1/s, slows particles down
+    float emissionRate = 10.0f;                     // particles per second during the cycle
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
-    float coneAngle = 25.0f;   // degrees from the forward axis
-    float coneRadius = 0.0f;   // radius of the emitting disc
+    float coneAngle = 25.0f; // degrees from the forward axis
+    float coneRadius = 0.0f; // radius of the emitting disc
     float sphereRadius = 1.0f;
     int maxParticles = 1000;
-    float endSizeMultiplier = 1.0f;  // size at the end of a particle's life, relative to its start
-    bool fadeOut = true;             // alpha falls to 0 over the lifetime
-    bool tumble = false;             // pieces flip around as they fly (flat confetti look)
-    float tumbleSpeed = 6.0f;        // radians per second
+    float endSizeMultiplier = 1.0f; // size at the end of a particle's life, relative to its start
+    bool fadeOut = true;            // alpha falls to 0 over the lifetime
+    bool tumble = false;            // pieces flip around as they fly (flat confetti look)
+    float tumbleSpeed = 6.0f;       // radians per second
     ParticleBlend blend = ParticleBlend::Alpha;
-    std::shared_ptr<Texture2D> texture;  // optional; multiplied with the particle colour
+    std::shared_ptr<Texture2D> texture; // optional; multiplied with the particle colour
 
     // Starts a new cycle (bursts at time 0 are emitted at once); does nothing while emitting.
     void Play();

@@ -18,8 +18,7 @@ public:
     static MeshPtr Box(const Vector3& size, std::optional<Color> color = std::nullopt);
     // A box whose edges and corners are rounded with `radius` (clamped to half the smallest side),
     // each rounding split into `segments` steps.
-    static MeshPtr RoundedBox(const Vector3& size, float radius, int segments,
-                              std::optional<Color> color = std::nullopt);
+    static MeshPtr RoundedBox(const Vector3& size, float radius, int segments, std::optional<Color> color = std::nullopt);
     // `segments` around; half as many from pole to pole.
     static MeshPtr Sphere(float radius, int segments, std::optional<Color> color = std::nullopt);
     // Along y; `height` includes both caps and is at least 2 * radius.
@@ -31,8 +30,7 @@ public:
     // Flat in x/z at y = 0 facing up, split into subdivisions x subdivisions quads.
     static MeshPtr Plane(float width, float depth, int subdivisions, std::optional<Color> color = std::nullopt);
     // Ring in the x/z plane around y.
-    static MeshPtr Torus(float ringRadius, float tubeRadius, int segments, int sides,
-                         std::optional<Color> color = std::nullopt);
+    static MeshPtr Torus(float ringRadius, float tubeRadius, int segments, int sides, std::optional<Color> color = std::nullopt);
 
     // A copy moved by `m` (normals by its inverse transpose; a mirroring matrix flips the winding back).
     static MeshPtr Transformed(const Mesh& mesh, const Matrix4x4& m);

@@ -25,8 +25,8 @@ void QualitySettings::SetQualityLevel(int index) {
     const int last = static_cast<int>(levels().size()) - 1;
     const int clamped = std::clamp(index, 0, last);
     if (clamped != index)
-        Log::Warning("Quality level " + std::to_string(index) + " does not exist; using " +
-                     std::to_string(clamped) + " (" + levels()[static_cast<size_t>(clamped)].name + ")");
+        Log::Warning("Quality level " + std::to_string(index) + " does not exist; using " + std::to_string(clamped) + " (" +
+                     levels()[static_cast<size_t>(clamped)].name + ")");
     level_ = clamped;
 }
 

@@ -7,11 +7,11 @@ namespace hideout {
 // One graphics quality level: what it costs the renderer.
 struct QualityLevel {
     std::string name;
-    float resolutionScale = 1.0f;  // the 3D image is drawn at this fraction of the screen, then scaled up
-    int shadowMapSize = 0;         // 0: no shadows
-    int msaaSamples = 0;           // 0, 2 or 4
-    bool softShadows = false;      // filtered (PCF) edges for lights that ask for soft shadows
-    float shadowDistance = 0.0f;   // metres of the view covered by the shadow map
+    float resolutionScale = 1.0f; // the 3D image is drawn at this fraction of the screen, then scaled up
+    int shadowMapSize = 0;        // 0: no shadows
+    int msaaSamples = 0;          // 0, 2 or 4
+    bool softShadows = false;     // filtered (PCF) edges for lights that ask for soft shadows
+    float shadowDistance = 0.0f;  // metres of the view covered by the shadow map
 };
 
 // The engine's graphics quality levels, indexed from 0 (the settings screen stores the index).

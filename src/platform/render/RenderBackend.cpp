@@ -16,8 +16,8 @@ namespace hideout {
 
 namespace {
 
-constexpr int kMeshFloats = 12;     // position 3, normal 3, uv 2, colour 4
-constexpr int kParticleFloats = 9;  // position 3, uv 2, colour 4
+constexpr int kMeshFloats = 12;    // position 3, normal 3, uv 2, colour 4
+constexpr int kParticleFloats = 9; // position 3, uv 2, colour 4
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -241,13 +241,30 @@ bool RenderBackend::Initialize(std::string* error) {
         !build(present_, kFullScreenVertex, kPresentFragment, "present"))
         return false;
 
-    u_ = {lit_.Uniform("uModel"), lit_.Uniform("uNormalMatrix"), lit_.Uniform("uViewProj"), lit_.Uniform("uColor"),
-          lit_.Uniform("uEmission"), lit_.Uniform("uSmoothness"), lit_.Uniform("uUnlit"), lit_.Uniform("uHasTexture"),
-          lit_.Uniform("uTexture"), lit_.Uniform("uLightDir"), lit_.Uniform("uLightColor"), lit_.Uniform("uAmbient"),
-          lit_.Uniform("uCameraPos"), lit_.Uniform("uShadowMode"), lit_.Uniform("uReceiveShadows"),
-          lit_.Uniform("uShadowMap"), lit_.Uniform("uLightViewProj"), lit_.Uniform("uShadowTexel"),
-          lit_.Uniform("uShadowNormalOffset"), lit_.Uniform("uShadowBias"), lit_.Uniform("uShadowStrength"),
-          lit_.Uniform("uFog"), lit_.Uniform("uFogColor"), lit_.Uniform("uFogDensity")};
+    u_ = {lit_.Uniform("uModel"),
+          lit_.Uniform("uNormalMatrix"),
+          lit_.Uniform("uViewProj"),
+          lit_.Uniform("uColor"),
+          lit_.Uniform("uEmission"),
+          lit_.Uniform("uSmoothness"),
+          lit_.Uniform("uUnlit"),
+          lit_.Uniform("uHasTexture"),
+          lit_.Uniform("uTexture"),
+          lit_.Uniform("uLightDir"),
+          lit_.Uniform("uLightColor"),
+          lit_.Uniform("uAmbient"),
+          lit_.Uniform("uCameraPos"),
+          lit_.Uniform("uShadowMode"),
+          lit_.Uniform("uReceiveShadows"),
+          lit_.Uniform("uShadowMap"),
+          lit_.Uniform("uLightViewProj"),
+          lit_.Uniform("uShadowTexel"),
+          lit_.Uniform("uShadowNormalOffset"),
+          lit_.Uniform("uShadowBias"),
+          lit_.Uniform("uShadowStrength"),
+          lit_.Uniform("uFog"),
+          lit_.Uniform("uFogColor"),
+          lit_.Uniform("uFogDensity")};
     depthModel_ = depth_.Uniform("uModel");
     depthViewProj_ = depth_.Uniform("uViewProj");
     skyInverse_ = sky_.Uniform("uInverseViewProj");
@@ -333,8 +350,8 @@ void RenderBackend::Upload(MeshEntry& e, const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     e.uploadedVersion = e.version;
@@ -552,8 +569,7 @@ void RenderBackend::DrawParticles(const FramePlan& plan) {
                 v += kParticleFloats;
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
                         particleVertices_.data());
         if (ps->blend == ParticleBlend::Additive)
@@ -570,8 +586,7 @@ void RenderBackend::DrawParticles(const FramePlan& plan) {
 }
 
 void RenderBackend::Draw(const FramePlan& plan) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     if (!EnsureTargets(plan.renderWidth, plan.renderHeight, plan.msaaSamples)) return;
     const bool shadows = plan.shadows && EnsureShadowMap(plan.shadowMapSize);
     if (shadows) DrawShadows(plan);
@@ -598,7 +613,7 @@ void RenderBackend::Draw(const FramePlan& plan) {
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // engine meshes wind clockwise seen from the front
+        glFrontFace(GL_CW); // engine meshes wind clockwise seen from the front
         glDisable(GL_BLEND);
         lit_.Use();
         glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, plan.viewProjection.m);

@@ -8,14 +8,14 @@ namespace hideout {
 
 // What the main camera sees, handed to the renderer every frame by the camera module.
 struct RenderView {
-    Matrix4x4 worldToCamera = Matrix4x4::identity();  // engine view: camera at the origin looking +z
-    float fieldOfView = 60.0f;                         // vertical, degrees
+    Matrix4x4 worldToCamera = Matrix4x4::identity(); // engine view: camera at the origin looking +z
+    float fieldOfView = 60.0f;                       // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 500.0f;
-    Rect viewport{0.0f, 0.0f, 1.0f, 1.0f};             // normalized, bottom-left origin
+    Rect viewport{0.0f, 0.0f, 1.0f, 1.0f}; // normalized, bottom-left origin
     bool orthographic = false;
-    float orthographicSize = 5.0f;                     // half the view height
-    uint32_t cullingMask = 0xFFFFFFFFu;                // layers drawn
+    float orthographicSize = 5.0f;      // half the view height
+    uint32_t cullingMask = 0xFFFFFFFFu; // layers drawn
 
     // Camera at `position` turned by `rotation` (its forward is where it looks).
     static RenderView FromPose(const Vector3& position, const Quaternion& rotation);

@@ -65,8 +65,10 @@ Material& FallbackMaterial() {
 } // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
-    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { RenderFrame(); }, 0);
-    endHook_ = engine_.AddHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); }, 0);
+    renderHook_ = engine_.AddHook(
+        FramePhase::Render, [this] { RenderFrame(); }, 0);
+    endHook_ = engine_.AddHook(
+        FramePhase::EndOfFrame, [this] { EndOfFrame(); }, 0);
 }
 
 Renderer::~Renderer() {
@@ -171,8 +173,7 @@ void Renderer::SweepMeshes() {
 
 void Renderer::FitShadow(FramePlan& plan, const Bounds& casters, const Bounds& receivers, float distance) const {
     const Vector3 dir = plan.lightDirection;
-    const Quaternion lightRotation =
-        Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const Quaternion lightRotation = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
     const Matrix4x4 worldToLight = Matrix4x4::Rotate(lightRotation.Inverse());
     auto lightBox = [&](const Bounds& b) { return WorldBounds(b, worldToLight); };
 
@@ -189,8 +190,10 @@ void Renderer::FitShadow(FramePlan& plan, const Bounds& casters, const Bounds& r
         for (int i = 0; i < 4; ++i) {
             const Vector3 cam((i & 1) ? halfW : -halfW, (i & 2) ? halfH : -halfH, d);
             const Vector3 l = worldToLight.MultiplyPoint3x4(plan.cameraToWorld.MultiplyPoint3x4(cam));
-            if (first) frustum = Bounds(l, Vector3::zero()), first = false;
-            else frustum.Encapsulate(l);
+            if (first)
+                frustum = Bounds(l, Vector3::zero()), first = false;
+            else
+                frustum.Encapsulate(l);
         }
     }
     const Bounds r = lightBox(receivers), c = lightBox(casters);
@@ -211,8 +214,7 @@ void Renderer::FitShadow(FramePlan& plan, const Bounds& casters, const Bounds& r
     const float cx = std::round((lo.x + hi.x) * 0.5f / texel) * texel;
     const float cy = std::round((lo.y + hi.y) * 0.5f / texel) * texel;
     const float h = size * 0.5f;
-    plan.lightViewProjection =
-        Matrix4x4::Ortho(cx - h, cx + h, cy - h, cy + h, nearZ, farZ) * RenderView::ToGlView(worldToLight);
+    plan.lightViewProjection = Matrix4x4::Ortho(cx - h, cx + h, cy - h, cy + h, nearZ, farZ) * RenderView::ToGlView(worldToLight);
     plan.shadowTexelWorld = texel;
     plan.shadowDepthRange = farZ - nearZ;
 }
@@ -279,12 +281,11 @@ FramePlan Renderer::Plan() {
         for (size_t s = 0; s < mesh.subMeshCount(); ++s) {
             const Mesh::SubMesh sub = mesh.subMesh(s);
             if (sub.indexCount < 3) continue;
-            const Material* material = mr->materials.empty()
-                                           ? &FallbackMaterial()
-                                           : mr->materials[std::min(s, mr->materials.size() - 1)].get();
+            const Material* material =
+                mr->materials.empty() ? &FallbackMaterial() : mr->materials[std::min(s, mr->materials.size() - 1)].get();
             if (!material) material = &FallbackMaterial();
-            DrawItem item{entry, material, sub.firstIndex, sub.indexCount - sub.indexCount % 3, model, distance,
-                          mr->receiveShadows};
+            DrawItem item{entry, material, sub.firstIndex,    sub.indexCount - sub.indexCount % 3,
+                          model, distance, mr->receiveShadows};
             if (visible) {
                 (material->transparent ? plan.transparent : plan.opaque).push_back(item);
                 plan.triangles += item.indexCount / 3;
@@ -292,15 +293,20 @@ FramePlan Renderer::Plan() {
             if (casts && !material->transparent) casters.push_back({item, world});
         }
         if (casts) {
-            if (!anyCaster) casterBox = world, anyCaster = true;
-            else casterBox.Encapsulate(world);
+            if (!anyCaster)
+                casterBox = world, anyCaster = true;
+            else
+                casterBox.Encapsulate(world);
         }
         if (visible && mr->receiveShadows) {
-            if (!anyReceiver) receiverBox = world, anyReceiver = true;
-            else receiverBox.Encapsulate(world);
+            if (!anyReceiver)
+                receiverBox = world, anyReceiver = true;
+            else
+                receiverBox.Encapsulate(world);
         }
     }
-    std::sort(plan.opaque.begin(), plan.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(plan.opaque.begin(), plan.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -328,8 +334,7 @@ FramePlan Renderer::Plan() {
         plan.particles.push_back(ps);
         plan.triangles += 2 * ps->particleCount();
     }
-    plan.drawCalls = static_cast<int>(plan.opaque.size() + plan.transparent.size() + plan.casters.size() +
-                                      plan.particles.size());
+    plan.drawCalls = static_cast<int>(plan.opaque.size() + plan.transparent.size() + plan.casters.size() + plan.particles.size());
     return plan;
 }
 

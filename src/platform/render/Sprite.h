@@ -13,10 +13,10 @@ namespace hideout {
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Rect rect;                                    // pixels of the texture, bottom-left origin
-    Vector2 pivot{0.5f, 0.5f};                    // normalized to the rect
+    Rect rect;                 // pixels of the texture, bottom-left origin
+    Vector2 pivot{0.5f, 0.5f}; // normalized to the rect
     float pixelsPerUnit = 100.0f;
-    Vector4 border = Vector4::zero();             // 9-slice borders in pixels: left, bottom, right, top
+    Vector4 border = Vector4::zero(); // 9-slice borders in pixels: left, bottom, right, top
 
     // The whole texture.
     static Sprite FromTexture(std::shared_ptr<Texture2D> texture, std::string name = {}) {

@@ -88,8 +88,8 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
 
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
     if (colors.size() != pixels_.size()) {
-        Log::Warning("Texture2D::SetPixels: " + std::to_string(colors.size()) + " colours for " +
-                     std::to_string(pixels_.size()) + " pixels; nothing changed");
+        Log::Warning("Texture2D::SetPixels: " + std::to_string(colors.size()) + " colours for " + std::to_string(pixels_.size()) +
+                     " pixels; nothing changed");
         return;
     }
     for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Store(colors[i]);
@@ -129,8 +129,8 @@ void Texture2D::Upload() {
     glBindTexture(GL_TEXTURE_2D, glName_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (glWidth_ != width_ || glHeight_ != height_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
         glWidth_ = width_;
         glHeight_ = height_;
     } else {
@@ -139,9 +139,7 @@ void Texture2D::Upload() {
     glHasMips_ = filterMode == FilterMode::Trilinear;
     if (glHasMips_) glGenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint min = filterMode == FilterMode::Point ? GL_NEAREST
-                      : glHasMips_                    ? GL_LINEAR_MIPMAP_LINEAR
-                                                      : GL_LINEAR;
+    const GLint min = filterMode == FilterMode::Point ? GL_NEAREST : glHasMips_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     const GLint wrap = wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -162,8 +160,7 @@ unsigned int Texture2D::nativeTexture() {
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
-    if (!std::isfinite(source.x) || !std::isfinite(source.y) || !std::isfinite(source.width) ||
-        !std::isfinite(source.height)) {
+    if (!std::isfinite(source.x) || !std::isfinite(source.y) || !std::isfinite(source.width) || !std::isfinite(source.height)) {
         Log::Warning("Texture2D::ReadPixels: the source rectangle is not finite");
         return;
     }
@@ -179,12 +176,28 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     int sx = toInt(source.x), sy = toInt(source.y);
     int w = toInt(source.width + 0.5f), h = toInt(source.height + 0.5f);
     // Clip to the frame, then to the texture, moving the destination along.
-    if (sx < 0) { destX -= sx; w += sx; sx = 0; }
-    if (sy < 0) { destY -= sy; h += sy; sy = 0; }
+    if (sx < 0) {
+        destX -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        destY -= sy;
+        h += sy;
+        sy = 0;
+    }
     w = std::min(w, frameW - sx);
     h = std::min(h, frameH - sy);
-    if (destX < 0) { sx -= destX; w += destX; destX = 0; }
-    if (destY < 0) { sy -= destY; h += destY; destY = 0; }
+    if (destX < 0) {
+        sx -= destX;
+        w += destX;
+        destX = 0;
+    }
+    if (destY < 0) {
+        sy -= destY;
+        h += destY;
+        destY = 0;
+    }
     w = std::min(w, width_ - destX);
     h = std::min(h, height_ - destY);
     if (w <= 0 || h <= 0) return;

@@ -31,8 +31,7 @@ bool EndsWithPng(const std::filesystem::path& file) {
     return ext == ".png" && file.stem() != "";
 }
 
-enum class Flag { Headless, Help, ListScenes, Scene, Seed, Seconds, Frames, Dt, Input, Trace, DataDir,
-                  Screenshot, At, Size };
+enum class Flag { Headless, Help, ListScenes, Scene, Seed, Seconds, Frames, Dt, Input, Trace, DataDir, Screenshot, At, Size };
 
 struct FlagInfo {
     std::string_view name;
@@ -41,13 +40,20 @@ struct FlagInfo {
 };
 
 constexpr FlagInfo kFlags[] = {
-    {"--headless", Flag::Headless, false},   {"--help", Flag::Help, false},
-    {"-h", Flag::Help, false},               {"--list-scenes", Flag::ListScenes, false},
-    {"--scene", Flag::Scene, true},          {"--seed", Flag::Seed, true},
-    {"--seconds", Flag::Seconds, true},      {"--frames", Flag::Frames, true},
-    {"--dt", Flag::Dt, true},                {"--input", Flag::Input, true},
-    {"--trace", Flag::Trace, true},          {"--data-dir", Flag::DataDir, true},
-    {"--screenshot", Flag::Screenshot, true}, {"--at", Flag::At, true},
+    {"--headless", Flag::Headless, false},
+    {"--help", Flag::Help, false},
+    {"-h", Flag::Help, false},
+    {"--list-scenes", Flag::ListScenes, false},
+    {"--scene", Flag::Scene, true},
+    {"--seed", Flag::Seed, true},
+    {"--seconds", Flag::Seconds, true},
+    {"--frames", Flag::Frames, true},
+    {"--dt", Flag::Dt, true},
+    {"--input", Flag::Input, true},
+    {"--trace", Flag::Trace, true},
+    {"--data-dir", Flag::DataDir, true},
+    {"--screenshot", Flag::Screenshot, true},
+    {"--at", Flag::At, true},
     {"--size", Flag::Size, true},
 };
 
@@ -62,58 +68,71 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
     const std::string name(f.name);
     auto badNumber = [&](const char* what) { return name + ": " + Quoted(value) + " is not " + what; };
     switch (f.flag) {
-    case Flag::Headless: o.headless = true; break;
-    case Flag::Help: o.help = true; break;
-    case Flag::ListScenes: o.listScenes = true; break;
-    case Flag::Scene: o.scene = std::string(value); break;
-    case Flag::Seed: {
-        uint64_t seed = 0;
-        if (!ParseWhole(value, seed)) return badNumber("a whole number from 0 to 18446744073709551615");
-        o.seed = seed;
-        break;
-    }
-    case Flag::Seconds:
-    case Flag::At:
-    case Flag::Dt: {
-        double v = 0;
-        if (!ParseWhole(value, v) || !std::isfinite(v)) return badNumber("a finite number");
-        if (f.flag == Flag::Dt) {
-            if (v <= 0 || v > 1) return name + ": " + Quoted(value) + " must be above 0 and at most 1 second";
-            o.dt = v;
-        } else {
-            if (v < 0) return name + ": " + Quoted(value) + " must not be negative";
-            (f.flag == Flag::Seconds ? o.seconds : o.screenshotAt) = v;
+        case Flag::Headless:
+            o.headless = true;
+            break;
+        case Flag::Help:
+            o.help = true;
+            break;
+        case Flag::ListScenes:
+            o.listScenes = true;
+            break;
+        case Flag::Scene:
+            o.scene = std::string(value);
+            break;
+        case Flag::Seed: {
+            uint64_t seed = 0;
+            if (!ParseWhole(value, seed)) return badNumber("a whole number from 0 to 18446744073709551615");
+            o.seed = seed;
+            break;
         }
-        break;
-    }
-    case Flag::Frames: {
-        int64_t n = 0;
-        if (!ParseWhole(value, n)) return badNumber("a whole number");
-        if (n < 0) return name + ": " + Quoted(value) + " must not be negative";
-        o.frames = n;
-        break;
-    }
-    case Flag::Input: o.input = std::filesystem::path(value); break;
-    case Flag::Trace: o.trace = std::filesystem::path(value); break;
-    case Flag::DataDir: o.dataDir = std::filesystem::path(value); break;
-    case Flag::Screenshot:
-        if (!EndsWithPng(std::filesystem::path(value)))
-            return name + ": " + Quoted(value) + " must be a file name ending in .png";
-        o.screenshot = std::filesystem::path(value);
-        break;
-    case Flag::Size: {
-        const size_t x = value.find_first_of("xX");
-        int w = 0, h = 0;
-        if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), w) ||
-            !ParseWhole(value.substr(x + 1), h))
-            return name + ": " + Quoted(value) + " is not WIDTHxHEIGHT, such as 1280x720";
-        if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
-            return name + ": " + Quoted(value) + " is outside " + std::to_string(kMinSide) + ".." +
-                   std::to_string(kMaxSide) + " pixels a side";
-        o.width = w;
-        o.height = h;
-        break;
-    }
+        case Flag::Seconds:
+        case Flag::At:
+        case Flag::Dt: {
+            double v = 0;
+            if (!ParseWhole(value, v) || !std::isfinite(v)) return badNumber("a finite number");
+            if (f.flag == Flag::Dt) {
+                if (v <= 0 || v > 1) return name + ": " + Quoted(value) + " must be above 0 and at most 1 second";
+                o.dt = v;
+            } else {
+                if (v < 0) return name + ": " + Quoted(value) + " must not be negative";
+                (f.flag == Flag::Seconds ? o.seconds : o.screenshotAt) = v;
+            }
+            break;
+        }
+        case Flag::Frames: {
+            int64_t n = 0;
+            if (!ParseWhole(value, n)) return badNumber("a whole number");
+            if (n < 0) return name + ": " + Quoted(value) + " must not be negative";
+            o.frames = n;
+            break;
+        }
+        case Flag::Input:
+            o.input = std::filesystem::path(value);
+            break;
+        case Flag::Trace:
+            o.trace = std::filesystem::path(value);
+            break;
+        case Flag::DataDir:
+            o.dataDir = std::filesystem::path(value);
+            break;
+        case Flag::Screenshot:
+            if (!EndsWithPng(std::filesystem::path(value)))
+                return name + ": " + Quoted(value) + " must be a file name ending in .png";
+            o.screenshot = std::filesystem::path(value);
+            break;
+        case Flag::Size: {
+            const size_t x = value.find_first_of("xX");
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), w) || !ParseWhole(value.substr(x + 1), h))
+                return name + ": " + Quoted(value) + " is not WIDTHxHEIGHT, such as 1280x720";
+            if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
+                return name + ": " + Quoted(value) + " is outside " + std::to_string(kMinSide) + ".." + std::to_string(kMaxSide) +
+                       " pixels a side";
+            o.width = w;
+            o.height = h;
+            break;
+        }
     }
     return {};
 }

@@ -24,7 +24,7 @@ constexpr double kTimeSlack = 1e-6;
 struct ActionKey {
     const char* name;
     Kind kind;
-    std::initializer_list<const char*> members;  // allowed besides "t" and the action key
+    std::initializer_list<const char*> members; // allowed besides "t" and the action key
 };
 
 const ActionKey kActionKeys[] = {
@@ -47,15 +47,15 @@ std::string Number(const json& v, std::string_view what, Range range, double& ou
     const double d = v.get<double>();
     if (!std::isfinite(d)) return Q(what) + " must be a finite number";
     switch (range) {
-    case Range::NonNegative:
-        if (d < 0) return Q(what) + " must not be negative";
-        break;
-    case Range::Unit:
-        if (d < -1 || d > 1) return Q(what) + " must be from -1 to 1";
-        break;
-    case Range::Float:
-        if (std::fabs(d) > FLT_MAX) return Q(what) + " is out of range";
-        break;
+        case Range::NonNegative:
+            if (d < 0) return Q(what) + " must not be negative";
+            break;
+        case Range::Unit:
+            if (d < -1 || d > 1) return Q(what) + " must be from -1 to 1";
+            break;
+        case Range::Float:
+            if (std::fabs(d) > FLT_MAX) return Q(what) + " is out of range";
+            break;
     }
     out = d;
     return {};
@@ -81,9 +81,9 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
     if (!action) return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"quit\"";
     for (const auto& [name, value] : obj.items()) {
         (void)value;
-        const bool allowed = name == "t" || name == action->name ||
-                             std::any_of(action->members.begin(), action->members.end(),
-                                         [&](const char* m) { return name == m; });
+        const bool allowed =
+            name == "t" || name == action->name ||
+            std::any_of(action->members.begin(), action->members.end(), [&](const char* m) { return name == m; });
         if (!allowed) return "unknown member " + Q(name) + " for a " + action->name + " action";
     }
     if (!obj.contains("t")) return "missing \"t\"";
@@ -104,46 +104,50 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
     };
 
     switch (a.kind) {
-    case Kind::Tap:
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"tap\" must be an object name";
-        a.target = v.get<std::string>();
-        return {};
-    case Kind::Joystick:
-        a.duration = std::numeric_limits<double>::infinity();
-        if (auto err = Point(v, "joystick", Range::Unit, a.x, a.y); !err.empty()) return err;
-        return duration();
-    case Kind::Key:
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
-        a.target = v.get<std::string>();
-        if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
-        return duration();
-    case Kind::Touch: {
-        const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
-        if (kind == "down") a.touch = ScriptAction::TouchKind::Down;
-        else if (kind == "move") a.touch = ScriptAction::TouchKind::Move;
-        else if (kind == "up") a.touch = ScriptAction::TouchKind::Up;
-        else return "\"touch\" must be \"down\", \"move\" or \"up\"";
-        if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
-        if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
-        if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
-        return finger();
-    }
-    case Kind::Drag: {
-        if (!v.is_array() || v.size() != 2) return "\"drag\" must be [[x0, y0], [x1, y1]]";
-        if (auto err = Point(v[0], "drag", Range::Float, a.x, a.y); !err.empty()) return err;
-        if (auto err = Point(v[1], "drag", Range::Float, a.x1, a.y1); !err.empty()) return err;
-        if (auto err = duration(); !err.empty()) return err;
-        return finger();
-    }
-    case Kind::Scroll: {
-        double amount = 0;
-        if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) return err;
-        a.scroll = static_cast<float>(amount);
-        return {};
-    }
-    case Kind::Quit:
-        if (v != json(true)) return "\"quit\" must be true";
-        return {};
+        case Kind::Tap:
+            if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"tap\" must be an object name";
+            a.target = v.get<std::string>();
+            return {};
+        case Kind::Joystick:
+            a.duration = std::numeric_limits<double>::infinity();
+            if (auto err = Point(v, "joystick", Range::Unit, a.x, a.y); !err.empty()) return err;
+            return duration();
+        case Kind::Key:
+            if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
+            a.target = v.get<std::string>();
+            if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
+            return duration();
+        case Kind::Touch: {
+            const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
+            if (kind == "down")
+                a.touch = ScriptAction::TouchKind::Down;
+            else if (kind == "move")
+                a.touch = ScriptAction::TouchKind::Move;
+            else if (kind == "up")
+                a.touch = ScriptAction::TouchKind::Up;
+            else
+                return "\"touch\" must be \"down\", \"move\" or \"up\"";
+            if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
+            if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
+            if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
+            return finger();
+        }
+        case Kind::Drag: {
+            if (!v.is_array() || v.size() != 2) return "\"drag\" must be [[x0, y0], [x1, y1]]";
+            if (auto err = Point(v[0], "drag", Range::Float, a.x, a.y); !err.empty()) return err;
+            if (auto err = Point(v[1], "drag", Range::Float, a.x1, a.y1); !err.empty()) return err;
+            if (auto err = duration(); !err.empty()) return err;
+            return finger();
+        }
+        case Kind::Scroll: {
+            double amount = 0;
+            if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) return err;
+            a.scroll = static_cast<float>(amount);
+            return {};
+        }
+        case Kind::Quit:
+            if (v != json(true)) return "\"quit\" must be true";
+            return {};
     }
     return {};
 }
@@ -165,9 +169,7 @@ std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck&
         obj = json::parse(line, callback);
     } catch (const json::parse_error& e) {
         return "invalid JSON at column " + std::to_string(column0 + e.byte);
-    } catch (const json::out_of_range&) {
-        return "number out of range";
-    } catch (const json::exception&) {
+    } catch (const json::out_of_range&) { return "number out of range"; } catch (const json::exception&) {
         return "invalid JSON";
     }
     if (!duplicate.empty()) return Q(duplicate) + " given twice";
@@ -196,9 +198,7 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
         std::string err;
         try {
             err = ParseLine(body, first, isKnownKey, a);
-        } catch (const std::exception& e) {
-            err = e.what();
-        }
+        } catch (const std::exception& e) { err = e.what(); }
         if (!err.empty()) {
             result.actions.clear();
             result.error = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + err;
@@ -237,8 +237,7 @@ ScriptParseResult ParseInputScriptFile(const std::filesystem::path& file, const 
 // Player
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {
-    std::stable_sort(actions_.begin(), actions_.end(),
-                     [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
+    std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
 }
 
 namespace {
@@ -267,58 +266,65 @@ bool ScriptPlayer::Step(const Active& a, double gameTime, ScriptSink& sink) cons
     const ScriptAction& s = actions_[a.index];
     const bool due = gameTime + kTimeSlack >= a.end;
     switch (s.kind) {
-    case Kind::Joystick:
-        if (due) sink.SetJoystick(0.0f, 0.0f);
-        return due;
-    case Kind::Key:
-        if (due) sink.Key(s.target, false);
-        return due;
-    case Kind::Drag: {
-        if (due) {
-            sink.Touch(s.finger, ScriptAction::TouchKind::Up, s.x1, s.y1);
-            return true;
+        case Kind::Joystick:
+            if (due) sink.SetJoystick(0.0f, 0.0f);
+            return due;
+        case Kind::Key:
+            if (due) sink.Key(s.target, false);
+            return due;
+        case Kind::Drag: {
+            if (due) {
+                sink.Touch(s.finger, ScriptAction::TouchKind::Up, s.x1, s.y1);
+                return true;
+            }
+            const double f = s.duration > 0 ? std::clamp((gameTime - s.t) / s.duration, 0.0, 1.0) : 1.0;
+            sink.Touch(s.finger, ScriptAction::TouchKind::Move, s.x + (s.x1 - s.x) * f, s.y + (s.y1 - s.y) * f);
+            return false;
         }
-        const double f = s.duration > 0 ? std::clamp((gameTime - s.t) / s.duration, 0.0, 1.0) : 1.0;
-        sink.Touch(s.finger, ScriptAction::TouchKind::Move, s.x + (s.x1 - s.x) * f, s.y + (s.y1 - s.y) * f);
-        return false;
-    }
-    default: return true;
+        default:
+            return true;
     }
 }
 
 void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
     const ScriptAction& s = actions_[index];
     switch (s.kind) {
-    case Kind::Tap: sink.Tap(s.target); break;
-    case Kind::Joystick:
-        // A new direction replaces the old one and its pending release.
-        std::erase_if(active_, [&](const Active& a) { return actions_[a.index].kind == Kind::Joystick; });
-        sink.SetJoystick(static_cast<float>(s.x), static_cast<float>(s.y));
-        if (std::isfinite(s.duration)) active_.push_back({index, s.t + s.duration});
-        break;
-    case Kind::Key: {
-        // Pressing a held key keeps it down until the later of the two ends.
-        auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
-            return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
-        });
-        if (held != active_.end()) {
-            held->end = std::max(held->end, s.t + s.duration);
-        } else {
-            sink.Key(s.target, true);
-            active_.push_back({index, s.t + s.duration});
+        case Kind::Tap:
+            sink.Tap(s.target);
+            break;
+        case Kind::Joystick:
+            // A new direction replaces the old one and its pending release.
+            std::erase_if(active_, [&](const Active& a) { return actions_[a.index].kind == Kind::Joystick; });
+            sink.SetJoystick(static_cast<float>(s.x), static_cast<float>(s.y));
+            if (std::isfinite(s.duration)) active_.push_back({index, s.t + s.duration});
+            break;
+        case Kind::Key: {
+            // Pressing a held key keeps it down until the later of the two ends.
+            auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
+                return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
+            });
+            if (held != active_.end()) {
+                held->end = std::max(held->end, s.t + s.duration);
+            } else {
+                sink.Key(s.target, true);
+                active_.push_back({index, s.t + s.duration});
+            }
+            break;
         }
-        break;
-    }
-    case Kind::Touch: sink.Touch(s.finger, s.touch, s.x, s.y); break;
-    case Kind::Drag:
-        sink.Touch(s.finger, ScriptAction::TouchKind::Down, s.x, s.y);
-        active_.push_back({index, s.t + s.duration});
-        break;
-    case Kind::Scroll: sink.Scroll(s.scroll); break;
-    case Kind::Quit:
-        quit_ = true;
-        sink.Quit();
-        break;
+        case Kind::Touch:
+            sink.Touch(s.finger, s.touch, s.x, s.y);
+            break;
+        case Kind::Drag:
+            sink.Touch(s.finger, ScriptAction::TouchKind::Down, s.x, s.y);
+            active_.push_back({index, s.t + s.duration});
+            break;
+        case Kind::Scroll:
+            sink.Scroll(s.scroll);
+            break;
+        case Kind::Quit:
+            quit_ = true;
+            sink.Quit();
+            break;
     }
 }
 

@@ -13,9 +13,9 @@ struct ScriptAction {
     enum class Kind { Tap, Joystick, Key, Touch, Drag, Scroll, Quit };
     enum class TouchKind { Down, Move, Up };
 
-    double t = 0;  // game seconds
+    double t = 0; // game seconds
     Kind kind = Kind::Tap;
-    std::string target;  // tap: object name; key: key name
+    std::string target; // tap: object name; key: key name
     // joystick: (x, y); touch: the point; drag: from (x, y) to (x1, y1)
     double x = 0, y = 0, x1 = 0, y1 = 0;
     // Seconds held (joystick, key) or taken (drag). A joystick without "for" is held until the
@@ -24,7 +24,7 @@ struct ScriptAction {
     int finger = 0;
     TouchKind touch = TouchKind::Down;
     float scroll = 0;
-    int line = 0;  // 1-based line in the script
+    int line = 0; // 1-based line in the script
 };
 
 struct ScriptParseResult {
@@ -39,8 +39,7 @@ using KeyNameCheck = std::function<bool(std::string_view)>;
 
 // JSON lines; blank lines and lines starting with '#' or '//' are skipped. Without isKnownKey any
 // non-empty key name is taken.
-ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourceName,
-                                   const KeyNameCheck& isKnownKey = {});
+ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourceName, const KeyNameCheck& isKnownKey = {});
 ScriptParseResult ParseInputScriptFile(const std::filesystem::path& file, const KeyNameCheck& isKnownKey = {});
 
 // Receives the script's input. Coordinates as in the script (top-left origin).
@@ -79,8 +78,8 @@ public:
 private:
     // A joystick, key or drag that has started and not yet ended.
     struct Active {
-        size_t index;  // into actions_
-        double end;    // game time at which it ends
+        size_t index; // into actions_
+        double end;   // game time at which it ends
     };
 
     // True when the action has ended.

@@ -129,16 +129,25 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
                 engine.RequestQuit();
             } else if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    renderer.Resize(window.drawableWidth(), window.drawableHeight());
-                    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-                    source.SetScreenSize(Screen::width(), Screen::height());
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocused(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPaused(true); break;
-                case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPaused(false); break;
-                default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        renderer.Resize(window.drawableWidth(), window.drawableHeight());
+                        Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+                        source.SetScreenSize(Screen::width(), Screen::height());
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SetApplicationFocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine.SetApplicationFocused(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine.SetApplicationPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        engine.SetApplicationPaused(false);
+                        break;
+                    default:
+                        break;
                 }
             }
             if (event.type == SDL_TEXTINPUT) UiTextInput::Push(event.text.text);
@@ -164,7 +173,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     }
     if (run.quitReason.empty()) run.quitReason = "application";
     ShootLastFrame(engine, run);
-    renderer.ShutdownGL();  // while the window's context is still there
+    renderer.ShutdownGL(); // while the window's context is still there
     return 0;
 }
 
@@ -197,8 +206,8 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         return 2;
     }
     if (o.input) {
-        ScriptParseResult script = ParseInputScriptFile(
-            *o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
+        ScriptParseResult script =
+            ParseInputScriptFile(*o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
         if (!script.error.empty()) {
             Fail(script.error);
             return 2;
@@ -224,14 +233,14 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
     });
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
-    engine.AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+    engine.AddHook(
+        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
 
     // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
     OffscreenContext offscreen;
     if (o.headless && o.screenshot) {
         std::string error;
-        if (!offscreen.Create(o.width, o.height, &error) ||
-            !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
+        if (!offscreen.Create(o.width, o.height, &error) || !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
             Fail("cannot render the screenshot: " + error);
             return 1;
         }

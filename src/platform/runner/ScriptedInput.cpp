@@ -12,12 +12,10 @@
 namespace hideout {
 
 namespace {
-constexpr int kTapFinger = 10;  // scripts use fingers 0..9
+constexpr int kTapFinger = 10; // scripts use fingers 0..9
 
 // Scripts give pixels from the top-left, as in a screenshot; the engine counts from the bottom-left.
-Vector2 ToScreen(double x, double y) {
-    return Vector2(static_cast<float>(x), static_cast<float>(Screen::height() - y));
-}
+Vector2 ToScreen(double x, double y) { return Vector2(static_cast<float>(x), static_cast<float>(Screen::height() - y)); }
 } // namespace
 
 void ScriptedInput::BeginFrame() {
@@ -45,7 +43,7 @@ void ScriptedInput::SetJoystick(float x, float y) { InputSystem::Instance().SetV
 
 void ScriptedInput::Key(const std::string& name, bool down) {
     auto key = KeyCodeFromName(name);
-    if (!key) return;  // names were checked when the script was read
+    if (!key) return; // names were checked when the script was read
     if (down)
         InputSystem::Instance().KeyDown(*key);
     else
@@ -56,9 +54,15 @@ void ScriptedInput::Touch(int finger, ScriptAction::TouchKind kind, double x, do
     auto& input = InputSystem::Instance();
     const Vector2 p = ToScreen(x, y);
     switch (kind) {
-    case ScriptAction::TouchKind::Down: input.TouchDown(finger, p); break;
-    case ScriptAction::TouchKind::Move: input.TouchMove(finger, p); break;
-    case ScriptAction::TouchKind::Up: input.TouchUp(finger, p); break;
+        case ScriptAction::TouchKind::Down:
+            input.TouchDown(finger, p);
+            break;
+        case ScriptAction::TouchKind::Move:
+            input.TouchMove(finger, p);
+            break;
+        case ScriptAction::TouchKind::Up:
+            input.TouchUp(finger, p);
+            break;
     }
 }
 

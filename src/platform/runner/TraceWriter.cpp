@@ -12,7 +12,7 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 nlohmann::ordered_json TimeValue(double t) {
     if (!std::isfinite(t)) return nullptr;
-    if (std::fabs(t) < 1e11) t = std::round(t * 1e4) / 1e4 + 0.0;  // + 0.0 turns -0 into 0
+    if (std::fabs(t) < 1e11) t = std::round(t * 1e4) / 1e4 + 0.0; // + 0.0 turns -0 into 0
     return t;
 }
 
@@ -57,8 +57,7 @@ void TraceWriter::Write(double t, int64_t frame, std::string_view ev, const nloh
 
 void TraceWriter::Close() {
     if (!file_) return;
-    if (std::fclose(file_) != 0 && error_.empty())
-        error_ = "cannot write the trace " + path_.string() + ": " + ErrnoText(errno);
+    if (std::fclose(file_) != 0 && error_.empty()) error_ = "cannot write the trace " + path_.string() + ": " + ErrnoText(errno);
     file_ = nullptr;
 }
 

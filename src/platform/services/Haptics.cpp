@@ -37,10 +37,14 @@ void Record(Haptics::Kind kind, int milliseconds) {
 
 std::string_view Haptics::KindName(Kind kind) {
     switch (kind) {
-    case Kind::Init: return "init";
-    case Kind::Default: return "default";
-    case Kind::Short: return "short";
-    case Kind::Pulse: return "pulse";
+        case Kind::Init:
+            return "init";
+        case Kind::Default:
+            return "default";
+        case Kind::Short:
+            return "short";
+        case Kind::Pulse:
+            return "pulse";
     }
     return "unknown";
 }

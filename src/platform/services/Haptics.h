@@ -11,7 +11,7 @@ public:
     enum class Kind { Init, Default, Short, Pulse };
     struct Call {
         Kind kind;
-        int milliseconds;   // the length asked for (Short), else the rumble's own length
+        int milliseconds; // the length asked for (Short), else the rumble's own length
     };
 
     // Before the first vibration (the advertising layer's start-up).
@@ -25,7 +25,7 @@ public:
 
     static const std::vector<Call>& History();
     static void ClearHistory();
-    static std::string_view KindName(Kind kind);   // "init", "default", "short", "pulse"
+    static std::string_view KindName(Kind kind); // "init", "default", "short", "pulse"
 
     static constexpr int kDefaultMilliseconds = 400;
     static constexpr int kPulseMilliseconds = 120;

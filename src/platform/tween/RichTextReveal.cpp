@@ -53,13 +53,12 @@ RichTextReveal::RichTextReveal(std::string_view text, const std::vector<std::str
                     continue;
                 }
                 if (!name.empty() && closing && name.size() + 1 == body.size()) {
-                    const auto match = std::find_if(open.rbegin(), open.rend(),
-                                                    [&](const OpenTag& o) { return o.name == name; });
+                    const auto match = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& o) { return o.name == name; });
                     if (match != open.rend()) {
                         tokens_.push_back({Kind::Close, i, end + 1 - i});
                         tokens_[match->token].kind = Kind::Open;
                         tokens_[match->token].close = int(index);
-                        open.erase(std::prev(match.base()), open.end());  // inner tags never closed stay lone
+                        open.erase(std::prev(match.base()), open.end()); // inner tags never closed stay lone
                         i = end + 1;
                         continue;
                     }
@@ -77,7 +76,7 @@ std::string RichTextReveal::Prefix(int visibleCharacters) const {
     if (visibleCharacters >= visible_) return text_;
     std::string out;
     if (visibleCharacters <= 0) return out;
-    std::vector<int> closers;   // Close tokens still owed, innermost last
+    std::vector<int> closers; // Close tokens still owed, innermost last
     int shown = 0;
     for (const Token& t : tokens_) {
         // After the last shown character only closing tags still come (nesting puts each on top).

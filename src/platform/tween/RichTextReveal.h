@@ -12,8 +12,7 @@ namespace hideout {
 // included, is visible text. With no tag names the text is plain.
 class RichTextReveal {
 public:
-    explicit RichTextReveal(std::string_view text,
-                            const std::vector<std::string>& tagNames = {"b", "i", "color", "size"});
+    explicit RichTextReveal(std::string_view text, const std::vector<std::string>& tagNames = {"b", "i", "color", "size"});
 
     int visibleCount() const { return visible_; }
     // 0 gives "", visibleCount() and above the whole text as it is.
@@ -25,7 +24,7 @@ private:
     struct Token {
         Kind kind;
         size_t begin, length;
-        int close = -1;   // Open: index of its Close token
+        int close = -1; // Open: index of its Close token
     };
     std::string text_;
     std::vector<Token> tokens_;

@@ -19,9 +19,7 @@ Sequence Sequence::Create() {
     return Sequence(core);
 }
 
-static SequenceCore* SequenceOf(const std::shared_ptr<TweenCore>& core) {
-    return static_cast<SequenceCore*>(core.get());
-}
+static SequenceCore* SequenceOf(const std::shared_ptr<TweenCore>& core) { return static_cast<SequenceCore*>(core.get()); }
 
 Sequence& Sequence::Append(const Tween& tween) {
     if (core_) SequenceOf(core_)->Add(core_->duration, tween.core());
@@ -70,8 +68,7 @@ bool SequenceCore::Open(const char* what) const {
 void SequenceCore::Place(Item item) {
     lastStart = item.start;
     // Stable by start time: items at the same time keep the order they were added in.
-    auto at = std::upper_bound(items.begin(), items.end(), item.start,
-                               [](double s, const Item& i) { return s < i.start; });
+    auto at = std::upper_bound(items.begin(), items.end(), item.start, [](double s, const Item& i) { return s < i.start; });
     items.insert(at, std::move(item));
 }
 
@@ -109,7 +106,7 @@ void SequenceCore::ApplyLoop(int, double seconds) {
         seconds = std::clamp(double(EaseValue(ease, float(seconds / duration))), 0.0, 1.0) * duration;
     for (size_t n = 0; n < items.size() && !killed; ++n) {
         Item& i = items[n];
-        if (seconds < i.start) break;   // sorted: nothing later has begun
+        if (seconds < i.start) break; // sorted: nothing later has begun
         if (i.callback) {
             if (!i.fired) {
                 i.fired = true;

@@ -13,7 +13,7 @@ namespace hideout {
 class Sequence : public Tween {
 public:
     Sequence() = default;
-    static Sequence Create();   // runs on the current engine's TweenRunner
+    static Sequence Create(); // runs on the current engine's TweenRunner
 
     Sequence& Append(const Tween& tween);
     Sequence& AppendInterval(float seconds);
@@ -23,16 +23,46 @@ public:
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
     Sequence& PrependInterval(float seconds);
 
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetUpdate(bool realTime) { Tween::SetUpdate(realTime); return *this; }
-    Sequence& SetId(std::string id) { Tween::SetId(std::move(id)); return *this; }
-    Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetUpdate(bool realTime) {
+        Tween::SetUpdate(realTime);
+        return *this;
+    }
+    Sequence& SetId(std::string id) {
+        Tween::SetId(std::move(id));
+        return *this;
+    }
+    Sequence& SetTarget(Object* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> fn) {
+        Tween::OnStart(std::move(fn));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> fn) {
+        Tween::OnUpdate(std::move(fn));
+        return *this;
+    }
 
 private:
     explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
@@ -43,7 +73,7 @@ class SequenceCore final : public TweenCore {
 public:
     struct Item {
         double start = 0;
-        std::shared_ptr<TweenCore> tween;   // or
+        std::shared_ptr<TweenCore> tween; // or
         std::function<void()> callback;
         bool fired = false;
     };

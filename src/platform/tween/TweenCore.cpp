@@ -68,7 +68,7 @@ void TweenCore::GoTo(double p) {
 
 void TweenCore::Complete() {
     if (killed || completed) return;
-    if (loops < 0) loops = std::max(lastLoop, 0) + 1;  // an endless tween ends with its current loop
+    if (loops < 0) loops = std::max(lastLoop, 0) + 1; // an endless tween ends with its current loop
     GoTo(fullDuration());
 }
 

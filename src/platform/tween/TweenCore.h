@@ -21,10 +21,10 @@ public:
     float delay = 0;
     float duration = 0;
     Ease ease = Ease::OutQuad;
-    int loops = 1;                  // -1: for ever
+    int loops = 1; // -1: for ever
     LoopType loopType = LoopType::Restart;
-    bool realTime = false;          // unscaled time (top-level tweens only)
-    bool autoKill = true;           // killed once complete
+    bool realTime = false; // unscaled time (top-level tweens only)
+    bool autoKill = true;  // killed once complete
     std::string id;
     Ref<Object> target;
     bool hasTarget = false;
@@ -34,11 +34,11 @@ public:
     double position = 0;
     bool killed = false;
     bool paused = false;
-    bool started = false;           // this play-through passed its delay
+    bool started = false; // this play-through passed its delay
     bool completed = false;
-    bool nested = false;            // inside a sequence, which drives it
-    bool captured = false;          // start values read (once per tween, as restarts reuse them)
-    int64_t skipFrame = -1;         // not advanced by the runner in this frame (made or restarted in it)
+    bool nested = false;    // inside a sequence, which drives it
+    bool captured = false;  // start values read (once per tween, as restarts reuse them)
+    int64_t skipFrame = -1; // not advanced by the runner in this frame (made or restarted in it)
     int lastLoop = 0;
 
     bool targetAlive() const { return !hasTarget || target.get() != nullptr; }

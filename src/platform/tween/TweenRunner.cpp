@@ -9,7 +9,8 @@
 namespace hideout {
 
 TweenRunner::TweenRunner(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(FramePhase::Animation, [this] { Update(); }, kHookOrder);
+    hook_ = engine_.AddHook(
+        FramePhase::Animation, [this] { Update(); }, kHookOrder);
 }
 
 TweenRunner::~TweenRunner() {

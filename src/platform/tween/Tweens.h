@@ -18,10 +18,8 @@ class Object;
 class Tweens {
 public:
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
-    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                    float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                    float duration);
+    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
 
     // Kill the top-level tweens with this id (an empty id names none) or target; `complete` jumps them

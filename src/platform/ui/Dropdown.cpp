@@ -45,7 +45,7 @@ void Dropdown::ClearOptions() {
 void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText.get())
         caption->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[static_cast<size_t>(value_)].text
-                                                                                 : std::string());
+                                                                                  : std::string());
 }
 
 void Dropdown::OnEnable() {
@@ -132,8 +132,8 @@ void Dropdown::Show() {
         scroll->horizontal = false;
         scroll->movementType = ScrollRect::MovementType::Clamped;
         // Keep the chosen option in view.
-        const float offset = std::clamp(static_cast<float>(value_) * rowHeight, 0.0f,
-                                        static_cast<float>(count - visible) * rowHeight);
+        const float offset =
+            std::clamp(static_cast<float>(value_) * rowHeight, 0.0f, static_cast<float>(count - visible) * rowHeight);
         content->anchoredPosition = Vector2(0, offset);
     }
 

@@ -26,8 +26,8 @@ public:
     Ref<Text> captionText;
     std::vector<OptionData> options;
     Event<int> onValueChanged;
-    float itemHeight = 0.0f;  // list row height; 0 uses the dropdown's own height
-    int maxVisibleItems = 6;  // more scroll
+    float itemHeight = 0.0f; // list row height; 0 uses the dropdown's own height
+    int maxVisibleItems = 6; // more scroll
 
     int value() const { return value_; }
     void SetValue(int v) { Set(v, true); }

@@ -124,8 +124,7 @@ void EventSystem::ProcessPointers(const InputSnapshot& input, bool mouseSimulate
     const Vector2 scroll = input.mouseScrollDelta();
     for (int b = 0; b < 3; ++b)
         if (input.GetMouseButton(b) || input.GetMouseButtonDown(b) || input.GetMouseButtonUp(b)) mouseSeen_ = true;
-    if (input.mouseDelta().sqrMagnitude() > 0.0f || scroll.sqrMagnitude() > 0.0f ||
-        !input.mousePosition().Equals(lastMouse_))
+    if (input.mouseDelta().sqrMagnitude() > 0.0f || scroll.sqrMagnitude() > 0.0f || !input.mousePosition().Equals(lastMouse_))
         mouseSeen_ = true;
     lastMouse_ = input.mousePosition();
     if (mouseSeen_) {
@@ -156,8 +155,7 @@ void EventSystem::ProcessPointers(const InputSnapshot& input, bool mouseSimulate
         if (p.down) {
             PointerEventData& d = p.data;
             ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            if (d.dragging)
-                ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            if (d.dragging) ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
         }
         HandleEnterExit(p.data, nullptr);
         it = pointers_.erase(it);

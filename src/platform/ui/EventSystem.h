@@ -73,7 +73,7 @@ private:
     Ref<GameObject> selected_;
     bool selecting_ = false;
     bool processing_ = false;
-    bool clearPending_ = false;  // disabled by a handler while processing
+    bool clearPending_ = false; // disabled by a handler while processing
     bool mouseSeen_ = false;
     Vector2 lastMouse_;
 };

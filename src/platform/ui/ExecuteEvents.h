@@ -118,9 +118,7 @@ public:
                 call(*dynamic_cast<Handler*>(c));
             } catch (const std::exception& e) {
                 Log::Error(std::string("Interface event handler failed on '") + target->name() + "': " + e.what());
-            } catch (...) {
-                Log::Error("Interface event handler failed on '" + target->name() + "'");
-            }
+            } catch (...) { Log::Error("Interface event handler failed on '" + target->name() + "'"); }
         }
         return ran;
     }

@@ -34,8 +34,8 @@ void FontAtlas::Write(int x, int y, int w, int h, const uint8_t* rows) {
 struct Font::Impl {
     std::string data;
     stbtt_fontinfo info{};
-    float fieldScale = 1.0f;  // font units to atlas pixels
-    float emScale = 1.0f;     // font units to em
+    float fieldScale = 1.0f; // font units to atlas pixels
+    float emScale = 1.0f;    // font units to em
 };
 
 Font::~Font() = default;
@@ -77,8 +77,8 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
     stbtt_GetGlyphHMetrics(&im.info, index, &advance, &bearing);
     g.advance = static_cast<float>(advance) * im.emScale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* field = stbtt_GetGlyphSDF(&im.info, im.fieldScale, index, kFieldPadding, 128,
-                                             128.0f / kFieldPadding, &w, &h, &xoff, &yoff);
+    unsigned char* field =
+        stbtt_GetGlyphSDF(&im.info, im.fieldScale, index, kFieldPadding, 128, 128.0f / kFieldPadding, &w, &h, &xoff, &yoff);
     if (field) {
         int x = 0, y = 0;
         if (atlas_->Reserve(w, h, x, y)) {
@@ -87,8 +87,8 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
             g.box = Rect(static_cast<float>(xoff) * inv, static_cast<float>(-yoff - h) * inv, static_cast<float>(w) * inv,
                          static_cast<float>(h) * inv);
             const float s = 1.0f / FontAtlas::kSize;
-            g.uv = Rect(static_cast<float>(x) * s, static_cast<float>(y) * s, static_cast<float>(w) * s,
-                        static_cast<float>(h) * s);
+            g.uv =
+                Rect(static_cast<float>(x) * s, static_cast<float>(y) * s, static_cast<float>(w) * s, static_cast<float>(h) * s);
             g.visible = true;
         } else if (!atlasFullLogged_) {
             atlasFullLogged_ = true;

@@ -32,7 +32,7 @@ private:
 // (v down from the atlas top).
 struct Glyph {
     float advance = 0.0f;
-    Rect box;          // empty for blanks
+    Rect box; // empty for blanks
     Rect uv;
     bool visible = false;
 };

@@ -27,8 +27,8 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return c;
 }
 
-UiVertex Graphic::MakeVertex(const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2& local,
-                             const Vector2& uv, const Color32& color) {
+UiVertex Graphic::MakeVertex(const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2& local, const Vector2& uv,
+                             const Color32& color) {
     UiVertex v;
     v.position = ctx.toScreen.MultiplyPoint(local);
     v.uv = uv;

@@ -12,9 +12,9 @@ class RectTransform;
 
 // Where and how a graphic is drawn this frame.
 struct UiDrawContext {
-    Rect rect;                            // the widget's local rect
-    Affine2D toScreen;                    // local units to screen pixels
-    float alpha = 1.0f;                   // canvas-group alpha
+    Rect rect;          // the widget's local rect
+    Affine2D toScreen;  // local units to screen pixels
+    float alpha = 1.0f; // canvas-group alpha
     float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
     float referencePixelsPerUnit = 100.0f;
 };
@@ -22,7 +22,7 @@ struct UiDrawContext {
 // Shape settings for the vertices of one piece of geometry.
 struct UiShapeParams {
     UiShade shade = UiShade::Shape;
-    Vector2 center;      // local
+    Vector2 center; // local
     Vector2 halfSize;
     float radius = 0.0f;
     float outline = 0.0f;
@@ -53,8 +53,8 @@ public:
     virtual bool HitTest(const Vector2& /*local*/, const Rect& /*rect*/) const { return true; }
 
     // One vertex: `local` is mapped to the screen; shape space is taken from `shape`.
-    static UiVertex MakeVertex(const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2& local,
-                               const Vector2& uv, const Color32& color);
+    static UiVertex MakeVertex(const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2& local, const Vector2& uv,
+                               const Color32& color);
 
 protected:
     Graphic();

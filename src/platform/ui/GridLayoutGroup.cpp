@@ -24,7 +24,8 @@ void GridLayoutGroup::CellCounts(int count, int& columns, int& rows) const {
     } else {
         const float w = cellSize.x + spacing.x;
         const float h = cellSize.y + spacing.y;
-        columns = w > 0.0f ? std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) / w))) : 1;
+        columns =
+            w > 0.0f ? std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) / w))) : 1;
         rows = h > 0.0f ? std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) / h))) : 1;
     }
 }
@@ -70,8 +71,10 @@ void GridLayoutGroup::ApplyLayout() {
     for (int i = 0; i < count; ++i) {
         const int x = i % usedColumns;
         const int y = i / usedColumns;
-        UiLayout::SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-        UiLayout::SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+        UiLayout::SetChildAlongAxis(children[static_cast<size_t>(i)], 0,
+                                    start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+        UiLayout::SetChildAlongAxis(children[static_cast<size_t>(i)], 1,
+                                    start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
     }
 }
 

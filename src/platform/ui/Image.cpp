@@ -68,9 +68,8 @@ LayoutSizes Image::GetLayoutSizes(int axis) const {
     return s;
 }
 
-void Image::EmitPolygon(UiMesh& mesh, const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2* points,
-                        int count, const Rect& uvFrom, const Rect& uvRect, const Color& top,
-                        const Color& bottom) const {
+void Image::EmitPolygon(UiMesh& mesh, const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2* points, int count,
+                        const Rect& uvFrom, const Rect& uvRect, const Color& top, const Color& bottom) const {
     if (count < 3) return;
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const Color32 top32(top), bottom32(bottom);

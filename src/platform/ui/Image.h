@@ -32,11 +32,11 @@ public:
     bool preserveAspect = false;          // Simple/Filled with a sprite: fit the sprite's aspect
     float pixelsPerUnitMultiplier = 1.0f; // Sliced: scales the borders
 
-    float cornerRadius = 0.0f;            // canvas units
-    float outlineWidth = 0.0f;            // canvas units, inside the edge
+    float cornerRadius = 0.0f; // canvas units
+    float outlineWidth = 0.0f; // canvas units, inside the edge
     Color outlineColor = Color::white();
-    float gradient = 0.0f;                // the bottom edge is this much darker than the top
-    Color shadowColor = Color::clear();   // soft drop shadow behind the shape
+    float gradient = 0.0f;              // the bottom edge is this much darker than the top
+    Color shadowColor = Color::clear(); // soft drop shadow behind the shape
     Vector2 shadowOffset{0.0f, -6.0f};
     float shadowSoftness = 12.0f;
 
@@ -47,8 +47,8 @@ public:
     void SetNativeSize();
 
 private:
-    void EmitPolygon(UiMesh& mesh, const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2* points,
-                     int count, const Rect& uvFrom, const Rect& uvRect, const Color& top, const Color& bottom) const;
+    void EmitPolygon(UiMesh& mesh, const UiDrawContext& ctx, const UiShapeParams& shape, const Vector2* points, int count,
+                     const Rect& uvFrom, const Rect& uvRect, const Color& top, const Color& bottom) const;
 };
 
 } // namespace hideout

@@ -24,11 +24,14 @@ bool InputField::Accepts(const std::u32string& current, char32_t c) const {
     if (characterLimit_ > 0 && current.size() >= static_cast<size_t>(characterLimit_)) return false;
     if (c < 0x20 || c == 0x7F) return false;
     switch (contentType_) {
-    case ContentType::Standard: return true;
-    case ContentType::IntegerNumber: return IsDigit(c) || (c == U'-' && current.empty());
-    case ContentType::DecimalNumber:
-        return IsDigit(c) || (c == U'-' && current.empty()) || (c == U'.' && current.find(U'.') == std::u32string::npos);
-    case ContentType::Alphanumeric: return IsDigit(c) || IsAsciiLetter(c);
+        case ContentType::Standard:
+            return true;
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == U'-' && current.empty());
+        case ContentType::DecimalNumber:
+            return IsDigit(c) || (c == U'-' && current.empty()) || (c == U'.' && current.find(U'.') == std::u32string::npos);
+        case ContentType::Alphanumeric:
+            return IsDigit(c) || IsAsciiLetter(c);
     }
     return false;
 }

@@ -24,7 +24,7 @@ public:
     float handleRange = 1.0f;
     float deadZone = 0.0f;
     AxisOptions axisOptions = AxisOptions::Both;
-    Ref<RectTransform> background;  // its own rect when empty
+    Ref<RectTransform> background; // its own rect when empty
     Ref<RectTransform> handle;
 
     float Horizontal() const { return Direction().x; }

@@ -20,7 +20,7 @@ struct RaycastResult {
     GameObject* gameObject = nullptr;
     Vector2 screenPosition;
     int sortingOrder = 0;
-    int depth = 0;  // draw position in its canvas; higher is on top
+    int depth = 0; // draw position in its canvas; higher is on top
     bool isValid() const { return gameObject != nullptr; }
 };
 
@@ -32,19 +32,19 @@ public:
 
     int pointerId = -1;
     Vector2 position;
-    Vector2 delta;          // movement since the previous frame, screen pixels
+    Vector2 delta; // movement since the previous frame, screen pixels
     Vector2 pressPosition;
     Vector2 scrollDelta;
-    GameObject* pointerPress = nullptr;     // received the press (down handler, or click handler)
-    GameObject* rawPointerPress = nullptr;  // the object hit at the press
-    GameObject* pointerClick = nullptr;     // the click handler found at the press
-    GameObject* pointerDrag = nullptr;      // the drag handler found at the press
-    GameObject* pointerEnter = nullptr;     // the object under the pointer
-    std::vector<GameObject*> hovered;       // pointerEnter and its ancestors that got enter
+    GameObject* pointerPress = nullptr;    // received the press (down handler, or click handler)
+    GameObject* rawPointerPress = nullptr; // the object hit at the press
+    GameObject* pointerClick = nullptr;    // the click handler found at the press
+    GameObject* pointerDrag = nullptr;     // the drag handler found at the press
+    GameObject* pointerEnter = nullptr;    // the object under the pointer
+    std::vector<GameObject*> hovered;      // pointerEnter and its ancestors that got enter
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     int clickCount = 0;
-    float clickTime = 0.0f;  // real time of the last press
+    float clickTime = 0.0f; // real time of the last press
     bool dragging = false;
     bool eligibleForClick = false;
     bool useDragThreshold = true;

@@ -18,9 +18,7 @@ namespace hideout {
 
 namespace {
 
-Vector2 LerpV(const Vector2& a, const Vector2& b, const Vector2& t) {
-    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
-}
+Vector2 LerpV(const Vector2& a, const Vector2& b, const Vector2& t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
 Vector2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
@@ -160,8 +158,10 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     const Frame f = frame();
-    const Vector2 pts[4] = {{f.rect.xMin(), f.rect.yMin()}, {f.rect.xMin(), f.rect.yMax()},
-                            {f.rect.xMax(), f.rect.yMax()}, {f.rect.xMax(), f.rect.yMin()}};
+    const Vector2 pts[4] = {{f.rect.xMin(), f.rect.yMin()},
+                            {f.rect.xMin(), f.rect.yMax()},
+                            {f.rect.xMax(), f.rect.yMax()},
+                            {f.rect.xMax(), f.rect.yMin()}};
     for (int i = 0; i < 4; ++i) {
         const Vector2 s = f.toScreen.MultiplyPoint(pts[i]);
         corners[i] = Vector3(s.x, s.y, 0);
@@ -212,9 +212,7 @@ bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition - Vector2::Scale(sizeDelta, pivot); }
 
-Vector2 RectTransform::offsetMax() const {
-    return anchoredPosition + Vector2::Scale(sizeDelta, Vector2::one() - pivot);
-}
+Vector2 RectTransform::offsetMax() const { return anchoredPosition + Vector2::Scale(sizeDelta, Vector2::one() - pivot); }
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     const Vector2 offset = v - offsetMin();

@@ -81,7 +81,10 @@ public:
     Vector2 offsetMax() const;
     void SetOffsetMin(const Vector2& v);
     void SetOffsetMax(const Vector2& v);
-    void SetAnchors(const Vector2& min, const Vector2& max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(const Vector2& min, const Vector2& max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Anchors over the whole parent with the given inset on every side.
     void Stretch(float inset = 0.0f);
     // Sets the rect size on one axis (0 = x, 1 = y) without touching the anchors.
@@ -116,8 +119,7 @@ private:
 class RectTransformUtility {
 public:
     static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint);
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                   Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint, Vector2& localPoint);
 };
 
 } // namespace hideout

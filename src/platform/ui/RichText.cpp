@@ -28,8 +28,7 @@ std::optional<Color> RichText::ParseColor(std::string_view text) {
             v[i] = HexDigit(static_cast<char32_t>(static_cast<unsigned char>(hex[i])));
             if (v[i] < 0) return std::nullopt;
         }
-        if (hex.size() == 3)
-            return Color(v[0] * 17 / 255.0f, v[1] * 17 / 255.0f, v[2] * 17 / 255.0f, 1.0f);
+        if (hex.size() == 3) return Color(v[0] * 17 / 255.0f, v[1] * 17 / 255.0f, v[2] * 17 / 255.0f, 1.0f);
         const float a = hex.size() == 8 ? static_cast<float>(v[6] * 16 + v[7]) / 255.0f : 1.0f;
         return Color(static_cast<float>(v[0] * 16 + v[1]) / 255.0f, static_cast<float>(v[2] * 16 + v[3]) / 255.0f,
                      static_cast<float>(v[4] * 16 + v[5]) / 255.0f, a);
@@ -39,10 +38,17 @@ std::optional<Color> RichText::ParseColor(std::string_view text) {
         Color color;
     };
     static const Named kNames[] = {
-        {"red", Color::red()},        {"green", Color::green()},     {"blue", Color::blue()},
-        {"white", Color::white()},    {"black", Color::black()},     {"yellow", Color::yellow()},
-        {"orange", {1.0f, 0.5f, 0.0f, 1.0f}}, {"cyan", Color::cyan()}, {"magenta", Color::magenta()},
-        {"grey", Color::gray()},      {"gray", Color::gray()},
+        {"red", Color::red()},
+        {"green", Color::green()},
+        {"blue", Color::blue()},
+        {"white", Color::white()},
+        {"black", Color::black()},
+        {"yellow", Color::yellow()},
+        {"orange", {1.0f, 0.5f, 0.0f, 1.0f}},
+        {"cyan", Color::cyan()},
+        {"magenta", Color::magenta()},
+        {"grey", Color::gray()},
+        {"gray", Color::gray()},
     };
     for (const Named& n : kNames)
         if (n.name == text) return n.color;
@@ -72,8 +78,7 @@ std::vector<RichChar> RichText::Parse(std::string_view utf8, bool richText, bool
                     consumed = true;
                 } else if (StartsWith(s, i, U"<color=") && len > 8) {
                     std::u32string value = s.substr(i + 7, close - (i + 7));
-                    if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'') &&
-                        value.back() == value.front())
+                    if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'') && value.back() == value.front())
                         value = value.substr(1, value.size() - 2);
                     if (auto c = ParseColor(Utf8::Encode(value))) {
                         colors.push_back(Color32(*c));

@@ -188,8 +188,8 @@ void ScrollRect::LateUpdate() {
                 float speed = At(velocity_, a);
                 float smooth = elasticity;
                 if (scrolling_) smooth *= 3.0f;
-                At(position, a) = Mathf::SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, smooth,
-                                                    Mathf::Infinity, dt);
+                At(position, a) =
+                    Mathf::SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, smooth, Mathf::Infinity, dt);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
                 At(velocity_, a) = speed;
             } else if (inertia) {

@@ -31,7 +31,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    float scrollSensitivity = 40.0f;  // canvas units per wheel step
+    float scrollSensitivity = 40.0f; // canvas units per wheel step
     Event<Vector2> onValueChanged;
 
     Scrollbar* horizontalScrollbar() const { return hBar_.get(); }

@@ -11,10 +11,7 @@ class RectTransform;
 // A handle of `size` (share of the track, 0..1) at `value` (0..1) along its parent track. Dragging
 // the handle moves it; pressing the track beside it pages by one handle length. With
 // numberOfSteps above 1 the value snaps to that many positions.
-class Scrollbar : public Selectable,
-                  public IBeginDragHandler,
-                  public IDragHandler,
-                  public IInitializePotentialDragHandler {
+class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -22,7 +19,10 @@ public:
     Event<float> onValueChanged;
 
     Direction direction() const { return direction_; }
-    void SetDirection(Direction d) { direction_ = d; UpdateVisuals(); }
+    void SetDirection(Direction d) {
+        direction_ = d;
+        UpdateVisuals();
+    }
     float value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }

@@ -22,9 +22,7 @@ void Selectable::SetInteractable(bool interactable) {
     ApplyTransition(false);
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::StateFor(gameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::StateFor(gameObject()).interactable; }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -68,11 +66,21 @@ void Selectable::OnDisable() {
 Color Selectable::TintFor(SelectionState state) const {
     Color c = colors.normalColor;
     switch (state) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            c = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     return c * colors.colorMultiplier;
 }

@@ -17,7 +17,7 @@ struct ColorBlock {
     Color selectedColor = Color::white();
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.0f;
-    float fadeDuration = 0.08f;  // real seconds
+    float fadeDuration = 0.08f; // real seconds
 };
 
 // Base of the widgets that react to pointers. Tracks hover, press and selection, and tints the

@@ -20,7 +20,10 @@ public:
     Event<float> onValueChanged;
 
     Direction direction() const { return direction_; }
-    void SetDirection(Direction d) { direction_ = d; UpdateVisuals(); }
+    void SetDirection(Direction d) {
+        direction_ = d;
+        UpdateVisuals();
+    }
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     bool wholeNumbers() const { return whole_; }

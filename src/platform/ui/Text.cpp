@@ -197,8 +197,8 @@ bool Text::DrawKey::operator==(const DrawKey& o) const {
     const Affine2D& a = toScreen;
     const Affine2D& b = o.toScreen;
     return layout == o.layout && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty &&
-           alpha == o.alpha && clip[0] == o.clip[0] && clip[1] == o.clip[1] && clip[2] == o.clip[2] &&
-           clip[3] == o.clip[3] && color.Equals(o.color) && tint.Equals(o.tint) && shadowColor.Equals(o.shadowColor) &&
+           alpha == o.alpha && clip[0] == o.clip[0] && clip[1] == o.clip[1] && clip[2] == o.clip[2] && clip[3] == o.clip[3] &&
+           color.Equals(o.color) && tint.Equals(o.tint) && shadowColor.Equals(o.shadowColor) &&
            shadowOffset.Equals(o.shadowOffset);
 }
 

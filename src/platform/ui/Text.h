@@ -25,7 +25,7 @@ public:
     bool wrap = true;
     float lineSpacing = 1.0f;
     bool richText = true;
-    Color shadowColor = Color::clear();  // soft shadow when visible
+    Color shadowColor = Color::clear(); // soft shadow when visible
     Vector2 shadowOffset{1.5f, -2.0f};
 
     const std::string& text() const { return text_; }
@@ -38,9 +38,9 @@ public:
 
     struct PlacedGlyph {
         char32_t codepoint = 0;
-        Rect box;           // local, relative to the pivot
+        Rect box; // local, relative to the pivot
         Rect uv;
-        Color32 color;      // the tag's colour
+        Color32 color; // the tag's colour
         bool hasColor = false;
         bool bold = false;
         int line = 0;
@@ -57,7 +57,10 @@ public:
 
     // Fonts come from FontLibrary::Default() unless set. Only the default library's atlas is drawn
     // by the renderer, so another library serves measuring (tests).
-    void SetFontLibrary(FontLibrary* library) { library_ = library; ++version_; }
+    void SetFontLibrary(FontLibrary* library) {
+        library_ = library;
+        ++version_;
+    }
 
 private:
     struct Layout {

@@ -14,7 +14,9 @@ void ToggleGroup::Add(Toggle* toggle) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
 }
 
-void ToggleGroup::Remove(Toggle* toggle) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), toggle), toggles_.end()); }
+void ToggleGroup::Remove(Toggle* toggle) {
+    toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), toggle), toggles_.end());
+}
 
 bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles_.begin(), toggles_.end(), [](const Toggle* t) { return t->isOn(); });

@@ -87,8 +87,8 @@ GameObject* BuildUiDemoCanvas() {
     // Swatches in a scroll view.
     Image* swatchPanel = UiFactory::Panel(root, "Swatch Panel");
     Place(swatchPanel->rectTransform(), Vector2(1, 0.5f), Vector2(-60, -60), Vector2(500, 840));
-    Text* swatchTitle = UiFactory::Label(swatchPanel->transform(), "Title", "Swatches", UiTheme::headingSize,
-                                         TextAnchor::MiddleLeft, true);
+    Text* swatchTitle =
+        UiFactory::Label(swatchPanel->transform(), "Title", "Swatches", UiTheme::headingSize, TextAnchor::MiddleLeft, true);
     Place(swatchTitle->rectTransform(), Vector2(0, 1), Vector2(40, -30), Vector2(420, 70));
     ScrollRect* scroll = UiFactory::ScrollView(swatchPanel->transform(), "Swatches");
     Place(scroll->rectTransform(), Vector2(0.5f, 0), Vector2(0, 36), Vector2(430, 680));
@@ -126,10 +126,11 @@ GameObject* BuildUiDemoCanvas() {
     hole->Stretch(30);
     hole->gameObject()->AddComponent<Image>()->color = UiTheme::panelSolid;
     hole->GetComponent<Image>()->cornerRadius = 45;
-    Text* meterText = UiFactory::Label(meterBack->transform(), "Value", "72%", UiTheme::captionSize, TextAnchor::MiddleCenter, true);
+    Text* meterText =
+        UiFactory::Label(meterBack->transform(), "Value", "72%", UiTheme::captionSize, TextAnchor::MiddleCenter, true);
     meterText->rectTransform()->Stretch();
-    Text* rich = UiFactory::Label(root, "Status", "<b>Hidden</b> from <color=#FF6B6B>3 seekers</color>",
-                                  UiTheme::bodySize, TextAnchor::MiddleRight);
+    Text* rich = UiFactory::Label(root, "Status", "<b>Hidden</b> from <color=#FF6B6B>3 seekers</color>", UiTheme::bodySize,
+                                  TextAnchor::MiddleRight);
     Place(rich->rectTransform(), Vector2(1, 1), Vector2(-236, -60), Vector2(620, 80));
 
     // Movement stick.

@@ -40,11 +40,16 @@ Image* AddImage(RectTransform* rt, const Color& color, float radius) {
 
 Color UiFactory::StyleColor(ButtonStyle style) {
     switch (style) {
-    case ButtonStyle::Primary: return UiTheme::accent;
-    case ButtonStyle::Secondary: return UiTheme::secondary;
-    case ButtonStyle::Success: return UiTheme::success;
-    case ButtonStyle::Danger: return UiTheme::danger;
-    case ButtonStyle::Neutral: return UiTheme::neutral;
+        case ButtonStyle::Primary:
+            return UiTheme::accent;
+        case ButtonStyle::Secondary:
+            return UiTheme::secondary;
+        case ButtonStyle::Success:
+            return UiTheme::success;
+        case ButtonStyle::Danger:
+            return UiTheme::danger;
+        case ButtonStyle::Neutral:
+            return UiTheme::neutral;
     }
     return UiTheme::accent;
 }
@@ -81,8 +86,8 @@ Image* UiFactory::Panel(Transform* parent, const std::string& name, const Color&
     return img;
 }
 
-Text* UiFactory::Label(Transform* parent, const std::string& name, const std::string& text, float fontSize,
-                       TextAnchor alignment, bool bold) {
+Text* UiFactory::Label(Transform* parent, const std::string& name, const std::string& text, float fontSize, TextAnchor alignment,
+                       bool bold) {
     RectTransform* rt = Node(parent, name);
     rt->sizeDelta = Vector2(400, fontSize * 1.5f);
     Text* t = rt->gameObject()->AddComponent<Text>();
@@ -116,7 +121,7 @@ hideout::Button* UiFactory::Button(Transform* parent, const std::string& name, c
 hideout::Toggle* UiFactory::Toggle(Transform* parent, const std::string& name, const std::string& label, bool isOn) {
     RectTransform* rt = Node(parent, name);
     rt->sizeDelta = Vector2(420, UiTheme::toggleSize.y);
-    AddImage(rt, Color::clear(), 0.0f);  // the whole row takes the tap
+    AddImage(rt, Color::clear(), 0.0f); // the whole row takes the tap
     RectTransform* box = Node(rt->transform(), "Background");
     box->anchorMin = box->anchorMax = Vector2(0, 0.5f);
     box->pivot = Vector2(0, 0.5f);

@@ -40,20 +40,19 @@ public:
     static Image* Panel(Transform* parent, const std::string& name, const Color& color = UiTheme::panel,
                         float cornerRadius = UiTheme::panelRadius);
     // White text with a soft shadow.
-    static Text* Label(Transform* parent, const std::string& name, const std::string& text,
-                       float fontSize = UiTheme::bodySize, TextAnchor alignment = TextAnchor::MiddleCenter,
-                       bool bold = false);
+    static Text* Label(Transform* parent, const std::string& name, const std::string& text, float fontSize = UiTheme::bodySize,
+                       TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false);
     // A rounded accent button with a bold label child named "Label".
     static hideout::Button* Button(Transform* parent, const std::string& name, const std::string& label,
                                    ButtonStyle style = ButtonStyle::Primary);
     // A check box with a label on its right.
     static hideout::Toggle* Toggle(Transform* parent, const std::string& name, const std::string& label, bool isOn = false);
     // A pill track with an accent fill and a round handle.
-    static hideout::Slider* Slider(Transform* parent, const std::string& name, float minValue = 0.0f,
-                                   float maxValue = 1.0f, float value = 0.0f);
+    static hideout::Slider* Slider(Transform* parent, const std::string& name, float minValue = 0.0f, float maxValue = 1.0f,
+                                   float value = 0.0f);
     // A row: a label on the left, a slider on the right.
-    static hideout::Slider* SliderRow(Transform* parent, const std::string& name, const std::string& label,
-                                      float minValue = 0.0f, float maxValue = 1.0f, float value = 0.0f);
+    static hideout::Slider* SliderRow(Transform* parent, const std::string& name, const std::string& label, float minValue = 0.0f,
+                                      float maxValue = 1.0f, float value = 0.0f);
     static hideout::Dropdown* Dropdown(Transform* parent, const std::string& name, const std::vector<std::string>& options);
     static hideout::InputField* InputField(Transform* parent, const std::string& name, const std::string& placeholder,
                                            hideout::InputField::ContentType type = hideout::InputField::ContentType::Standard);

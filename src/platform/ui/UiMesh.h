@@ -13,10 +13,10 @@ class Texture2D;
 
 // How the interface shader colours a vertex's triangle.
 enum class UiShade : uint8_t {
-    Textured = 0,       // colour times the batch texture
-    Shape = 1,          // colour cut to a rounded rectangle (signed distance), with outline; no texture
-    TexturedShape = 2,  // the same times the batch texture
-    Glyph = 3,          // colour times the coverage of a glyph in the font atlas (signed distance)
+    Textured = 0,      // colour times the batch texture
+    Shape = 1,         // colour cut to a rounded rectangle (signed distance), with outline; no texture
+    TexturedShape = 2, // the same times the batch texture
+    Glyph = 3,         // colour times the coverage of a glyph in the font atlas (signed distance)
 };
 
 // One vertex as the GL program reads it. Positions are screen pixels, bottom-left origin.
@@ -24,11 +24,11 @@ struct UiVertex {
     Vector2 position;
     Vector2 uv;
     Color32 color;
-    Vector2 local;     // shape space: canvas units from the shape's centre
-    Vector2 halfSize;  // shape half extents in the same units
+    Vector2 local;    // shape space: canvas units from the shape's centre
+    Vector2 halfSize; // shape half extents in the same units
     float radius = 0, outline = 0, shade = 0, softness = 0;
     Color32 outlineColor;
-    float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};  // screen-space clip rect: xmin, ymin, xmax, ymax
+    float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f}; // screen-space clip rect: xmin, ymin, xmax, ymax
 };
 
 // A run of indices drawn with one texture.
@@ -70,7 +70,7 @@ public:
     size_t drawCalls() const { return commands.size(); }
 
 private:
-    bool textureUsed_ = false;  // the open run already drew with its texture
+    bool textureUsed_ = false; // the open run already drew with its texture
 };
 
 } // namespace hideout

@@ -162,8 +162,8 @@ UiRenderer::~UiRenderer() {
     if (font_) glDeleteTextures(1, &font_);
 }
 
-void UiRenderer::Draw(const UiMesh& mesh, const FontAtlas& atlas, int viewportWidth, int viewportHeight,
-                      float screenWidth, float screenHeight) {
+void UiRenderer::Draw(const UiMesh& mesh, const FontAtlas& atlas, int viewportWidth, int viewportHeight, float screenWidth,
+                      float screenHeight) {
     if (mesh.indices.empty() || viewportWidth <= 0 || viewportHeight <= 0) return;
 
     if (atlas.version() != fontVersion_) {

@@ -27,8 +27,8 @@ namespace hideout {
 
 namespace {
 
-void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip,
-          bool root, std::vector<UiNode>& out) {
+void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip, bool root,
+          std::vector<UiNode>& out) {
     if (!go->activeSelf() || go->IsDestroyPending()) return;
     RectTransform* rt = RectTransform::Of(go);
     Graphic* graphics[4];
@@ -105,8 +105,10 @@ bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-    inputHook_ = engine_.AddHook(FramePhase::Input, [this] { FrameInput(); }, 100);
-    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { FrameRender(); }, 100);
+    inputHook_ = engine_.AddHook(
+        FramePhase::Input, [this] { FrameInput(); }, 100);
+    renderHook_ = engine_.AddHook(
+        FramePhase::Render, [this] { FrameRender(); }, 100);
     PointerTargets::SetFinder([this](std::string_view name) { return FindTarget(name); });
 }
 

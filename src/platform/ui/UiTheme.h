@@ -17,8 +17,8 @@ struct UiTheme {
     static constexpr Color scrim{0.0f, 0.0f, 0.0f, 0.55f};
 
     // Accents.
-    static constexpr Color accent{1.00f, 0.67f, 0.12f, 1.0f};     // warm orange: primary actions
-    static constexpr Color secondary{0.22f, 0.62f, 1.00f, 1.0f};  // blue
+    static constexpr Color accent{1.00f, 0.67f, 0.12f, 1.0f};    // warm orange: primary actions
+    static constexpr Color secondary{0.22f, 0.62f, 1.00f, 1.0f}; // blue
     static constexpr Color success{0.26f, 0.82f, 0.44f, 1.0f};
     static constexpr Color danger{0.95f, 0.30f, 0.35f, 1.0f};
     static constexpr Color neutral{0.32f, 0.36f, 0.48f, 1.0f};

@@ -32,7 +32,7 @@ std::u32string Utf8::Decode(std::string_view text) {
             ++i;
             continue;
         }
-        if (i + static_cast<size_t>(extra) >= n) break;  // cut off at the end
+        if (i + static_cast<size_t>(extra) >= n) break; // cut off at the end
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             const unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);

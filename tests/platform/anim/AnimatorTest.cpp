@@ -47,7 +47,7 @@ protected:
     }
     void Listen() { rig->AddComponent<EventLog>()->events = &events; }
 
-    std::vector<AnimationEvent> events;  // outlives the engine
+    std::vector<AnimationEvent> events; // outlives the engine
     test::TestEngine t{0.02};
     GameObject* rig = nullptr;
     AnimatorControllerPtr controller;
@@ -76,7 +76,7 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypesAndUnknownNamesWarnOnce) {
     Log::Capture log;
     animator->SetFloat("Nope", 1);
     animator->SetFloat("Nope", 2);
-    animator->SetFloat("Pose", 3);  // an int
+    animator->SetFloat("Pose", 3); // an int
     animator->CrossFade("Nowhere", 0.1f);
     animator->Play("Nowhere");
     EXPECT_EQ(log.Lines().size(), 3u);
@@ -108,13 +108,20 @@ TEST_F(AnimatorTest, TransitionConditions) {
         float threshold;
         bool moves;
     } cases[] = {
-        {Type::Float, Mode::Greater, 0.6f, 0.5f, true},  {Type::Float, Mode::Greater, 0.5f, 0.5f, false},
-        {Type::Float, Mode::Less, 0.4f, 0.5f, true},     {Type::Float, Mode::Less, 0.5f, 0.5f, false},
-        {Type::Int, Mode::Equals, 2, 2, true},           {Type::Int, Mode::Equals, 3, 2, false},
-        {Type::Int, Mode::NotEqual, 3, 2, true},         {Type::Int, Mode::NotEqual, 2, 2, false},
-        {Type::Int, Mode::Greater, 3, 2, true},          {Type::Bool, Mode::If, 1, 0, true},
-        {Type::Bool, Mode::If, 0, 0, false},             {Type::Bool, Mode::IfNot, 0, 0, true},
-        {Type::Bool, Mode::IfNot, 1, 0, false},          {Type::Trigger, Mode::If, 1, 0, true},
+        {Type::Float, Mode::Greater, 0.6f, 0.5f, true},
+        {Type::Float, Mode::Greater, 0.5f, 0.5f, false},
+        {Type::Float, Mode::Less, 0.4f, 0.5f, true},
+        {Type::Float, Mode::Less, 0.5f, 0.5f, false},
+        {Type::Int, Mode::Equals, 2, 2, true},
+        {Type::Int, Mode::Equals, 3, 2, false},
+        {Type::Int, Mode::NotEqual, 3, 2, true},
+        {Type::Int, Mode::NotEqual, 2, 2, false},
+        {Type::Int, Mode::Greater, 3, 2, true},
+        {Type::Bool, Mode::If, 1, 0, true},
+        {Type::Bool, Mode::If, 0, 0, false},
+        {Type::Bool, Mode::IfNot, 0, 0, true},
+        {Type::Bool, Mode::IfNot, 1, 0, false},
+        {Type::Trigger, Mode::If, 1, 0, true},
         {Type::Trigger, Mode::If, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -125,10 +132,18 @@ TEST_F(AnimatorTest, TransitionConditions) {
         ctl->AddTransition("A", "B", 0).When(c.mode, "p", c.threshold);
         auto* a = GameObject::Create("Case")->AddComponent<Animator>(ctl);
         switch (c.type) {
-            case Type::Float: a->SetFloat("p", c.value); break;
-            case Type::Int: a->SetInteger("p", static_cast<int>(c.value)); break;
-            case Type::Bool: a->SetBool("p", c.value != 0); break;
-            case Type::Trigger: if (c.value != 0) a->SetTrigger("p"); break;
+            case Type::Float:
+                a->SetFloat("p", c.value);
+                break;
+            case Type::Int:
+                a->SetInteger("p", static_cast<int>(c.value));
+                break;
+            case Type::Bool:
+                a->SetBool("p", c.value != 0);
+                break;
+            case Type::Trigger:
+                if (c.value != 0) a->SetTrigger("p");
+                break;
         }
         a->Advance(0.02f);
         EXPECT_EQ(a->IsInState("B"), c.moves) << "mode " << int(c.mode) << " value " << c.value;
@@ -154,7 +169,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsByTheFadeWeight) {
     t.Frames(1);
     EXPECT_NEAR(ArmYaw(rig), 0, 1e-3f);
     animator->CrossFade("Turn", 0.2f);
-    t.Frames(5);  // 0.1 s
+    t.Frames(5); // 0.1 s
     EXPECT_TRUE(animator->IsInTransition());
     EXPECT_EQ(animator->currentStateName(), "Idle");
     EXPECT_EQ(animator->nextStateName(), "Turn");
@@ -173,9 +188,9 @@ TEST_F(AnimatorTest, AnInterruptedFadeStartsFromThePoseAsItStood) {
     Attach();
     t.Frames(1);
     animator->CrossFade("B", 0.2f);
-    t.Frames(5);  // at 45
+    t.Frames(5); // at 45
     animator->CrossFade("C", 0.2f);
-    t.Frames(5);  // halfway from 45 to -90
+    t.Frames(5); // halfway from 45 to -90
     EXPECT_NEAR(ArmYaw(rig), -22.5f, 0.1f);
     t.Frames(5);
     EXPECT_EQ(animator->currentStateName(), "C");
@@ -188,7 +203,7 @@ TEST_F(AnimatorTest, ALoopingEventFiresOncePerCycleWithItsWeight) {
     controller->AddState("Walk", walk);
     Attach();
     Listen();
-    t.Seconds(3.0);  // 150 frames of 0.02 s: cycles at 0.2, 1.2 and 2.2
+    t.Seconds(3.0); // 150 frames of 0.02 s: cycles at 0.2, 1.2 and 2.2
     ASSERT_EQ(events.size(), 3u);
     for (const auto& e : events) {
         EXPECT_EQ(e.functionName, "OnFootstep");
@@ -204,11 +219,11 @@ TEST_F(AnimatorTest, EventsOfBlendedClipsCarryTheirShare) {
     auto tree = std::make_shared<BlendTree1D>();
     tree->parameter = "Speed";
     tree->Add(walk, 2).Add(run, 6);
-    controller->AddFloat("Speed", 3);  // walk 0.75, run 0.25
+    controller->AddFloat("Speed", 3); // walk 0.75, run 0.25
     controller->AddState("Move", tree);
     Attach();
     Listen();
-    t.Seconds(0.5);  // the synced length is 0.875 s: both events at 0.286 of it
+    t.Seconds(0.5); // the synced length is 0.875 s: both events at 0.286 of it
     ASSERT_EQ(events.size(), 2u);
     std::vector<float> weights = {events[0].clipWeight, events[1].clipWeight};
     std::sort(weights.begin(), weights.end());
@@ -234,15 +249,15 @@ TEST(BlendTree1D, WeightsAtAndBetweenThresholds) {
         float value;
         std::vector<float> weights;
     } cases[] = {
-        {-1, {1, 0, 0}},  {0, {1, 0, 0}},         {1, {0.5f, 0.5f, 0}},   {2, {0, 1, 0}},
-        {3.6675f, {0, 0.5f, 0.5f}}, {5.335f, {0, 0, 1}}, {10, {0, 0, 1}},
+        {-1, {1, 0, 0}},     {0, {1, 0, 0}},  {1, {0.5f, 0.5f, 0}}, {2, {0, 1, 0}}, {3.6675f, {0, 0.5f, 0.5f}},
+        {5.335f, {0, 0, 1}}, {10, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         const std::vector<float> w = tree.Weights(c.value);
         ASSERT_EQ(w.size(), 3u);
         for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(w[i], c.weights[i], 1e-5f) << "value " << c.value << " child " << i;
     }
-    BlendTree1D unordered;  // children listed out of threshold order
+    BlendTree1D unordered; // children listed out of threshold order
     unordered.Add(nullptr, 4).Add(nullptr, 0);
     const std::vector<float> w = unordered.Weights(1);
     EXPECT_NEAR(w[0], 0.25f, 1e-6f);
@@ -256,17 +271,17 @@ TEST_F(AnimatorTest, WritesKeyedBonesAtTheKeyTime) {
     auto bend = std::make_shared<AnimationClip>("Bend", 1.0f, false);
     bend->Track("Knee").AddRotation(0, Quaternion::identity()).AddRotation(1, Quaternion::Euler(90, 0, 0));
     bend->Track("Knee").AddPosition(0, {0, 0, 0}).AddPosition(1, {0, 1, 0});
-    bend->Track("Hand");  // no keys
+    bend->Track("Hand"); // no keys
     controller->AddState("Bend", bend);
     Attach();
-    t.Frames(1);  // 0.02
+    t.Frames(1); // 0.02
     animator->Play("Bend", 0.25f);
     animator->Advance(0);
     EXPECT_NEAR(Quaternion::Angle(knee->transform()->localRotation(), Quaternion::Euler(22.5f, 0, 0)), 0, 0.05f);
     EXPECT_EQ(knee->transform()->localPosition(), Vector3(0, 0.25f, 0));
     EXPECT_EQ(untouched->transform()->localPosition(), Vector3(0, 0.3f, 0));
     EXPECT_EQ(untouched->transform()->localRotation(), Quaternion::identity());
-    t.Frames(50);  // past the end: held at the last key
+    t.Frames(50); // past the end: held at the last key
     EXPECT_NEAR(Quaternion::Angle(knee->transform()->localRotation(), Quaternion::Euler(90, 0, 0)), 0, 0.05f);
 }
 
@@ -277,7 +292,7 @@ TEST_F(AnimatorTest, StateSpeedMultiplierAndAnimatorSpeedScaleTime) {
     s.speedParameter = "MotionSpeed";
     Attach();
     animator->speed = 3;
-    animator->Advance(0.2f);  // 0.2 * 0.5 * 2 * 3 / 2 s
+    animator->Advance(0.2f); // 0.2 * 0.5 * 2 * 3 / 2 s
     EXPECT_NEAR(animator->normalizedTime(), 0.3f, 1e-5f);
 }
 
@@ -304,10 +319,10 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesFromEveryState) {
     animator->SetTrigger("Victory");
     t.Frames(1);
     EXPECT_TRUE(animator->IsInState("Win"));
-    animator->SetTrigger("Victory");  // no transition to itself
+    animator->SetTrigger("Victory"); // no transition to itself
     t.Frames(1);
     EXPECT_TRUE(animator->GetBool("Victory"));
-    EXPECT_NEAR(animator->normalizedTime(), 0.02f, 1e-5f);  // not restarted
+    EXPECT_NEAR(animator->normalizedTime(), 0.02f, 1e-5f); // not restarted
 }
 
 } // namespace

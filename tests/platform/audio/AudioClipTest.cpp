@@ -42,7 +42,7 @@ std::string Wav(int rate, int channels, int bits, uint32_t frames) {
     s += "LIST";
     Put32(s, 3);
     s += "abc";
-    s += '\0';  // pad byte of the odd-sized chunk
+    s += '\0'; // pad byte of the odd-sized chunk
     s += "fmt ";
     Put32(s, 16);
     Put16(s, 1);
@@ -83,8 +83,8 @@ TEST_F(ClipFileTest, WavHeaderGivesNameLengthAndFormat) {
 }
 
 TEST_F(ClipFileTest, TruncatedDataCountsOnlyWhatTheFileHolds) {
-    std::string bytes = Wav(8000, 2, 16, 8000);  // 1 s claimed
-    bytes.resize(bytes.size() - 4 * 6000);       // 0.25 s left
+    std::string bytes = Wav(8000, 2, 16, 8000); // 1 s claimed
+    bytes.resize(bytes.size() - 4 * 6000);      // 0.25 s left
     auto clip = AudioClip::Load(Write("cut.wav", bytes));
     ASSERT_NE(clip, nullptr);
     EXPECT_FLOAT_EQ(clip->length(), 0.25f);
@@ -98,9 +98,9 @@ struct BadFile {
 
 TEST_F(ClipFileTest, MissingOrBrokenFilesGiveNullAndAnError) {
     std::string noData = Wav(22050, 1, 16, 10);
-    noData.resize(noData.size() - 20 - 8);  // drop the data chunk
+    noData.resize(noData.size() - 20 - 8); // drop the data chunk
     std::string badFormat = Wav(22050, 1, 16, 10);
-    badFormat[4 + 4 + 4 + 12 + 8 + 2] = 9;  // nine channels
+    badFormat[4 + 4 + 4 + 12 + 8 + 2] = 9; // nine channels
     const BadFile cases[] = {
         {"garbage.wav", "this is not a sound file at all", "not a WAV or OGG file"},
         {"empty.wav", "", "not a WAV or OGG file"},
@@ -126,11 +126,9 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {"click.wav", 0.02f, 0.2f, 100'000},     {"footstep1.wav", 0.05f, 0.5f, 100'000},
-    {"footstep2.wav", 0.05f, 0.5f, 100'000}, {"footstep3.wav", 0.05f, 0.5f, 100'000},
-    {"land.wav", 0.1f, 0.8f, 100'000},       {"gunshot.wav", 0.2f, 1.5f, 100'000},
-    {"win.wav", 0.8f, 4.0f, 100'000},        {"lose.wav", 0.8f, 4.0f, 100'000},
-    {"music_loop.ogg", 8.0f, 60.0f, 400'000},
+    {"click.wav", 0.02f, 0.2f, 100'000},     {"footstep1.wav", 0.05f, 0.5f, 100'000}, {"footstep2.wav", 0.05f, 0.5f, 100'000},
+    {"footstep3.wav", 0.05f, 0.5f, 100'000}, {"land.wav", 0.1f, 0.8f, 100'000},       {"gunshot.wav", 0.2f, 1.5f, 100'000},
+    {"win.wav", 0.8f, 4.0f, 100'000},        {"lose.wav", 0.8f, 4.0f, 100'000},       {"music_loop.ogg", 8.0f, 60.0f, 400'000},
 };
 
 TEST_F(ClipFileTest, GameSoundsLoadAsSmallMonoFiles) {
@@ -158,7 +156,7 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
     test::TestEngine t(0.125);
     ASSERT_TRUE(AudioDevice::Open());
     EXPECT_TRUE(AudioDevice::IsOpen());
-    EXPECT_TRUE(AudioDevice::Open());  // again: still the one output
+    EXPECT_TRUE(AudioDevice::Open()); // again: still the one output
     {
         Log::Capture log;
         test::TempDir dir;
@@ -167,7 +165,7 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
         bytes.resize(bytes.size() - 150);
         bytes[4] = '\x7f';
         ASSERT_TRUE(FileUtil::WriteFileAtomic(dir / "odd.wav", bytes));
-        (void)AudioClip::Load(dir / "odd.wav");  // either outcome, but no crash
+        (void)AudioClip::Load(dir / "odd.wav"); // either outcome, but no crash
     }
     auto music = AudioClip::Load(Sounds() / "music_loop.ogg");
     auto shot = AudioClip::Load(Sounds() / "gunshot.wav");
@@ -182,12 +180,12 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
     EXPECT_EQ(Mix_Playing(-1), 3);
     t.Frames(10);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_GE(Mix_Playing(-1), 1);  // the music loops on
+    EXPECT_GE(Mix_Playing(-1), 1); // the music loops on
     source->SetVolume(0.2f);
     AudioDevice::Close();
     EXPECT_FALSE(AudioDevice::IsOpen());
-    EXPECT_TRUE(source->isPlaying());  // tracked on without the output
-    ASSERT_TRUE(AudioDevice::Open());  // reopened: clips decode again for the new output
+    EXPECT_TRUE(source->isPlaying()); // tracked on without the output
+    ASSERT_TRUE(AudioDevice::Open()); // reopened: clips decode again for the new output
     source->Play();
     EXPECT_EQ(Mix_Playing(-1), 1);
     t.Frames(2);

@@ -35,8 +35,8 @@ struct VolumeCase {
 
 TEST_F(AudioSourceTest, VolumeIsClampedAndNanIsSilent) {
     const float inf = std::numeric_limits<float>::infinity();
-    for (VolumeCase c : {VolumeCase{0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {inf, 1}, {-inf, 0},
-                         {std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    for (VolumeCase c :
+         {VolumeCase{0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {inf, 1}, {-inf, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}}) {
         source->SetVolume(c.in);
         EXPECT_EQ(source->volume(), c.out) << c.in;
     }
@@ -67,7 +67,7 @@ TEST_F(AudioSourceTest, PlayRestartsFromTheStart) {
     t.Frames(7);
     source->Play();
     EXPECT_EQ(source->time(), 0.0f);
-    t.Frames(5);  // would have ended without the restart
+    t.Frames(5); // would have ended without the restart
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->time(), 0.625f);
     ASSERT_EQ(AudioDevice::History().size(), 2u);
@@ -100,7 +100,7 @@ TEST_F(AudioSourceTest, OneShotKeepsTheSourcePlayingWithoutTouchingItsClip) {
 TEST_F(AudioSourceTest, LoopingClipKeepsPlayingAndWraps) {
     source->loop = true;
     source->Play();
-    t.Frames(20);  // 2.5 s
+    t.Frames(20); // 2.5 s
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->time(), 0.5f);
     EXPECT_TRUE(AudioDevice::History()[0].loop);
@@ -139,7 +139,7 @@ TEST_F(AudioSourceTest, DisabledSourcePlaysNothingAndDisablingStopsIt) {
     source->Play();
     source->PlayOneShot(oneSecond);
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_EQ(AudioDevice::History().size(), 1u);  // only the play before it was disabled
+    EXPECT_EQ(AudioDevice::History().size(), 1u); // only the play before it was disabled
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabled) {
@@ -172,14 +172,14 @@ TEST_F(AudioSourceTest, ClipAtPointPlaysFromATemporaryObjectThatRemovesItself) {
     t.Frames(6);
     EXPECT_EQ(GameObject::Find("One shot audio"), nullptr);
     EXPECT_EQ(t.engine().objectCount(), objects - 1);
-    AudioSource::PlayClipAtPoint(nullptr, Vector3(), 1);  // no clip: nothing at all
+    AudioSource::PlayClipAtPoint(nullptr, Vector3(), 1); // no clip: nothing at all
     EXPECT_EQ(t.engine().objectCount(), objects - 1);
 }
 
 TEST_F(AudioSourceTest, SourceDestroyedWhilePlayingLeavesNothingBehind) {
     source->Play();
     Object::Destroy(source->gameObject());
-    t.Frames(12);  // the device must not step a freed source
+    t.Frames(12); // the device must not step a freed source
     EXPECT_TRUE(AudioDevice::History().size() == 1u);
 }
 
@@ -188,8 +188,12 @@ struct GainCase {
 };
 
 TEST(AudioSourceGain, FallsWithDistanceBetweenItsLimits) {
-    for (GainCase c : {GainCase{0, 1, 500, 1}, {1, 1, 500, 1}, {2, 1, 500, 0.5f}, {8, 2, 500, 0.25f},
-                       {1000, 1, 500, 1.0f / 500}, {5, 0, 500, 1e-3f / 5}}) {
+    for (GainCase c : {GainCase{0, 1, 500, 1},
+                       {1, 1, 500, 1},
+                       {2, 1, 500, 0.5f},
+                       {8, 2, 500, 0.25f},
+                       {1000, 1, 500, 1.0f / 500},
+                       {5, 0, 500, 1e-3f / 5}}) {
         EXPECT_NEAR(AudioSource::DistanceGain(c.distance, c.minDistance, c.maxDistance), c.gain, 1e-6f)
             << c.distance << " " << c.minDistance;
     }

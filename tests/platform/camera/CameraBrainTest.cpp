@@ -37,7 +37,7 @@ protected:
     }
     Vector3 pos() const { return cam->transform()->position(); }
 
-    std::vector<std::pair<std::string, std::string>> activations;  // outlives the engine's teardown
+    std::vector<std::pair<std::string, std::string>> activations; // outlives the engine's teardown
     test::TestEngine t{kFrame};
     Camera* cam = nullptr;
     CameraBrain* brain = nullptr;
@@ -47,8 +47,8 @@ struct BlendCase {
     const char* name;
     BlendCurve curve;
     float blendTime;
-    double after;      // seconds after the switch frame
-    float expectedX;   // of a blend from x = 0 to x = 10
+    double after;    // seconds after the switch frame
+    float expectedX; // of a blend from x = 0 to x = 10
     bool stillBlending;
 };
 
@@ -62,10 +62,10 @@ TEST_P(CameraBlendTable, PoseAlongTheBlend) {
     auto* b = Vcam("B", {10.0f, 0.0f, 0.0f}, 5, 80.0f);
     t.Frames(1);
     ASSERT_EQ(brain->activeCamera(), a);
-    EXPECT_FALSE(brain->isBlending());  // the first live camera is cut to
+    EXPECT_FALSE(brain->isBlending()); // the first live camera is cut to
 
     b->SetPriority(20);
-    t.Frames(1);  // the switch: the blend starts where the camera is
+    t.Frames(1); // the switch: the blend starts where the camera is
     EXPECT_EQ(brain->activeCamera(), b);
     const bool blends = c.blendTime > 0.0f && c.curve != BlendCurve::Cut;
     EXPECT_NEAR(pos().x, blends ? 0.0f : 10.0f, 1e-5f);
@@ -75,16 +75,15 @@ TEST_P(CameraBlendTable, PoseAlongTheBlend) {
     EXPECT_EQ(brain->isBlending(), c.stillBlending);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, CameraBlendTable,
-    ::testing::Values(BlendCase{"EaseInOutHalfway", BlendCurve::EaseInOut, 1.0f, 0.5, 5.0f, true},
-                      BlendCase{"EaseInOutQuarterIsSlow", BlendCurve::EaseInOut, 1.0f, 0.25, 1.5625f, true},
-                      BlendCase{"LinearQuarter", BlendCurve::Linear, 1.0f, 0.25, 2.5f, true},
-                      BlendCase{"LinearTwoSecondsHalfway", BlendCurve::Linear, 2.0f, 1.0, 5.0f, true},
-                      BlendCase{"EndsOnTheNewCamera", BlendCurve::EaseInOut, 1.0f, 1.0, 10.0f, false},
-                      BlendCase{"ZeroTimeCuts", BlendCurve::EaseInOut, 0.0f, 0.0, 10.0f, false},
-                      BlendCase{"CutStyleCuts", BlendCurve::Cut, 1.0f, 0.0, 10.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Curves, CameraBlendTable,
+                         ::testing::Values(BlendCase{"EaseInOutHalfway", BlendCurve::EaseInOut, 1.0f, 0.5, 5.0f, true},
+                                           BlendCase{"EaseInOutQuarterIsSlow", BlendCurve::EaseInOut, 1.0f, 0.25, 1.5625f, true},
+                                           BlendCase{"LinearQuarter", BlendCurve::Linear, 1.0f, 0.25, 2.5f, true},
+                                           BlendCase{"LinearTwoSecondsHalfway", BlendCurve::Linear, 2.0f, 1.0, 5.0f, true},
+                                           BlendCase{"EndsOnTheNewCamera", BlendCurve::EaseInOut, 1.0f, 1.0, 10.0f, false},
+                                           BlendCase{"ZeroTimeCuts", BlendCurve::EaseInOut, 0.0f, 0.0, 10.0f, false},
+                                           BlendCase{"CutStyleCuts", BlendCurve::Cut, 1.0f, 0.0, 10.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraBrainTest, SwitchMidBlendStartsFromTheCurrentPose) {
     brain->defaultBlendStyle = BlendCurve::Linear;
@@ -102,9 +101,9 @@ TEST_F(CameraBrainTest, SwitchMidBlendStartsFromTheCurrentPose) {
     t.Frames(1);
     EXPECT_EQ(brain->activeCamera(), c);
     EXPECT_TRUE(brain->isBlending());
-    EXPECT_NEAR(Vector3::Distance(pos(), before), 0.0f, 1e-4f);  // no jump
+    EXPECT_NEAR(Vector3::Distance(pos(), before), 0.0f, 1e-4f); // no jump
     t.Seconds(0.5);
-    EXPECT_NEAR(pos().x, 2.5f, 1e-3f);  // halfway from (5, 0) to (0, 10)
+    EXPECT_NEAR(pos().x, 2.5f, 1e-3f); // halfway from (5, 0) to (0, 10)
     EXPECT_NEAR(pos().y, 5.0f, 1e-3f);
     t.Seconds(0.5);
     EXPECT_NEAR(Vector3::Distance(pos(), {0.0f, 10.0f, 0.0f}), 0.0f, 1e-4f);
@@ -134,14 +133,14 @@ TEST_F(CameraBrainTest, TiesGoToTheLatestEnabledOrReprioritisedCamera) {
     auto* a = Vcam("A", {0.0f, 0.0f, 0.0f}, 10);
     auto* b = Vcam("B", {1.0f, 0.0f, 0.0f}, 10);
     t.Frames(1);
-    EXPECT_EQ(brain->activeCamera(), b);  // enabled last
+    EXPECT_EQ(brain->activeCamera(), b); // enabled last
 
     a->SetPriority(5);
     a->SetPriority(10);
     t.Frames(1);
-    EXPECT_EQ(brain->activeCamera(), a);  // re-prioritised last
+    EXPECT_EQ(brain->activeCamera(), a); // re-prioritised last
 
-    b->SetPriority(10);  // unchanged: no claim
+    b->SetPriority(10); // unchanged: no claim
     t.Frames(1);
     EXPECT_EQ(brain->activeCamera(), a);
 
@@ -154,7 +153,7 @@ TEST_F(CameraBrainTest, TiesGoToTheLatestEnabledOrReprioritisedCamera) {
     a->SetEnabled(false);
     t.Frames(1);
     EXPECT_EQ(brain->activeCamera(), nullptr);
-    EXPECT_NEAR(pos().x, 1.0f, 1e-5f);  // left where B had it
+    EXPECT_NEAR(pos().x, 1.0f, 1e-5f); // left where B had it
 
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(activations, (std::vector<P>{{"B", "-"}, {"A", "B"}, {"B", "A"}, {"-", "B"}}));
@@ -169,7 +168,7 @@ TEST_F(CameraBrainTest, BlendTimeIsReadAtEachSwitch) {
     b->SetPriority(20);
     t.Frames(1);
     EXPECT_NEAR(pos().x, 10.0f, 1e-5f);
-    brain->defaultBlendTime = 0.5f;  // a running camera is not affected; the next switch is
+    brain->defaultBlendTime = 0.5f; // a running camera is not affected; the next switch is
     a->SetPriority(30);
     t.Frames(1);
     t.Seconds(0.25);
@@ -179,7 +178,7 @@ TEST_F(CameraBrainTest, BlendTimeIsReadAtEachSwitch) {
 struct TimeScaleCase {
     const char* name;
     bool ignoreTimeScale;
-    float expectedX;  // after 0.5 real seconds of a 1 s linear blend at time scale 0.5
+    float expectedX; // after 0.5 real seconds of a 1 s linear blend at time scale 0.5
 };
 
 class CameraBlendTimeScale : public CameraBrainTest, public ::testing::WithParamInterface<TimeScaleCase> {};
@@ -201,8 +200,7 @@ TEST_P(CameraBlendTimeScale, BlendRunsInGameTimeUnlessTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CameraBlendTimeScale,
-                         ::testing::Values(TimeScaleCase{"GameTime", false, 2.5f},
-                                           TimeScaleCase{"RealTime", true, 5.0f}),
+                         ::testing::Values(TimeScaleCase{"GameTime", false, 2.5f}, TimeScaleCase{"RealTime", true, 5.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraBrainTest, DestroyedLiveCameraHandsOverWithoutAJump) {

@@ -28,9 +28,7 @@ protected:
     void TearDown() override { Screen::SetSize(1280, 720); }
 
     // Direction of a ray in the camera's own axes.
-    Vector3 LocalDirection(const Ray& r) const {
-        return cam->transform()->rotation().Inverse() * r.direction;
-    }
+    Vector3 LocalDirection(const Ray& r) const { return cam->transform()->rotation().Inverse() * r.direction; }
 
     test::TestEngine t;
     Camera* cam = nullptr;
@@ -47,12 +45,10 @@ TEST_F(CameraTest, EdgeRaysOpenAtTheFieldOfView) {
     const float t30 = std::tan(30.0f * Mathf::Deg2Rad);
     struct Case {
         Vector3 pixel;
-        Vector3 local;  // expected direction in camera axes, before normalising
+        Vector3 local; // expected direction in camera axes, before normalising
     } cases[] = {
-        {{400.0f, 400.0f, 0.0f}, {0.0f, t30, 1.0f}},
-        {{400.0f, 0.0f, 0.0f}, {0.0f, -t30, 1.0f}},
-        {{800.0f, 200.0f, 0.0f}, {2.0f * t30, 0.0f, 1.0f}},
-        {{0.0f, 400.0f, 0.0f}, {-2.0f * t30, t30, 1.0f}},
+        {{400.0f, 400.0f, 0.0f}, {0.0f, t30, 1.0f}},        {{400.0f, 0.0f, 0.0f}, {0.0f, -t30, 1.0f}},
+        {{800.0f, 200.0f, 0.0f}, {2.0f * t30, 0.0f, 1.0f}}, {{0.0f, 400.0f, 0.0f}, {-2.0f * t30, t30, 1.0f}},
         {{600.0f, 100.0f, 0.0f}, {t30, -0.5f * t30, 1.0f}},
     };
     for (const Case& c : cases) {
@@ -97,7 +93,7 @@ TEST_F(CameraTest, PointsBehindHaveNegativeDepth) {
 }
 
 TEST_F(CameraTest, ViewportRectMapsScreenPixels) {
-    cam->rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);  // right half: 400x400, aspect 1
+    cam->rect = Rect(0.5f, 0.0f, 0.5f, 1.0f); // right half: 400x400, aspect 1
     EXPECT_FLOAT_EQ(cam->aspect(), 1.0f);
     ExpectNear(cam->ScreenPointToRay({600.0f, 200.0f, 0.0f}).direction, cam->transform()->forward());
     ExpectNear(cam->ScreenToViewportPoint({700.0f, 100.0f, 2.0f}), {0.75f, 0.25f, 2.0f});

@@ -69,7 +69,7 @@ protected:
 struct OrbitCase {
     const char* name;
     float yaw, pitch;
-    Vector3 expectedPosition;  // target (1, 0, 2) + offset (0, 1, 0), radius 4
+    Vector3 expectedPosition; // target (1, 0, 2) + offset (0, 1, 0), radius 4
 };
 
 class OrbitTable : public VirtualCameraTest, public ::testing::WithParamInterface<OrbitCase> {};
@@ -88,20 +88,19 @@ TEST_P(OrbitTable, OrbitsAtRadiusLookingAtTheTarget) {
     ExpectNear(cam->transform()->forward(), toPivot);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, OrbitTable,
-    ::testing::Values(OrbitCase{"Behind", 0.0f, 0.0f, {1.0f, 1.0f, -2.0f}},
-                      OrbitCase{"YawRightLooksAlongX", 90.0f, 0.0f, {-3.0f, 1.0f, 2.0f}},
-                      OrbitCase{"PitchUpLooksDown", 0.0f, 30.0f, {1.0f, 3.0f, 2.0f - 3.4641f}},
-                      OrbitCase{"YawWrapsAfterDrag", 270.0f, 0.0f, {5.0f, 1.0f, 2.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Angles, OrbitTable,
+                         ::testing::Values(OrbitCase{"Behind", 0.0f, 0.0f, {1.0f, 1.0f, -2.0f}},
+                                           OrbitCase{"YawRightLooksAlongX", 90.0f, 0.0f, {-3.0f, 1.0f, 2.0f}},
+                                           OrbitCase{"PitchUpLooksDown", 0.0f, 30.0f, {1.0f, 3.0f, 2.0f - 3.4641f}},
+                                           OrbitCase{"YawWrapsAfterDrag", 270.0f, 0.0f, {5.0f, 1.0f, 2.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VirtualCameraTest, OrbitAxesComeBackIntoRangeEachStep) {
     auto* orbit = vcam->gameObject()->AddComponent<OrbitalFollow>();
     orbit->target = target;
     orbit->horizontal.value = 170.0f;
     orbit->horizontal.speed = 64.0f;
-    orbit->horizontal.inputAxisValue = 1.0f;  // held: keeps turning
+    orbit->horizontal.inputAxisValue = 1.0f; // held: keeps turning
     orbit->vertical.value = 100.0f;
     t.Seconds(1.0);
     EXPECT_NEAR(orbit->horizontal.value, 170.0f + 64.0f - 360.0f, 0.05f);
@@ -112,7 +111,7 @@ struct BindingCase {
     const char* name;
     BindingMode mode;
     Quaternion targetRotation;
-    Vector3 expectedPosition;  // target at the origin, offset (0, 2, -5)
+    Vector3 expectedPosition; // target at the origin, offset (0, 2, -5)
     Vector3 expectedForward;
 };
 
@@ -132,18 +131,28 @@ TEST_P(BindingTable, FollowOffsetInTheBindingSpace) {
 
 const float kS45 = std::sqrt(0.5f);
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BindingTable,
-    ::testing::Values(
-        BindingCase{"WorldKeepsOwnRotation", BindingMode::WorldSpace, Quaternion::Euler(0.0f, 90.0f, 0.0f),
-                    {0.0f, 2.0f, -5.0f}, {kS45, 0.0f, kS45}},
-        BindingCase{"TargetYaw", BindingMode::LockToTargetWithWorldUp, Quaternion::Euler(0.0f, 90.0f, 0.0f),
-                    {-5.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
-        BindingCase{"TargetYawIgnoresPitch", BindingMode::LockToTargetWithWorldUp,
-                    Quaternion::Euler(30.0f, 90.0f, 0.0f), {-5.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
-        BindingCase{"FullTargetRotation", BindingMode::LockToTarget, Quaternion::Euler(30.0f, 90.0f, 0.0f),
-                    {-3.3301f, 4.2321f, 0.0f}, {0.8660f, -0.5f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, BindingTable,
+                         ::testing::Values(BindingCase{"WorldKeepsOwnRotation",
+                                                       BindingMode::WorldSpace,
+                                                       Quaternion::Euler(0.0f, 90.0f, 0.0f),
+                                                       {0.0f, 2.0f, -5.0f},
+                                                       {kS45, 0.0f, kS45}},
+                                           BindingCase{"TargetYaw",
+                                                       BindingMode::LockToTargetWithWorldUp,
+                                                       Quaternion::Euler(0.0f, 90.0f, 0.0f),
+                                                       {-5.0f, 2.0f, 0.0f},
+                                                       {1.0f, 0.0f, 0.0f}},
+                                           BindingCase{"TargetYawIgnoresPitch",
+                                                       BindingMode::LockToTargetWithWorldUp,
+                                                       Quaternion::Euler(30.0f, 90.0f, 0.0f),
+                                                       {-5.0f, 2.0f, 0.0f},
+                                                       {1.0f, 0.0f, 0.0f}},
+                                           BindingCase{"FullTargetRotation",
+                                                       BindingMode::LockToTarget,
+                                                       Quaternion::Euler(30.0f, 90.0f, 0.0f),
+                                                       {-3.3301f, 4.2321f, 0.0f},
+                                                       {0.8660f, -0.5f, 0.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VirtualCameraTest, LookAtTurnsTheCamera) {
     vcam->follow = target;

@@ -17,12 +17,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     EnvVar(const EnvVar&) = delete;
     EnvVar& operator=(const EnvVar&) = delete;
@@ -75,15 +79,14 @@ TEST_P(DataFolderPrecedenceTest, PicksFolderAndCreatesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolderPrecedenceTest,
-    ::testing::Values(
-        PrecedenceCase{"OverrideWins", "@/over", "@/xdg", "@/home", "@/over"},
-        PrecedenceCase{"RelativeOverrideMadeAbsolute", "rel", "@/xdg", "@/home", "@/cwd/rel"},
-        PrecedenceCase{"Xdg", std::nullopt, "@/xdg", "@/home", "@/xdg/hideout"},
-        PrecedenceCase{"XdgRelativeIgnored", std::nullopt, "xdg", "@/home", "@/home/.local/share/hideout"},
-        PrecedenceCase{"XdgEmptyIgnored", std::nullopt, "", "@/home", "@/home/.local/share/hideout"},
-        PrecedenceCase{"Home", std::nullopt, std::nullopt, "@/home", "@/home/.local/share/hideout"},
-        PrecedenceCase{"NeitherSet", std::nullopt, std::nullopt, std::nullopt, "@/cwd/hideout-data"},
-        PrecedenceCase{"HomeEmpty", std::nullopt, std::nullopt, "", "@/cwd/hideout-data"}),
+    ::testing::Values(PrecedenceCase{"OverrideWins", "@/over", "@/xdg", "@/home", "@/over"},
+                      PrecedenceCase{"RelativeOverrideMadeAbsolute", "rel", "@/xdg", "@/home", "@/cwd/rel"},
+                      PrecedenceCase{"Xdg", std::nullopt, "@/xdg", "@/home", "@/xdg/hideout"},
+                      PrecedenceCase{"XdgRelativeIgnored", std::nullopt, "xdg", "@/home", "@/home/.local/share/hideout"},
+                      PrecedenceCase{"XdgEmptyIgnored", std::nullopt, "", "@/home", "@/home/.local/share/hideout"},
+                      PrecedenceCase{"Home", std::nullopt, std::nullopt, "@/home", "@/home/.local/share/hideout"},
+                      PrecedenceCase{"NeitherSet", std::nullopt, std::nullopt, std::nullopt, "@/cwd/hideout-data"},
+                      PrecedenceCase{"HomeEmpty", std::nullopt, std::nullopt, "", "@/cwd/hideout-data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFolderTest, ClearingOverrideFallsBackToEnvironment) {

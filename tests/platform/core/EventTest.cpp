@@ -38,7 +38,7 @@ TEST_F(EventFixture, CallsInSubscriptionOrderAndRemovesOnePairAtATime) {
     EXPECT_EQ(seen, (std::vector<int>{105, 205, 105}));
 
     seen.clear();
-    event.Unsubscribe(a, &Listener::Other);  // never subscribed: nothing changes
+    event.Unsubscribe(a, &Listener::Other); // never subscribed: nothing changes
     event.Unsubscribe(b, &Listener::OnValue);
     event.Unsubscribe(b, &Listener::OnValue);
     event.Unsubscribe(a, &Listener::OnValue);
@@ -66,7 +66,7 @@ TEST_F(EventFixture, RaiseWalksASnapshot) {
     event.Subscribe(changer, &Changer::Go);
     event.Subscribe(b, &Listener::OnValue);
     event.Raise(1);
-    EXPECT_EQ(seen, std::vector<int>{201});  // b still called; c not yet
+    EXPECT_EQ(seen, std::vector<int>{201}); // b still called; c not yet
     seen.clear();
     event.Raise(2);
     EXPECT_EQ(seen, std::vector<int>{302});

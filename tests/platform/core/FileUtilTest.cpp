@@ -15,9 +15,7 @@ namespace hideout {
 namespace {
 namespace fs = std::filesystem;
 
-void WriteRaw(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+void WriteRaw(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;
@@ -89,35 +87,33 @@ TEST_P(WriteFailureTest, FailsLogsAndLeavesFolderAsItWas) {
     EXPECT_EQ(FileUtil::ReadFile(target), oldContent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteFailureTest,
-    ::testing::Values(
-        WriteFailureCase{"ParentIsAFile",
-                         [](const fs::path& d) {
-                             WriteRaw(d / "file", "x");
-                             return d / "file" / "out.txt";
-                         },
-                         false, false},
-        WriteFailureCase{"TargetIsAFolder",
-                         [](const fs::path& d) {
-                             fs::create_directories(d / "out.txt" / "inner");
-                             return d / "out.txt";
-                         },
-                         false, false},
-        WriteFailureCase{"DiskFullKeepsOldFile",
-                         [](const fs::path& d) {
-                             WriteRaw(d / "out.txt", "old");
-                             return d / "out.txt";
-                         },
-                         false, true},
-        WriteFailureCase{"ReadOnlyFolderKeepsOldFile",
-                         [](const fs::path& d) {
-                             WriteRaw(d / "out.txt", "old");
-                             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-                             return d / "out.txt";
-                         },
-                         true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest,
+                         ::testing::Values(WriteFailureCase{"ParentIsAFile",
+                                                            [](const fs::path& d) {
+                                                                WriteRaw(d / "file", "x");
+                                                                return d / "file" / "out.txt";
+                                                            },
+                                                            false, false},
+                                           WriteFailureCase{"TargetIsAFolder",
+                                                            [](const fs::path& d) {
+                                                                fs::create_directories(d / "out.txt" / "inner");
+                                                                return d / "out.txt";
+                                                            },
+                                                            false, false},
+                                           WriteFailureCase{"DiskFullKeepsOldFile",
+                                                            [](const fs::path& d) {
+                                                                WriteRaw(d / "out.txt", "old");
+                                                                return d / "out.txt";
+                                                            },
+                                                            false, true},
+                                           WriteFailureCase{"ReadOnlyFolderKeepsOldFile",
+                                                            [](const fs::path& d) {
+                                                                WriteRaw(d / "out.txt", "old");
+                                                                fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                                                                return d / "out.txt";
+                                                            },
+                                                            true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileUtilTest, EnsureDirectoryAndRemoveFile) {
     test::TempDir tmp;
@@ -136,8 +132,8 @@ TEST(FileUtilTest, EnsureDirectoryAndRemoveFile) {
 }
 
 struct InsideCase {
-    const char* folder;     // relative to the test folder
-    const char* candidate;  // "@" at the start stands for the test folder; otherwise used as is
+    const char* folder;    // relative to the test folder
+    const char* candidate; // "@" at the start stands for the test folder; otherwise used as is
     bool inside;
 };
 
@@ -158,26 +154,16 @@ TEST_P(IsInsideTest, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsInsideTest,
-    ::testing::Values(InsideCase{"base", "@/base/a.png", true},
-                      InsideCase{"base", "@/base/sub/new/deeper.png", true},
-                      InsideCase{"base", "a.png", true},
-                      InsideCase{"base", "sub/../a.png", true},
-                      InsideCase{"base", "@/base/./sub/", true},
-                      InsideCase{"base/", "@/base/a.png", true},
-                      InsideCase{"base", "@/base", false},
-                      InsideCase{"base", "@/base/", false},
-                      InsideCase{"base", "@/base/sub/..", false},
-                      InsideCase{"base", "../outside/a.png", false},
-                      InsideCase{"base", "@/base/../outside/a.png", false},
-                      InsideCase{"base", "sub/../../base-x/a.png", false},
-                      InsideCase{"base", "@/basement/a.png", false},
-                      InsideCase{"base", "/etc/passwd", false},
-                      InsideCase{"base", "", false},
-                      InsideCase{"base", "out-link/a.png", false},
-                      InsideCase{"base", "out-link", false},
-                      InsideCase{"base", "in-link/a.png", true},
-                      InsideCase{"base-link", "@/base/a.png", true},
-                      InsideCase{"base", "@/base-link/a.png", true}));
+    ::testing::Values(InsideCase{"base", "@/base/a.png", true}, InsideCase{"base", "@/base/sub/new/deeper.png", true},
+                      InsideCase{"base", "a.png", true}, InsideCase{"base", "sub/../a.png", true},
+                      InsideCase{"base", "@/base/./sub/", true}, InsideCase{"base/", "@/base/a.png", true},
+                      InsideCase{"base", "@/base", false}, InsideCase{"base", "@/base/", false},
+                      InsideCase{"base", "@/base/sub/..", false}, InsideCase{"base", "../outside/a.png", false},
+                      InsideCase{"base", "@/base/../outside/a.png", false}, InsideCase{"base", "sub/../../base-x/a.png", false},
+                      InsideCase{"base", "@/basement/a.png", false}, InsideCase{"base", "/etc/passwd", false},
+                      InsideCase{"base", "", false}, InsideCase{"base", "out-link/a.png", false},
+                      InsideCase{"base", "out-link", false}, InsideCase{"base", "in-link/a.png", true},
+                      InsideCase{"base-link", "@/base/a.png", true}, InsideCase{"base", "@/base-link/a.png", true}));
 
 } // namespace
 } // namespace hideout

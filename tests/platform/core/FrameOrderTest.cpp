@@ -29,28 +29,29 @@ TEST(FrameOrder, OneFrameInTheWrittenOrder) {
     auto* s = GameObject::Create("S")->AddComponent<Steps>();
     s->order = &order;
     s->StartTask([&]() -> Task<void> {
-        co_await NextFrame{};  // frame 1
-        co_await NextFrame{};  // frame 2
+        co_await NextFrame{}; // frame 1
+        co_await NextFrame{}; // frame 2
         order.push_back("task");
         co_await EndOfFrame{};
         order.push_back("end of frame task");
     });
-    t.Frames(1);  // Start runs; the task waits for the next frame
+    t.Frames(1); // Start runs; the task waits for the next frame
     order.clear();
     Object::Destroy(s->gameObject());
     t.Frames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "fixed update", "physics", "update", "task",
-                                               "animation", "navigation", "late update",
-                                               "camera brain", "render", "read-back",
-                                               "end of frame task", "destroy"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"input", "fixed update", "physics", "update", "task", "animation", "navigation",
+                                        "late update", "camera brain", "render", "read-back", "end of frame task", "destroy"}));
 }
 
 TEST(FrameOrder, HooksRunByOrderAndCanBeRemoved) {
     test::TestEngine t;
     std::vector<int> seen;
     auto& e = t.engine();
-    e.AddHook(FramePhase::Render, [&] { seen.push_back(2); }, 10);
-    int id = e.AddHook(FramePhase::Render, [&] { seen.push_back(1); }, -5);
+    e.AddHook(
+        FramePhase::Render, [&] { seen.push_back(2); }, 10);
+    int id = e.AddHook(
+        FramePhase::Render, [&] { seen.push_back(1); }, -5);
     t.Frames(1);
     e.RemoveHook(id);
     t.Frames(1);

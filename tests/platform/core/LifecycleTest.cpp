@@ -30,8 +30,7 @@ TEST(Lifecycle, SceneWakesEveryObjectBeforeAnyStart) {
     });
     t.engine().LoadScene("S");
     t.Frames(1);
-    const Log_ expectedHead = {"A:OnCreate", "A:OnEnable", "B:OnCreate", "B:OnEnable",
-                               "C:OnCreate", "C:OnEnable"};
+    const Log_ expectedHead = {"A:OnCreate", "A:OnEnable", "B:OnCreate", "B:OnEnable", "C:OnCreate", "C:OnEnable"};
     ASSERT_GE(log.size(), expectedHead.size());
     EXPECT_EQ(Log_(log.begin(), log.begin() + 6), expectedHead);
     EXPECT_EQ(log[6], "A:Start");
@@ -58,14 +57,14 @@ TEST(Lifecycle, EnableStepsOnlyWhileEnabledAndActiveInHierarchy) {
     r->SetEnabled(false);
     EXPECT_EQ(log, Log_{"C:OnDisable"});
     parent->SetActive(false);
-    r->SetEnabled(true);  // object inactive: no OnEnable yet
+    r->SetEnabled(true); // object inactive: no OnEnable yet
     EXPECT_EQ(log, Log_{"C:OnDisable"});
     parent->SetActive(true);
     EXPECT_EQ(log, (Log_{"C:OnDisable", "C:OnEnable"}));
     log.clear();
 
     child->SetActive(false);
-    parent->SetActive(false);  // already inactive below: nothing to tell
+    parent->SetActive(false); // already inactive below: nothing to tell
     parent->SetActive(true);
     EXPECT_EQ(log, Log_{"C:OnDisable"});
 }
@@ -104,8 +103,8 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     Ref<GameObject> handle(go);
     t.Frames(1);
     EXPECT_FALSE(handle);
-    EXPECT_EQ(log, (Log_{"A:OnCreate", "A:OnEnable", "A:Start", "A:FixedUpdate", "A:Update",
-                         "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}));
+    EXPECT_EQ(log, (Log_{"A:OnCreate", "A:OnEnable", "A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDisable",
+                         "A:OnDestroy"}));
 }
 
 TEST(Lifecycle, OnDestroyOnlyAfterOnCreate) {
@@ -133,7 +132,7 @@ TEST(Lifecycle, HandlesEmptyOnceDestroyedIncludingChildrenAndComponents) {
     Ref<Transform> transformRef(child->transform());
 
     Object::Destroy(parent);
-    EXPECT_TRUE(childRef);  // until the end of the frame
+    EXPECT_TRUE(childRef); // until the end of the frame
     EXPECT_TRUE(child->IsDestroyPending());
     t.Frames(1);
     EXPECT_FALSE(childRef);
@@ -149,9 +148,9 @@ TEST(Lifecycle, DestroyingAComponentKeepsItsObject) {
     GameObject* go = GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>(&log);
     Object::Destroy(r);
-    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);  // pending destroy hides it from lookups
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr); // pending destroy hides it from lookups
     t.Frames(1);
-    EXPECT_EQ(go->components().size(), 1u);  // the transform
+    EXPECT_EQ(go->components().size(), 1u); // the transform
     EXPECT_EQ(log.back(), "A:OnDestroy");
 }
 

@@ -156,8 +156,7 @@ TEST_P(PlayerPrefsSaveFailureTest, ReturnsFalseKeepsOldFileAndSkipsListener) {
     EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsSaveFailureTest,
-                         ::testing::Values(SaveFailure::ReadOnlyFolder, SaveFailure::DiskFull),
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsSaveFailureTest, ::testing::Values(SaveFailure::ReadOnlyFolder, SaveFailure::DiskFull),
                          [](const auto& info) {
                              return std::string(info.param == SaveFailure::DiskFull ? "DiskFull" : "ReadOnlyFolder");
                          });
@@ -202,24 +201,22 @@ TEST_P(PlayerPrefsCorruptTest, WarnsOnceReadsEmptyKeepsCopyAndSavesAgain) {
     EXPECT_EQ(PlayerPrefs::GetInt("B"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerPrefsCorruptTest,
-    ::testing::Values(CorruptCase{"Garbage", "\x01\x02 not json at all"},
-                      CorruptCase{"Empty", ""},
-                      CorruptCase{"Truncated", R"({"version":1,"values":{"A":{"int":3})"},
-                      CorruptCase{"NotAnObject", R"([1,2,3])"},
-                      CorruptCase{"WrongVersion", R"({"version":2,"values":{"A":{"int":3}}})"},
-                      CorruptCase{"NoVersion", R"({"values":{"A":{"int":3}}})"},
-                      CorruptCase{"ValuesNotAnObject", R"({"version":1,"values":[]})"},
-                      CorruptCase{"IntHoldsString", R"({"version":1,"values":{"A":{"int":"3"}}})"},
-                      CorruptCase{"IntHoldsFraction", R"({"version":1,"values":{"A":{"int":1.5}}})"},
-                      CorruptCase{"FloatHoldsString", R"({"version":1,"values":{"A":{"float":"x"}}})"},
-                      CorruptCase{"StringHoldsNumber", R"({"version":1,"values":{"A":{"string":1}}})"},
-                      CorruptCase{"IntTooLarge", R"({"version":1,"values":{"A":{"int":2147483648}}})"},
-                      CorruptCase{"IntTooSmall", R"({"version":1,"values":{"A":{"int":-2147483649}}})"},
-                      CorruptCase{"FloatOutOfRange", R"({"version":1,"values":{"A":{"float":1e39}}})"},
-                      CorruptCase{"BadUtf8", "{\"version\":1,\"values\":{\"A\":{\"string\":\"\xff\"}}}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsCorruptTest,
+                         ::testing::Values(CorruptCase{"Garbage", "\x01\x02 not json at all"}, CorruptCase{"Empty", ""},
+                                           CorruptCase{"Truncated", R"({"version":1,"values":{"A":{"int":3})"},
+                                           CorruptCase{"NotAnObject", R"([1,2,3])"},
+                                           CorruptCase{"WrongVersion", R"({"version":2,"values":{"A":{"int":3}}})"},
+                                           CorruptCase{"NoVersion", R"({"values":{"A":{"int":3}}})"},
+                                           CorruptCase{"ValuesNotAnObject", R"({"version":1,"values":[]})"},
+                                           CorruptCase{"IntHoldsString", R"({"version":1,"values":{"A":{"int":"3"}}})"},
+                                           CorruptCase{"IntHoldsFraction", R"({"version":1,"values":{"A":{"int":1.5}}})"},
+                                           CorruptCase{"FloatHoldsString", R"({"version":1,"values":{"A":{"float":"x"}}})"},
+                                           CorruptCase{"StringHoldsNumber", R"({"version":1,"values":{"A":{"string":1}}})"},
+                                           CorruptCase{"IntTooLarge", R"({"version":1,"values":{"A":{"int":2147483648}}})"},
+                                           CorruptCase{"IntTooSmall", R"({"version":1,"values":{"A":{"int":-2147483649}}})"},
+                                           CorruptCase{"FloatOutOfRange", R"({"version":1,"values":{"A":{"float":1e39}}})"},
+                                           CorruptCase{"BadUtf8", "{\"version\":1,\"values\":{\"A\":{\"string\":\"\xff\"}}}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerPrefsTest, BadEntriesInAValidFileAreSkipped) {
     WriteFile(R"({"version":1,"values":{"A":{"int":1},"B":{"bool":true},"C":5,"D":{"int":1,"float":2},

@@ -79,18 +79,14 @@ TEST_P(RandomFloatRangeTest, StaysWithinAndReachesBothEnds) {
         ASSERT_TRUE(v >= lo && v <= hi) << v;
         seen.insert(v);
     }
-    if (std::nextafter(lo, hi) == hi) {
-        EXPECT_EQ(seen, (std::set<float>{lo, hi}));
-    }
+    if (std::nextafter(lo, hi) == hi) { EXPECT_EQ(seen, (std::set<float>{lo, hi})); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomFloatRangeTest,
                          ::testing::Values(FloatRangeCase{1.0f, std::nextafter(1.0f, 2.0f)},
                                            FloatRangeCase{std::nextafter(-5.0f, 0.0f), -5.0f},
-                                           FloatRangeCase{0.0f, std::nextafter(0.0f, 1.0f)},
-                                           FloatRangeCase{4.0f, 4.0f},
-                                           FloatRangeCase{10.0f, -10.0f},
-                                           FloatRangeCase{-FLT_MAX, FLT_MAX}));
+                                           FloatRangeCase{0.0f, std::nextafter(0.0f, 1.0f)}, FloatRangeCase{4.0f, 4.0f},
+                                           FloatRangeCase{10.0f, -10.0f}, FloatRangeCase{-FLT_MAX, FLT_MAX}));
 
 TEST(RandomTest, ValueStaysInUnitInterval) {
     RandomStream r(11);
@@ -102,7 +98,7 @@ TEST(RandomTest, ValueStaysInUnitInterval) {
 
 struct IntRangeCase {
     int min, maxExclusive;
-    std::set<int> expected;  // every value that must come out, and nothing else; empty: only bounds checked
+    std::set<int> expected; // every value that must come out, and nothing else; empty: only bounds checked
 };
 
 class RandomIntRangeTest : public ::testing::TestWithParam<IntRangeCase> {};
@@ -113,22 +109,15 @@ TEST_P(RandomIntRangeTest, GivesExactlyTheExpectedValues) {
     std::set<int> seen;
     for (int i = 0; i < kDraws; ++i) {
         const int v = r.Range(c.min, c.maxExclusive);
-        if (c.maxExclusive > c.min) {
-            ASSERT_TRUE(v >= c.min && v < c.maxExclusive) << v;
-        }
+        if (c.maxExclusive > c.min) { ASSERT_TRUE(v >= c.min && v < c.maxExclusive) << v; }
         seen.insert(v);
     }
-    if (!c.expected.empty()) {
-        EXPECT_EQ(seen, c.expected);
-    }
+    if (!c.expected.empty()) { EXPECT_EQ(seen, c.expected); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomIntRangeTest,
-                         ::testing::Values(IntRangeCase{0, 1, {0}},
-                                           IntRangeCase{-2, 2, {-2, -1, 0, 1}},
-                                           IntRangeCase{0, 3, {0, 1, 2}},
-                                           IntRangeCase{3, 3, {3}},
-                                           IntRangeCase{5, 2, {5}},
+                         ::testing::Values(IntRangeCase{0, 1, {0}}, IntRangeCase{-2, 2, {-2, -1, 0, 1}},
+                                           IntRangeCase{0, 3, {0, 1, 2}}, IntRangeCase{3, 3, {3}}, IntRangeCase{5, 2, {5}},
                                            IntRangeCase{INT_MAX - 1, INT_MAX, {INT_MAX - 1}},
                                            IntRangeCase{INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1}},
                                            IntRangeCase{INT_MIN, INT_MAX, {}}));

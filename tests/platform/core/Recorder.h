@@ -9,8 +9,7 @@ namespace hideout::test {
 // Writes "<label>:<step>" for every lifecycle step it receives.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* log, std::string label = {})
-        : log_(log), label_(std::move(label)) {}
+    explicit Recorder(std::vector<std::string>* log, std::string label = {}) : log_(log), label_(std::move(label)) {}
     std::string label() const { return label_.empty() ? name() : label_; }
 
 protected:

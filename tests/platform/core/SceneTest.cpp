@@ -11,7 +11,7 @@ namespace {
 
 struct Keeper : SingletonPattern<Keeper> {};
 struct LocalSingleton : SingletonPattern<LocalSingleton> {
-    void OnCreate() override {  // registers without surviving loads
+    void OnCreate() override { // registers without surviving loads
         if (!instance) instance = this;
     }
 };
@@ -21,15 +21,10 @@ struct SceneFixture : ::testing::Test {
     std::vector<std::string> loaded;
     test::TestEngine t;
     void SetUp() override {
-        t.engine().RegisterScene("Splash", [this] {
-            GameObject::Create("SplashThing")->AddComponent<test::Recorder>(&log);
-        });
-        t.engine().RegisterScene("MainMenu", [this] {
-            GameObject::Create("Menu")->AddComponent<test::Recorder>(&log);
-        });
-        t.engine().sceneLoaded.Subscribe(nullptr, this, [this](const Scene& s) {
-            loaded.push_back(s.name + "#" + std::to_string(s.buildIndex));
-        });
+        t.engine().RegisterScene("Splash", [this] { GameObject::Create("SplashThing")->AddComponent<test::Recorder>(&log); });
+        t.engine().RegisterScene("MainMenu", [this] { GameObject::Create("Menu")->AddComponent<test::Recorder>(&log); });
+        t.engine().sceneLoaded.Subscribe(
+            nullptr, this, [this](const Scene& s) { loaded.push_back(s.name + "#" + std::to_string(s.buildIndex)); });
     }
 };
 
@@ -82,7 +77,7 @@ TEST_F(SceneFixture, OldSceneIsGoneBeforeTheNewOneWakes) {
     ASSERT_NE(createAt, log.end());
     EXPECT_LT(destroyAt, createAt);
     EXPECT_FALSE(LocalSingleton::Instance());
-    EXPECT_TRUE(keeper);  // survived the load
+    EXPECT_TRUE(keeper); // survived the load
 }
 
 TEST(Singleton, FirstRegistersLaterOnesDestroyTheirObject) {
@@ -115,7 +110,7 @@ TEST(Time, ScaleFixedStepsAndRefusedValues) {
         }
     };
     auto* c = GameObject::Create("C")->AddComponent<FixedCounter>();
-    t.Frames(20);  // one game second
+    t.Frames(20); // one game second
     EXPECT_EQ(c->steps, 50);
     Time::setTimeScale(0.5f);
     t.Frames(20);

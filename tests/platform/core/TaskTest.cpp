@@ -25,7 +25,7 @@ struct AwaitCase {
     const char* name;
     std::function<Task<void>(int& result)> body;
     float timeScale;
-    std::optional<int> resumesAtFrame;  // nullopt: never within the test
+    std::optional<int> resumesAtFrame; // nullopt: never within the test
 };
 
 class AwaitableTest : public ::testing::TestWithParam<AwaitCase> {};
@@ -60,21 +60,19 @@ Task<void> UntilBody(int&) {
 }
 Task<void> ValueBody(int& out) { out = co_await Answer(0.5); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, AwaitableTest,
-    ::testing::Values(
-        AwaitCase{"next frame, scale 0", NextFrameBody, 0.0f, 1},
-        AwaitCase{"next frame, scale 0.5", NextFrameBody, 0.5f, 1},
-        AwaitCase{"end of frame, scale 0", EndOfFrameBody, 0.0f, 1},
-        AwaitCase{"end of frame, scale 0.5", EndOfFrameBody, 0.5f, 1},
-        AwaitCase{"game seconds, scale 0", GameSecondsBody, 0.0f, std::nullopt},
-        AwaitCase{"game seconds, scale 0.5", GameSecondsBody, 0.5f, 16},
-        AwaitCase{"real seconds, scale 0", RealSecondsBody, 0.0f, 8},
-        AwaitCase{"real seconds, scale 0.5", RealSecondsBody, 0.5f, 8},
-        AwaitCase{"until, scale 0", UntilBody, 0.0f, 5},
-        AwaitCase{"until, scale 0.5", UntilBody, 0.5f, 5},
-        AwaitCase{"task value, scale 0", ValueBody, 0.0f, std::nullopt},
-        AwaitCase{"task value, scale 0.5", ValueBody, 0.5f, 8}));
+INSTANTIATE_TEST_SUITE_P(Core, AwaitableTest,
+                         ::testing::Values(AwaitCase{"next frame, scale 0", NextFrameBody, 0.0f, 1},
+                                           AwaitCase{"next frame, scale 0.5", NextFrameBody, 0.5f, 1},
+                                           AwaitCase{"end of frame, scale 0", EndOfFrameBody, 0.0f, 1},
+                                           AwaitCase{"end of frame, scale 0.5", EndOfFrameBody, 0.5f, 1},
+                                           AwaitCase{"game seconds, scale 0", GameSecondsBody, 0.0f, std::nullopt},
+                                           AwaitCase{"game seconds, scale 0.5", GameSecondsBody, 0.5f, 16},
+                                           AwaitCase{"real seconds, scale 0", RealSecondsBody, 0.0f, 8},
+                                           AwaitCase{"real seconds, scale 0.5", RealSecondsBody, 0.5f, 8},
+                                           AwaitCase{"until, scale 0", UntilBody, 0.0f, 5},
+                                           AwaitCase{"until, scale 0.5", UntilBody, 0.5f, 5},
+                                           AwaitCase{"task value, scale 0", ValueBody, 0.0f, std::nullopt},
+                                           AwaitCase{"task value, scale 0.5", ValueBody, 0.5f, 8}));
 
 TEST(Tasks, AwaitedTaskHandsItsValueOver) {
     test::TestEngine t(kDt);
@@ -138,7 +136,7 @@ TEST(Tasks, StopWhenTheOwnerIsDeactivatedOrDestroyed) {
     t.Frames(1);
     parent->SetActive(false);
     EXPECT_FALSE(h.IsRunning());
-    parent->SetActive(true);  // not resumed by activation
+    parent->SetActive(true); // not resumed by activation
     t.Frames(2);
     EXPECT_EQ(ticks, 1);
 

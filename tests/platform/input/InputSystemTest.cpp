@@ -229,23 +229,17 @@ TEST_F(InputSystemTest, MouseMakesTouchesOnlyWhenAskedTo) {
         const auto& down = Frame();
         EXPECT_TRUE(down.GetMouseButtonDown(0));
         ASSERT_EQ(down.touchCount(), simulate ? 1 : 0);
-        if (simulate) {
-            ExpectTouch(down.GetTouch(0), 0, TouchPhase::Began, {10, 10}, {0, 0});
-        }
+        if (simulate) { ExpectTouch(down.GetTouch(0), 0, TouchPhase::Began, {10, 10}, {0, 0}); }
 
         input.MouseMove({20, 10});
         const auto& moved = Frame();
         ASSERT_EQ(moved.touchCount(), simulate ? 1 : 0);
-        if (simulate) {
-            ExpectTouch(moved.GetTouch(0), 0, TouchPhase::Moved, {20, 10}, {10, 0});
-        }
+        if (simulate) { ExpectTouch(moved.GetTouch(0), 0, TouchPhase::Moved, {20, 10}, {10, 0}); }
 
         input.MouseButtonUp(0);
         const auto& up = Frame();
         ASSERT_EQ(up.touchCount(), simulate ? 1 : 0);
-        if (simulate) {
-            EXPECT_EQ(up.GetTouch(0).phase, TouchPhase::Ended);
-        }
+        if (simulate) { EXPECT_EQ(up.GetTouch(0).phase, TouchPhase::Ended); }
 
         input.MouseMove({30, 10});
         EXPECT_EQ(Frame().touchCount(), 0) << "moving without the button makes no touch";

@@ -12,18 +12,32 @@ TEST(KeyCode, FromNameAcceptsNamesAndShortForms) {
         const char* name;
         KeyCode key;
     } cases[] = {
-        {"L", KeyCode::L},          {"w", KeyCode::W},           {"1", KeyCode::Alpha1},
-        {"0", KeyCode::Alpha0},     {"alpha9", KeyCode::Alpha9}, {"Space", KeyCode::Space},
-        {"ESCAPE", KeyCode::Escape}, {"Esc", KeyCode::Escape},   {"LeftShift", KeyCode::LeftShift},
-        {"shift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift}, {"Ctrl", KeyCode::LeftControl},
-        {"Up", KeyCode::UpArrow},   {"UpArrow", KeyCode::UpArrow}, {"left", KeyCode::LeftArrow},
-        {"Return", KeyCode::Return}, {"Enter", KeyCode::Return}, {"F1", KeyCode::F1},
-        {"f12", KeyCode::F12},      {"Plus", KeyCode::Equals},   {"=", KeyCode::Equals},
-        {"-", KeyCode::Minus},      {"Period", KeyCode::Period}, {"Delete", KeyCode::Delete},
+        {"L", KeyCode::L},
+        {"w", KeyCode::W},
+        {"1", KeyCode::Alpha1},
+        {"0", KeyCode::Alpha0},
+        {"alpha9", KeyCode::Alpha9},
+        {"Space", KeyCode::Space},
+        {"ESCAPE", KeyCode::Escape},
+        {"Esc", KeyCode::Escape},
+        {"LeftShift", KeyCode::LeftShift},
+        {"shift", KeyCode::LeftShift},
+        {"RightShift", KeyCode::RightShift},
+        {"Ctrl", KeyCode::LeftControl},
+        {"Up", KeyCode::UpArrow},
+        {"UpArrow", KeyCode::UpArrow},
+        {"left", KeyCode::LeftArrow},
+        {"Return", KeyCode::Return},
+        {"Enter", KeyCode::Return},
+        {"F1", KeyCode::F1},
+        {"f12", KeyCode::F12},
+        {"Plus", KeyCode::Equals},
+        {"=", KeyCode::Equals},
+        {"-", KeyCode::Minus},
+        {"Period", KeyCode::Period},
+        {"Delete", KeyCode::Delete},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(KeyCodeFromName(c.name), c.key) << c.name;
-    }
+    for (const auto& c : cases) { EXPECT_EQ(KeyCodeFromName(c.name), c.key) << c.name; }
 }
 
 TEST(KeyCode, FromNameRejectsUnknownNames) {

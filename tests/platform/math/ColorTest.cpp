@@ -11,14 +11,17 @@ namespace hideout {
 namespace {
 
 TEST(ColorTest, HsvRoundTrips) {
-    struct Case { Color rgb; float h, s, v; };
+    struct Case {
+        Color rgb;
+        float h, s, v;
+    };
     const Case cases[] = {
         {Color::red(), 0, 1, 1},
         {Color::green(), 1.0f / 3, 1, 1},
         {Color::blue(), 2.0f / 3, 1, 1},
         {{1, 0, 0.5f}, 11.0f / 12, 1, 1},
         {{0.2f, 0.4f, 0.6f}, 7.0f / 12, 2.0f / 3, 0.6f},
-        {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},  // grey: no saturation, hue 0
+        {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f}, // grey: no saturation, hue 0
         {Color::white(), 0, 0, 1},
         {Color::black(), 0, 0, 0},
     };
@@ -47,7 +50,9 @@ TEST(ColorTest, HueOfAlmostPureRedWrapsBelowOne) {
 }
 
 TEST(ColorTest, SrgbTransferFunctions) {
-    struct Case { float srgb, lin; };
+    struct Case {
+        float srgb, lin;
+    };
     const Case cases[] = {{0, 0}, {1, 1}, {0.5f, 0.2140411f}, {0.04045f, 0.0031308f}, {0.02f, 0.02f / 12.92f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.srgb);
@@ -64,7 +69,10 @@ TEST(ColorTest, SrgbTransferFunctions) {
 }
 
 TEST(ColorTest, Color32ClampsRoundsAndRejectsNaN) {
-    struct Case { float in; int out; };
+    struct Case {
+        float in;
+        int out;
+    };
     const Case cases[] = {{NAN, 0}, {-1, 0}, {0, 0}, {1.0f / 255, 1}, {0.5f, 128}, {0.999f, 255}, {1, 255}, {7, 255}};
     for (const Case& c : cases) EXPECT_EQ(Color32::ToByte(c.in), c.out) << c.in;
     const Color32 c = Color(NAN, 0.2f, 1.5f, 1.0f);

@@ -32,8 +32,7 @@ inline ::testing::AssertionResult Near(const Vector2& a, const Vector2& b, float
 }
 
 inline ::testing::AssertionResult Near(const Color& a, const Color& b, float tol = 1e-4f) {
-    if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
-        std::fabs(a.a - b.a) <= tol)
+    if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol && std::fabs(a.a - b.a) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
 }
@@ -48,8 +47,8 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& a, const Quater
     const double rw = aw * b.w - ax * b.x - ay * b.y - az * b.z;
     const double deg = 2.0 * std::atan2(std::sqrt(rx * rx + ry * ry + rz * rz), std::fabs(rw)) * 180.0 / 3.14159265358979323846;
     if (deg <= tolDeg) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b)
-                                         << " differ by " << deg << " deg";
+    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b) << " differ by "
+                                         << deg << " deg";
 }
 
 inline ::testing::AssertionResult Near(const Matrix4x4& a, const Matrix4x4& b, float tol = 1e-4f) {

@@ -9,10 +9,12 @@ namespace hideout {
 namespace {
 
 TEST(MathfTest, DeltaAngleIsShortestArcInHalfOpenRange) {
-    struct Case { float current, target, delta; };
+    struct Case {
+        float current, target, delta;
+    };
     const Case cases[] = {
-        {0, 90, 90},    {90, 0, -90},   {350, 10, 20},  {10, 350, -20}, {0, 180, 180},  {180, 0, 180},
-        {0, -180, 180}, {0, 540, 180},  {0, 720, 0},    {-720, 30, 30}, {0, 190, -170}, {45, 45, 0},
+        {0, 90, 90},    {90, 0, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180},  {180, 0, 180},
+        {0, -180, 180}, {0, 540, 180}, {0, 720, 0},   {-720, 30, 30}, {0, 190, -170}, {45, 45, 0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << " -> " << c.target;
@@ -20,10 +22,13 @@ TEST(MathfTest, DeltaAngleIsShortestArcInHalfOpenRange) {
 }
 
 TEST(MathfTest, RoundHalfToEven) {
-    struct Case { float in; int out; };
+    struct Case {
+        float in;
+        int out;
+    };
     const Case cases[] = {
-        {2.5f, 2},   {3.5f, 4},   {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0},  {-0.5f, 0},  {1.5f, 2},
-        {2.4f, 2},   {2.6f, 3},   {-2.6f, -3}, {-1.4f, -1}, {0.0f, 0},  {1e7f + 1, 10000001},
+        {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0}, {-0.5f, 0},           {1.5f, 2},
+        {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {-1.4f, -1}, {0.0f, 0}, {1e7f + 1, 10000001},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
@@ -41,10 +46,11 @@ TEST(MathfTest, IntConversionsSaturate) {
 }
 
 TEST(MathfTest, MoveTowardsScalarsAndAngles) {
-    struct Case { float current, target, step, plain, angle; };
+    struct Case {
+        float current, target, step, plain, angle;
+    };
     const Case cases[] = {
-        {0, 10, 3, 3, 3},       {0, 10, 20, 10, 10},  {10, 0, 3, 7, 7},
-        {350, 10, 5, 345, 355},  // the angle goes up through 360
+        {0, 10, 3, 3, 3},       {0, 10, 20, 10, 10}, {10, 0, 3, 7, 7}, {350, 10, 5, 345, 355}, // the angle goes up through 360
         {350, 10, 30, 320, 10}, {10, 350, 5, 15, 5},
     };
     for (const Case& c : cases) {
@@ -55,7 +61,9 @@ TEST(MathfTest, MoveTowardsScalarsAndAngles) {
 }
 
 TEST(MathfTest, SmoothDampConvergesWithoutOvershoot) {
-    struct Case { float from, to, smoothTime; };
+    struct Case {
+        float from, to, smoothTime;
+    };
     const Case cases[] = {{0, 10, 0.3f}, {5, -3, 0.1f}, {0, 1, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
@@ -122,10 +130,12 @@ TEST(MathfTest, SmallHelpers) {
 }
 
 TEST(MathfTest, PowersOfTwo) {
-    struct Case { int in, next, closest; };
+    struct Case {
+        int in, next, closest;
+    };
     const Case cases[] = {
-        {-5, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 4, 4}, {5, 8, 4}, {6, 8, 8},
-        {1000, 1024, 1024}, {1025, 2048, 1024}, {INT_MAX, 1 << 30, 1 << 30},
+        {-5, 0, 0}, {0, 0, 0}, {1, 1, 1},          {2, 2, 2},          {3, 4, 4},
+        {5, 8, 4},  {6, 8, 8}, {1000, 1024, 1024}, {1025, 2048, 1024}, {INT_MAX, 1 << 30, 1 << 30},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::NextPowerOfTwo(c.in), c.next) << c.in;

@@ -9,7 +9,11 @@
 namespace hideout {
 namespace {
 
-struct Pose { Vector3 pos; Vector3 euler; Vector3 scale; };
+struct Pose {
+    Vector3 pos;
+    Vector3 euler;
+    Vector3 scale;
+};
 const Pose kPoses[] = {
     {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
     {{1, -2, 3}, {30, 45, 60}, {1, 1, 1}},
@@ -24,8 +28,8 @@ TEST(Matrix4x4Test, TrsTimesInverseIsIdentity) {
         EXPECT_TRUE(Near(m * m.inverse(), Matrix4x4::identity()));
         EXPECT_TRUE(Near(m.inverse() * m, Matrix4x4::identity()));
         EXPECT_NEAR(m.determinant(), p.scale.x * p.scale.y * p.scale.z, 1e-4f);
-        EXPECT_TRUE(Near(m, Matrix4x4::Translate(p.pos) * Matrix4x4::Rotate(Quaternion::Euler(p.euler)) *
-                                Matrix4x4::Scale(p.scale)));
+        EXPECT_TRUE(
+            Near(m, Matrix4x4::Translate(p.pos) * Matrix4x4::Rotate(Quaternion::Euler(p.euler)) * Matrix4x4::Scale(p.scale)));
         EXPECT_TRUE(Near(m.transpose().transpose(), m));
     }
     const Matrix4x4 flat = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {1, 0, 1});
@@ -50,7 +54,10 @@ TEST(Matrix4x4Test, PerspectiveMapsNearAndFarPlanes) {
     const float fov = 60, aspect = 2, n = 0.3f, f = 100;
     const Matrix4x4 p = Matrix4x4::Perspective(fov, aspect, n, f);
     const float halfH = n * std::tan(fov * 0.5f * Mathf::Deg2Rad);
-    struct Case { Vector3 view; Vector3 ndc; };
+    struct Case {
+        Vector3 view;
+        Vector3 ndc;
+    };
     const Case cases[] = {
         {{0, 0, -n}, {0, 0, -1}},
         {{0, 0, -f}, {0, 0, 1}},

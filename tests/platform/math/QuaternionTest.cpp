@@ -14,7 +14,10 @@ const float kC30 = std::sqrt(3.0f) / 2.0f;
 const float kR2 = std::sqrt(0.5f);
 
 TEST(QuaternionTest, YawGivesClockwiseDirection) {
-    struct Case { float yaw; Vector3 dir; };
+    struct Case {
+        float yaw;
+        Vector3 dir;
+    };
     const Case cases[] = {
         {0, {0, 0, 1}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {-90, {-1, 0, 0}}, {270, {-1, 0, 0}}, {45, {kR2, 0, kR2}},
     };
@@ -27,30 +30,43 @@ TEST(QuaternionTest, YawGivesClockwiseDirection) {
 }
 
 TEST(QuaternionTest, EulerAppliesZThenXThenY) {
-    struct Case { Vector3 euler; Vector3 in; Vector3 out; };
+    struct Case {
+        Vector3 euler;
+        Vector3 in;
+        Vector3 out;
+    };
     const Case cases[] = {
-        {{30, 0, 0}, {0, 0, 1}, {0, -kS30, kC30}},   // positive pitch tilts forward down
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},          // roll takes right to up
-        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},         // x: up -> forward, then y: forward -> right
-        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},         // z: right -> up, y keeps up
-        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},         // z: right -> up, x: up -> forward
-        {{30, 90, 0}, {0, 0, 1}, {kC30, -kS30, 0}},  // looks right and down
+        {{30, 0, 0}, {0, 0, 1}, {0, -kS30, kC30}},  // positive pitch tilts forward down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},         // roll takes right to up
+        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},        // x: up -> forward, then y: forward -> right
+        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},        // z: right -> up, y keeps up
+        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},        // z: right -> up, x: up -> forward
+        {{30, 90, 0}, {0, 0, 1}, {kC30, -kS30, 0}}, // looks right and down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.euler));
         EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.in, c.out));
-        const Quaternion composed = Quaternion::Euler(0, c.euler.y, 0) * Quaternion::Euler(c.euler.x, 0, 0) *
-                                    Quaternion::Euler(0, 0, c.euler.z);
+        const Quaternion composed =
+            Quaternion::Euler(0, c.euler.y, 0) * Quaternion::Euler(c.euler.x, 0, 0) * Quaternion::Euler(0, 0, c.euler.z);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(c.euler), composed));
     }
 }
 
 TEST(QuaternionTest, EulerAnglesRoundTripIntoZeroTo360) {
-    struct Case { Vector3 in; Vector3 out; };
+    struct Case {
+        Vector3 in;
+        Vector3 out;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{30, 45, 60}, {30, 45, 60}},     {{-30, -90, 0}, {330, 270, 0}},
-        {{350, 10, 0}, {350, 10, 0}},    {{89, 200, 15}, {89, 200, 15}},   {{-45, 720, -180}, {315, 0, 180}},
-        {{10, 0, 359.5f}, {10, 0, 359.5f}}, {{90, 30, 0}, {90, 30, 0}},    {{-90, 30, 0}, {270, 30, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{30, 45, 60}, {30, 45, 60}},
+        {{-30, -90, 0}, {330, 270, 0}},
+        {{350, 10, 0}, {350, 10, 0}},
+        {{89, 200, 15}, {89, 200, 15}},
+        {{-45, 720, -180}, {315, 0, 180}},
+        {{10, 0, 359.5f}, {10, 0, 359.5f}},
+        {{90, 30, 0}, {90, 30, 0}},
+        {{-90, 30, 0}, {270, 30, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));
@@ -78,7 +94,7 @@ TEST(QuaternionTest, LookRotationBackAndForth) {
         const Quaternion q = Quaternion::LookRotation(d);
         EXPECT_TRUE(Near(q * Vector3::forward(), d.normalized()));
         const Vector3 right = q * Vector3::right();
-        EXPECT_NEAR(right.y, 0.0f, 1e-5f);  // no roll
+        EXPECT_NEAR(right.y, 0.0f, 1e-5f); // no roll
         EXPECT_GT((q * Vector3::up()).y, 0.0f);
     }
     const Vector3 eulers[] = {{0, 0, 0}, {20, 130, 0}, {-60, 45, 30}, {10, 250, -80}};
@@ -136,10 +152,8 @@ TEST(QuaternionTest, AngleAxisAndBack) {
 }
 
 TEST(QuaternionTest, FromToAngleAndRotateTowards) {
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::right()),
-                             Quaternion::Euler(0, 90, 0)));
-    EXPECT_TRUE(Near(Quaternion::FromToRotation({1, 1, 0}, {0, 0, 3}) * Vector3(1, 1, 0).normalized(),
-                     Vector3::forward()));
+    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::right()), Quaternion::Euler(0, 90, 0)));
+    EXPECT_TRUE(Near(Quaternion::FromToRotation({1, 1, 0}, {0, 0, 3}) * Vector3(1, 1, 0).normalized(), Vector3::forward()));
     for (const Vector3& v : {Vector3::forward(), Vector3::up(), Vector3(1, 2, 3)}) {
         SCOPED_TRACE(::testing::PrintToString(v));
         const Quaternion q = Quaternion::FromToRotation(v, -v);

@@ -9,10 +9,13 @@ namespace {
 
 TEST(RectTest, ContainsIncludesMinEdgesOnly) {
     const Rect r(0, 0, 10, 5);
-    struct Case { Vector2 p; bool in; };
+    struct Case {
+        Vector2 p;
+        bool in;
+    };
     const Case cases[] = {
-        {{0, 0}, true},       {{5, 2.5f}, true},  {{9.999f, 4.999f}, true}, {{10, 0}, false},
-        {{0, 5}, false},      {{10, 5}, false},   {{-0.001f, 1}, false},    {{3, -0.001f}, false},
+        {{0, 0}, true},  {{5, 2.5f}, true}, {{9.999f, 4.999f}, true}, {{10, 0}, false},
+        {{0, 5}, false}, {{10, 5}, false},  {{-0.001f, 1}, false},    {{3, -0.001f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.in) << c.p.x << "," << c.p.y;
 
@@ -24,7 +27,7 @@ TEST(RectTest, ContainsIncludesMinEdgesOnly) {
 TEST(RectTest, OverlapsAndGeometry) {
     const Rect a(0, 0, 10, 10);
     EXPECT_TRUE(a.Overlaps({5, 5, 10, 10}));
-    EXPECT_FALSE(a.Overlaps({10, 0, 5, 5}));  // touching edge
+    EXPECT_FALSE(a.Overlaps({10, 0, 5, 5})); // touching edge
     EXPECT_FALSE(a.Overlaps({20, 20, 1, 1}));
     EXPECT_TRUE(a.Overlaps({12, 12, -4, -4}, true));
 

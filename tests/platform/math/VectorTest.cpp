@@ -10,7 +10,9 @@ namespace hideout {
 namespace {
 
 TEST(VectorTest, CrossOfRightAndUpIsForward) {
-    struct Case { Vector3 a, b, out; };
+    struct Case {
+        Vector3 a, b, out;
+    };
     const Case cases[] = {
         {Vector3::right(), Vector3::up(), Vector3::forward()},
         {Vector3::up(), Vector3::forward(), Vector3::right()},
@@ -32,14 +34,14 @@ TEST(VectorTest, ProjectionsDivideBySquaredNormal) {
 }
 
 TEST(VectorTest, Angles) {
-    struct Case { Vector3 from, to; float angle, signedAboutUp; };
+    struct Case {
+        Vector3 from, to;
+        float angle, signedAboutUp;
+    };
     const Case cases[] = {
-        {Vector3::forward(), Vector3::right(), 90, 90},
-        {Vector3::forward(), Vector3::left(), 90, -90},
-        {Vector3::forward(), {1, 0, 1}, 45, 45},
-        {Vector3::forward(), Vector3::back(), 180, 180},
-        {Vector3::forward(), Vector3::zero(), 0, 0},
-        {{1e20f, 0, 0}, {0, 0, 1e20f}, 90, -90},  // no overflow for long vectors
+        {Vector3::forward(), Vector3::right(), 90, 90}, {Vector3::forward(), Vector3::left(), 90, -90},
+        {Vector3::forward(), {1, 0, 1}, 45, 45},        {Vector3::forward(), Vector3::back(), 180, 180},
+        {Vector3::forward(), Vector3::zero(), 0, 0},    {{1e20f, 0, 0}, {0, 0, 1e20f}, 90, -90}, // no overflow for long vectors
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.to));
@@ -59,7 +61,11 @@ TEST(VectorTest, LengthHelpers) {
     EXPECT_TRUE(Near(Vector3::ClampMagnitude({0, 6, 8}, 5), {0, 3, 4}));
     EXPECT_TRUE(Vector3::ClampMagnitude({0, 3, 4}, 5).Equals({0, 3, 4}));
 
-    struct Case { Vector3 from, to; float step; Vector3 out; };
+    struct Case {
+        Vector3 from, to;
+        float step;
+        Vector3 out;
+    };
     const Case cases[] = {
         {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
         {{0, 0, 0}, {10, 0, 0}, 20, {10, 0, 0}},

@@ -108,7 +108,7 @@ TEST_F(NavMeshAgentTest, IsStoppedHaltsAndResumes) {
     ASSERT_TRUE(agent->SetDestination({-5, 0, 8}));
     t.Seconds(0.5);
     agent->SetIsStopped(true);
-    t.Seconds(1);  // braking from at most 3.5 m/s at 8 m/s^2 takes under half a second
+    t.Seconds(1); // braking from at most 3.5 m/s at 8 m/s^2 takes under half a second
     const Vector3 held = position();
     t.Seconds(1);
     EXPECT_EQ(position(), held);
@@ -128,9 +128,9 @@ TEST_F(NavMeshAgentTest, WarpSnapsToTheMeshAndClearsThePath) {
     EXPECT_EQ(agent->remainingDistance(), 0);
     EXPECT_NEAR(position().x, 3, 1e-3f);
     EXPECT_NEAR(position().z, -4, 1e-3f);
-    EXPECT_NEAR(position().y, 1, 0.15f);  // the surface plus baseOffset
+    EXPECT_NEAR(position().y, 1, 0.15f); // the surface plus baseOffset
     t.Seconds(0.5);
-    EXPECT_NEAR(position().x, 3, 0.05f);  // it coasts at most a little
+    EXPECT_NEAR(position().x, 3, 0.05f); // it coasts at most a little
 
     const Vector3 before = position();
     EXPECT_FALSE(agent->Warp({60, 0, 0}));

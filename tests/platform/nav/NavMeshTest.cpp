@@ -62,15 +62,12 @@ TEST_F(NavMeshTest, SamplePositionKeepsOnlyPointsWithinTheDistance) {
         float maxDistance;
         bool found;
     } cases[] = {
-        {{3, 0.5f, 3}, 1.0f, true},      // just above the floor
-        {{3, 0.5f, 3}, 0.4f, false},     // nearest point is 0.5 away
-        {{3, 5, 3}, 2.0f, false},        // far above
-        {{3, 5, 3}, 6.0f, true},
-        {{40, 0, 0}, 5.0f, false},       // far beside the mesh
-        {{0, 0, 0}, 0.2f, false},        // inside the wall, the mesh keeps a radius away
-        {{0, 0, 0}, 1.0f, true},
-        {{3, 0, 3}, -1.0f, false},
-        {{3, 0, 3}, Mathf::Infinity, false},
+        {{3, 0.5f, 3}, 1.0f, true},                             // just above the floor
+        {{3, 0.5f, 3}, 0.4f, false},                            // nearest point is 0.5 away
+        {{3, 5, 3}, 2.0f, false},                               // far above
+        {{3, 5, 3}, 6.0f, true},     {{40, 0, 0}, 5.0f, false}, // far beside the mesh
+        {{0, 0, 0}, 0.2f, false},                               // inside the wall, the mesh keeps a radius away
+        {{0, 0, 0}, 1.0f, true},     {{3, 0, 3}, -1.0f, false}, {{3, 0, 3}, Mathf::Infinity, false},
     };
     for (const Case& c : cases) {
         NavMeshHit hit;
@@ -110,15 +107,14 @@ TEST_F(NavMeshTest, FailedBakeLogsAndKeepsThePreviousMesh) {
         {{badIndex}, {}},
         {{nonFinite}, {}},
         {FloorWithWall(), badSettings},
-        {{Box({-10, 0, -10}, {10, 2, 10}, false)}, {}},  // nothing walkable
+        {{Box({-10, 0, -10}, {10, 2, 10}, false)}, {}}, // nothing walkable
     };
     for (const Case& c : cases) {
         Log::Capture log;
         EXPECT_FALSE(nav().Bake(c.sources, c.settings));
-        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
-                                [](const Log::Line& l) {
-                                    return l.level == LogLevel::Error && l.text.starts_with("NavMesh bake failed");
-                                }),
+        EXPECT_EQ(std::count_if(
+                      log.Lines().begin(), log.Lines().end(),
+                      [](const Log::Line& l) { return l.level == LogLevel::Error && l.text.starts_with("NavMesh bake failed"); }),
                   1);
         EXPECT_TRUE(nav().HasMesh());
         NavMeshHit hit;
@@ -130,7 +126,7 @@ TEST_F(NavMeshTest, FailedBakeLogsAndKeepsThePreviousMesh) {
 }
 
 TEST(NavMeshBuildSource, FromMeshMovesVerticesAndKeepsFacesOutward) {
-    Mesh quad;  // 2 x 2 floor facing up
+    Mesh quad; // 2 x 2 floor facing up
     quad.vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
     quad.indices = {0, 1, 2, 0, 2, 3};
     auto upNormal = [](const NavMeshBuildSource& s) {

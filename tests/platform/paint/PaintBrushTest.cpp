@@ -76,13 +76,13 @@ TEST_F(PaintBrushTest, StrokePaintsTexelsWithinTheRadiusOnly) {
     EXPECT_TRUE(IsRed(part, 32, 32));
     EXPECT_TRUE(IsRed(part, 37, 32));
     EXPECT_TRUE(IsWhite(part, 38, 32));
-    EXPECT_TRUE(IsRed(part, 26, 32));   // 0.086 m the other way
+    EXPECT_TRUE(IsRed(part, 26, 32)); // 0.086 m the other way
     EXPECT_TRUE(IsWhite(part, 25, 32));
     EXPECT_TRUE(IsWhite(part, 0, 0));
 
     int red = 0;
     for (const Color32& c : part->paintTexture()->pixels32()) red += c == Color32(Color::red());
-    EXPECT_NEAR(red, 3.14159f * 0.01f * 64 * 64, 8.0f);  // the disc's area in texels
+    EXPECT_NEAR(red, 3.14159f * 0.01f * 64 * 64, 8.0f); // the disc's area in texels
 
     part->Clear();
     EXPECT_TRUE(IsWhite(part, 32, 32));

@@ -30,11 +30,11 @@ TEST_F(PaintRenderTest, StrokeShowsWhereItLanded) {
 
     ASSERT_TRUE(brush->Paint(Camera::main()->ScreenPointToRay({48.0f, 32.0f, 0.0f})));
     EXPECT_EQ(part->paintTexture()->pixels32()[32 * 64 + 32], red);
-    EXPECT_EQ(part->paintTexture()->pixels32()[32 * 64 + 52], white);  // 0.31 m to the right
+    EXPECT_EQ(part->paintTexture()->pixels32()[32 * 64 + 52], white); // 0.31 m to the right
 
     engine_->Frames(1);
     EXPECT_TRUE(Near(Pixel(48, 32), red));
-    EXPECT_TRUE(Near(Pixel(57, 32), white));  // 0.31 m to the right on screen
+    EXPECT_TRUE(Near(Pixel(57, 32), white)); // 0.31 m to the right on screen
     EXPECT_TRUE(Near(Pixel(48, 22), white));
 }
 

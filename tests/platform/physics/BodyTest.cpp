@@ -24,7 +24,7 @@ TEST(PhysicsBody, FallsUnderGravityOntoTheFloorAndRests) {
     GameObject* lid = GameObject::Create("lid", rb->transform());
     lid->transform()->SetLocalPosition({0, 0.75f, 0});
     auto* lidCollider = lid->AddComponent<BoxCollider>(Vector3(1, 0.5f, 1));
-    t.Frames(25);  // 0.5 s of free fall: y = 5 - g t^2 / 2
+    t.Frames(25); // 0.5 s of free fall: y = 5 - g t^2 / 2
     EXPECT_NEAR(rb->transform()->position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_LT(rb->velocity().y, -4.0f);
     t.Seconds(3);
@@ -43,7 +43,7 @@ TEST(PhysicsBody, FallsUnderGravityOntoTheFloorAndRests) {
 TEST(PhysicsBody, ForcesChangeVelocityByTheirMode) {
     struct Case {
         ForceMode mode;
-        float expected;  // change of x velocity after one 0.02 s step, mass 2, push 4
+        float expected; // change of x velocity after one 0.02 s step, mass 2, push 4
     };
     const Case cases[] = {
         {ForceMode::Impulse, 2.0f},
@@ -82,7 +82,7 @@ TEST(PhysicsBody, KinematicBodiesFollowTheirTransformAndPushOthers) {
     test::MakeBox("floor", {0, -0.5f, 0}, {20, 1, 20});
     Rigidbody* crate = MakeBody("crate", {0, 0.5f, 0});
     t.Frames(5);
-    EXPECT_NEAR(paddle->transform()->position().y, 0.5f, 1e-5f);  // no gravity on kinematic bodies
+    EXPECT_NEAR(paddle->transform()->position().y, 0.5f, 1e-5f); // no gravity on kinematic bodies
     for (int i = 0; i < 50; ++i) {
         paddle->MovePosition(paddle->transform()->position() + Vector3(0.05f, 0, 0));
         t.Frames(1);
@@ -98,14 +98,14 @@ TEST(PhysicsBody, CentreOfMassIsTheVolumeWeightedCentreOfItsColliders) {
     go->AddComponent<BoxCollider>(Vector3(1, 1, 1), Vector3(-1, 0, 0));
     GameObject* child = GameObject::Create("part", go->transform());
     child->transform()->SetLocalPosition({1, 0, 0});
-    child->AddComponent<BoxCollider>(Vector3(2, 1, 1));  // twice the volume
+    child->AddComponent<BoxCollider>(Vector3(2, 1, 1)); // twice the volume
     auto* rb = go->AddComponent<Rigidbody>();
     rb->useGravity = false;
     // Centres at x = 0 (volume 1) and x = 2 (volume 2).
     EXPECT_NEAR(rb->worldCenterOfMass().x, 4.0f / 3.0f, 1e-4f);
     EXPECT_EQ(child->GetComponent<Collider>()->attachedRigidbody(), rb);
     t.Frames(10);
-    EXPECT_NEAR(go->transform()->position().x, 1.0f, 1e-4f);  // the pose written back keeps the offset
+    EXPECT_NEAR(go->transform()->position().x, 1.0f, 1e-4f); // the pose written back keeps the offset
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {-1, 0, 0}, hit));
     EXPECT_EQ(hit.collider, child->GetComponent<Collider>());
@@ -120,7 +120,7 @@ TEST(PhysicsBody, FrozenRotationAndTeleports) {
     rb->constraints = RigidbodyConstraints::FreezeRotation;
     t.Seconds(1);
     EXPECT_TRUE(rb->transform()->rotation() == Quaternion::identity());
-    rb->transform()->SetPosition({30, 10, 0});  // teleport: the body continues from there
+    rb->transform()->SetPosition({30, 10, 0}); // teleport: the body continues from there
     t.Frames(1);
     EXPECT_NEAR(rb->transform()->position().x, 30.0f, 0.1f);
     EXPECT_LT(rb->transform()->position().y, 10.0f);
@@ -141,9 +141,9 @@ TEST(PhysicsBody, JointsHoldBodiesTogether) {
     EXPECT_TRUE(hinge->isBuilt());
     EXPECT_TRUE(joint->isBuilt());
     const Vector3 b = bob->transform()->position();
-    EXPECT_NEAR(b.magnitude(), 1.0f, 0.02f);  // swung down on its 1 m arm
+    EXPECT_NEAR(b.magnitude(), 1.0f, 0.02f); // swung down on its 1 m arm
     EXPECT_LT(b.y, -0.3f);
-    EXPECT_NEAR(b.z, 0.0f, 0.01f);            // only about the hinge axis
+    EXPECT_NEAR(b.z, 0.0f, 0.01f); // only about the hinge axis
     const Vector3 anchorOnTail = tail->transform()->TransformPoint({-0.5f, 0, 0});
     const Vector3 anchorOnBob = bob->transform()->TransformPoint({0.5f, 0, 0});
     EXPECT_NEAR((anchorOnTail - anchorOnBob).magnitude(), 0.0f, 0.02f);

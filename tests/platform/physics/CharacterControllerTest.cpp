@@ -60,7 +60,7 @@ TEST(CharacterController, FallsUntilItLands) {
 
 TEST(CharacterController, IsStoppedByAWallAndSlidesAlongIt) {
     World w;
-    test::MakeBox("wall", {0, 1, 3}, {10, 2, 1}, 9);  // near face at z = 2.5
+    test::MakeBox("wall", {0, 1, 3}, {10, 2, 1}, 9); // near face at z = 2.5
     EXPECT_TRUE(w.Walk({0, 0, 1}, 2.0f) & CharacterController::Sides);
     EXPECT_NEAR(w.position().z, 2.5f - 0.5f - kSkin, 0.01f);
     EXPECT_NEAR(w.position().x, 0.0f, 1e-3f);
@@ -81,7 +81,7 @@ TEST(CharacterController, StepsOntoLowLedgesOnly) {
     for (const Case c : {Case{0.25f, true}, Case{0.5f, false}}) {
         SCOPED_TRACE(c.ledge);
         World w;
-        test::MakeBox("ledge", {0, c.ledge / 2, 3}, {10, c.ledge, 4}, 8);  // front at z = 1
+        test::MakeBox("ledge", {0, c.ledge / 2, 3}, {10, c.ledge, 4}, 8); // front at z = 1
         w.Walk({0, 0, 1}, 2.0f);
         if (c.climbs) {
             EXPECT_NEAR(w.position().y, c.ledge + kSkin, 0.01f);
@@ -116,7 +116,7 @@ TEST(CharacterController, WalksUpGentleSlopesButNotSteepOnes) {
 
 TEST(CharacterController, HeadHitsTheCeiling) {
     World w;
-    test::MakeBox("ceiling", {0, 2.6f, 0}, {10, 0.2f, 10}, 9);  // underside at 2.5
+    test::MakeBox("ceiling", {0, 2.6f, 0}, {10, 0.2f, 10}, 9); // underside at 2.5
     EXPECT_TRUE(w.cc->Move({0, 1, 0}) & CharacterController::Above);
     EXPECT_NEAR(w.position().y, 0.5f - kSkin, 0.01f);
 }
@@ -154,7 +154,7 @@ TEST(CharacterController, IgnoresItsOwnHierarchyButNotOthers) {
 
 TEST(CharacterController, PushesOutOfWhatItWasTeleportedInto) {
     World w;
-    test::MakeBox("pillar", {0.6f, 1, 0}, {0.4f, 2, 0.4f}, 9);  // overlaps the capsule by 0.1
+    test::MakeBox("pillar", {0.6f, 1, 0}, {0.4f, 2, 0.4f}, 9); // overlaps the capsule by 0.1
     w.cc->Move({0, -0.05f, 0});
     EXPECT_LT(w.position().x, 0.6f - 0.2f - 0.5f + 1e-3f);
 }

@@ -13,9 +13,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-int Count(const Lines& log, const std::string& line) {
-    return static_cast<int>(std::count(log.begin(), log.end(), line));
-}
+int Count(const Lines& log, const std::string& line) { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
 GameObject* Faller(const std::string& name, const Vector3& position, int layer = 0) {
     GameObject* go = test::MakeSphere(name, position, 0.25f, layer);
@@ -41,8 +39,7 @@ TEST(PhysicsContacts, TriggerEnterAndExitReachBothSidesWithTheOtherObject) {
     EXPECT_EQ(Count(log, "exit:zone:shell"), 1);
     EXPECT_EQ(Count(log, "exit:ball:zone"), 1);
     EXPECT_EQ(log.size(), 4u);
-    EXPECT_LT(std::find(log.begin(), log.end(), "enter:zone:shell"),
-              std::find(log.begin(), log.end(), "exit:zone:shell"));
+    EXPECT_LT(std::find(log.begin(), log.end(), "enter:zone:shell"), std::find(log.begin(), log.end(), "exit:zone:shell"));
 }
 
 TEST(PhysicsContacts, TriggersNeedABodyOrAController) {
@@ -74,7 +71,7 @@ TEST(PhysicsContacts, CollisionEnterOnLandingCarriesContactAndVelocity) {
     EXPECT_EQ(c.rigidbody, nullptr);
     EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(c.point.y, 0.0f, 0.02f);
-    EXPECT_LT(c.relativeVelocity.y, -3.0f);  // falling about 4.4 m/s when it met the floor
+    EXPECT_LT(c.relativeVelocity.y, -3.0f); // falling about 4.4 m/s when it met the floor
 }
 
 TEST(PhysicsContacts, IgnoredLayersNeverTouchButQueriesStillSeeThem) {
@@ -89,7 +86,7 @@ TEST(PhysicsContacts, IgnoredLayersNeverTouchButQueriesStillSeeThem) {
     GameObject* ball = Faller("ball", {0, 1, 0}, 13);
     t.Seconds(2);
     EXPECT_TRUE(log.empty());
-    EXPECT_NEAR(ball->transform()->position().y, -4.75f, 0.02f);  // fell through to the floor on layer 8
+    EXPECT_NEAR(ball->transform()->position().y, -4.75f, 0.02f); // fell through to the floor on layer 8
     EXPECT_TRUE(Physics::Raycast({0, 2, 0}, {0, -1, 0}, 5.0f, 1u << 9));
     // Allowed again: a new ball stops on the wall.
     Physics::IgnoreLayerCollision(13, 9, false);
@@ -164,8 +161,7 @@ TEST(PhysicsContacts, ThousandFastBulletsAllHitAStillThinCapsule) {
             target->AddComponent<Rigidbody>()->SetIsKinematic(true);
         }
         std::mt19937 rng(1234);
-        std::uniform_real_distribution<float> across(-0.25f, 0.25f), up(0.3f, 1.7f), phase(0.0f, 1.0f),
-            turn(0.0f, 360.0f);
+        std::uniform_real_distribution<float> across(-0.25f, 0.25f), up(0.3f, 1.7f), phase(0.0f, 1.0f), turn(0.0f, 360.0f);
         for (int i = 0; i < kBullets; ++i) {
             // From 10 m (plus a fraction of a step, so the steps fall anywhere) in any direction.
             const Quaternion yaw = Quaternion::Euler(0, turn(rng), 0);

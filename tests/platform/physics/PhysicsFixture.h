@@ -36,7 +36,7 @@ inline MeshPtr MakeQuad() {
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->indices = {0, 1, 2, 0, 2, 3};  // clockwise seen from -z
+    mesh->indices = {0, 1, 2, 0, 2, 3}; // clockwise seen from -z
     mesh->MarkChanged();
     return mesh;
 }
@@ -44,8 +44,7 @@ inline MeshPtr MakeQuad() {
 // A cube of side 2 around the origin.
 inline MeshPtr MakeCubeMesh() {
     auto mesh = std::make_shared<Mesh>();
-    for (int i = 0; i < 8; ++i)
-        mesh->vertices.emplace_back(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+    for (int i = 0; i < 8; ++i) mesh->vertices.emplace_back(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
     mesh->MarkChanged();
     return mesh;
 }

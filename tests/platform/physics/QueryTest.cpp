@@ -40,24 +40,59 @@ struct RayCase {
 
 TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
     const RayCase cases[] = {
-        {"box", [] { return test::MakeBox("box", {0, 0, 5}, {2, 2, 2}); }, {0, 0, 0}, 4.0f, {0, 0, -1}, -1, {}, 1e-3f},
+        {"box",
+         [] {
+             return test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
+         },
+         {0, 0, 0},
+         4.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
         {"turned box",
          [] {
              GameObject* go = test::MakeBox("box", {0, 0, 5}, {4, 2, 1});
              go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
              return go;
          },
-         {0, 0, 0}, 3.0f, {0, 0, -1}, -1, {}, 1e-3f},
+         {0, 0, 0},
+         3.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
         {"box with centre",
          [] {
              GameObject* go = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
              go->GetComponent<BoxCollider>()->center = {0, 0, 1};
              return go;
          },
-         {0, 0, 0}, 5.0f, {0, 0, -1}, -1, {}, 1e-3f},
-        {"box near its edge", [] { return test::MakeBox("box", {0, 0, 5}, {2, 2, 2}); }, {0.99f, 0.5f, 0}, 4.0f,
-         {0, 0, -1}, -1, {}, 1e-3f},
-        {"sphere", [] { return test::MakeSphere("sphere", {0, 0, 5}, 1.0f); }, {0, 0, 0}, 4.0f, {0, 0, -1}, -1, {},
+         {0, 0, 0},
+         5.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
+        {"box near its edge",
+         [] {
+             return test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
+         },
+         {0.99f, 0.5f, 0},
+         4.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
+        {"sphere",
+         [] {
+             return test::MakeSphere("sphere", {0, 0, 5}, 1.0f);
+         },
+         {0, 0, 0},
+         4.0f,
+         {0, 0, -1},
+         -1,
+         {},
          1e-3f},
         {"scaled sphere",
          [] {
@@ -65,7 +100,12 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              go->transform()->SetLocalScale({2, 1, 1});
              return go;
          },
-         {0, 0, 0}, 3.0f, {0, 0, -1}, -1, {}, 1e-3f},
+         {0, 0, 0},
+         3.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
         {"capsule across",
          [] {
              GameObject* go = GameObject::Create("capsule");
@@ -73,7 +113,12 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              go->AddComponent<CapsuleCollider>(0.5f, 3.0f, 0);
              return go;
          },
-         {0, 0, 0}, 4.5f, {0, 0, -1}, -1, {}, 1e-3f},
+         {0, 0, 0},
+         4.5f,
+         {0, 0, -1},
+         -1,
+         {},
+         1e-3f},
         {"capsule cap",
          [] {
              GameObject* go = GameObject::Create("capsule");
@@ -81,7 +126,12 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              go->AddComponent<CapsuleCollider>(0.5f, 2.0f, 1);
              return go;
          },
-         {0, 0.8f, 0}, 4.6f, {0, 0.6f, -0.8f}, -1, {}, 1e-3f},
+         {0, 0.8f, 0},
+         4.6f,
+         {0, 0.6f, -0.8f},
+         -1,
+         {},
+         1e-3f},
         {"mesh",
          [] {
              GameObject* go = GameObject::Create("mesh");
@@ -89,7 +139,12 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              go->AddComponent<MeshCollider>(test::MakeQuad());
              return go;
          },
-         {0.5f, 0.25f, 0}, 5.0f, {0, 0, -1}, 1, {0.75f, 0.625f}, 1e-3f},
+         {0.5f, 0.25f, 0},
+         5.0f,
+         {0, 0, -1},
+         1,
+         {0.75f, 0.625f},
+         1e-3f},
         {"convex mesh",
          [] {
              GameObject* go = GameObject::Create("hull");
@@ -97,7 +152,12 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
              go->AddComponent<MeshCollider>(test::MakeCubeMesh(), true);
              return go;
          },
-         {0, 0, 0}, 4.0f, {0, 0, -1}, -1, {}, 0.02f},
+         {0, 0, 0},
+         4.0f,
+         {0, 0, -1},
+         -1,
+         {},
+         0.02f},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +203,7 @@ TEST(PhysicsQuery, LayerMaskAndTriggerPolicy) {
         uint32_t mask;
         QueryTriggerInteraction q;
         bool global;
-        const char* expected;  // nullptr: no hit
+        const char* expected; // nullptr: no hit
     };
     const Case cases[] = {
         {"triggers hit by default", kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, "trigger"},
@@ -153,8 +213,7 @@ TEST(PhysicsQuery, LayerMaskAndTriggerPolicy) {
         {"all layers include Ignore Raycast", kAllLayers, QueryTriggerInteraction::Ignore, true, "hidden"},
         {"wall layer only", 1u << 9, QueryTriggerInteraction::Collide, true, "wall"},
         {"trigger layer, ignoring triggers", 1u << 10, QueryTriggerInteraction::Ignore, true, nullptr},
-        {"default layers but the wall's", kDefaultRaycastLayers & ~(1u << 9), QueryTriggerInteraction::Ignore, true,
-         "far"},
+        {"default layers but the wall's", kDefaultRaycastLayers & ~(1u << 9), QueryTriggerInteraction::Ignore, true, "far"},
         {"no layers", 0u, QueryTriggerInteraction::Collide, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -170,9 +229,7 @@ TEST(PhysicsQuery, LayerMaskAndTriggerPolicy) {
         const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f, c.mask, c.q);
         Physics::queriesHitTriggers = saved;
         ASSERT_EQ(found, c.expected != nullptr);
-        if (found) {
-            EXPECT_EQ(hit.gameObject()->name(), c.expected);
-        }
+        if (found) { EXPECT_EQ(hit.gameObject()->name(), c.expected); }
     }
 }
 
@@ -197,7 +254,7 @@ TEST(PhysicsQuery, BadArgumentsGiveNoHit) {
     test::MakeBox("box", {0, 0, 0}, {4, 4, 4});
     const Vector3 out(0, 0, -5), fwd(0, 0, 1);
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast(out, fwd, hit, kInf));  // the set-up works
+    EXPECT_TRUE(Physics::Raycast(out, fwd, hit, kInf)); // the set-up works
     EXPECT_FALSE(Physics::Raycast(out, Vector3::zero(), hit));
     EXPECT_FALSE(Physics::Raycast(out, {kNaN, 0, 1}, hit));
     EXPECT_FALSE(Physics::Raycast({kNaN, 0, -5}, fwd, hit));
@@ -219,7 +276,7 @@ TEST(PhysicsQuery, BadArgumentsGiveNoHit) {
 TEST(PhysicsQuery, SphereCastReportsCentreTravelAndTheSurfacePoint) {
     test::TestEngine t;
     GameObject* box = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
-    test::MakeBox("around", {0, 0, 0}, {0.5f, 0.5f, 0.5f});  // overlapped at the start: not reported
+    test::MakeBox("around", {0, 0, 0}, {0.5f, 0.5f, 0.5f}); // overlapped at the start: not reported
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 10.0f));
     EXPECT_EQ(hit.gameObject(), box);
@@ -229,15 +286,15 @@ TEST(PhysicsQuery, SphereCastReportsCentreTravelAndTheSurfacePoint) {
     // A sphere passing beside the box grazes it only when wide enough.
     EXPECT_FALSE(Physics::SphereCast({1.6f, 0, 0}, 0.5f, {0, 0, 1}, hit, 10.0f));
     ASSERT_TRUE(Physics::SphereCast({1.4f, 0, 0}, 0.5f, {0, 0, 1}, hit, 10.0f));
-    EXPECT_NEAR(hit.point.x, 1.0f, 4e-3f);  // box edges are rounded by the margin
+    EXPECT_NEAR(hit.point.x, 1.0f, 4e-3f); // box edges are rounded by the margin
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 3.4f));
     EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, kInf));
 }
 
 TEST(PhysicsQuery, CheckSphereAndOverlapSphereFindWhatTheSphereTouches) {
     test::TestEngine t;
-    test::MakeBox("near", {1.4f, 0, 0}, {1, 1, 1});         // face at 0.9
-    test::MakeBox("corner", {1.2f, 1.2f, 0}, {1, 1, 1});    // corner at (0.7, 0.7): 0.99 away
+    test::MakeBox("near", {1.4f, 0, 0}, {1, 1, 1});      // face at 0.9
+    test::MakeBox("corner", {1.2f, 1.2f, 0}, {1, 1, 1}); // corner at (0.7, 0.7): 0.99 away
     test::MakeBox("far", {3, 0, 0}, {1, 1, 1});
     test::MakeBox("zone", {0, 0, 0}, {1, 1, 1}, 0, true);
     test::MakeSphere("ball", {0, -1.5f, 0}, 0.6f, 9);
@@ -278,7 +335,7 @@ TEST(PhysicsQuery, ClosestPointOnConvexShapes) {
     const Case cases[] = {
         {box, {5, 0, 0}, {1, 0, 0}},
         {box, {5, 5, -5}, {1, 1, -1}},
-        {box, {0.5f, 0.2f, 0}, {0.5f, 0.2f, 0}},  // inside: the point itself
+        {box, {0.5f, 0.2f, 0}, {0.5f, 0.2f, 0}}, // inside: the point itself
         {turned->GetComponent<Collider>(), {10 + 5, 0, 5}, {10 + d / 2, 0, d / 2}},
         {sphere, {0, 10, 3}, {0, 10, 1}},
         {sphere, {0, 10.2f, 0}, {0, 10.2f, 0}},
@@ -305,11 +362,11 @@ TEST(PhysicsQuery, QueriesSeeTransformAndFieldChangesAtOnce) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
 
-    parent->transform()->SetPosition({0, 0, -1});  // moves the child too
+    parent->transform()->SetPosition({0, 0, -1}); // moves the child too
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
 
-    parent->transform()->SetLocalScale({1, 1, 2});  // child at z = -1 + 14, half depth 2
+    parent->transform()->SetLocalScale({1, 1, 2}); // child at z = -1 + 14, half depth 2
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 11.0f, 1e-3f);
 
@@ -344,7 +401,7 @@ TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
     for (Vector3& v : quad->vertices) v.z = -2;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);  // not until marked
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f); // not until marked
     quad->MarkChanged();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);

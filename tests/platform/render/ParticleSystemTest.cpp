@@ -24,11 +24,11 @@ TEST(ParticleSystemTest, BurstEmitsAtOnceAndParticlesExpireAfterTheirLifetime) {
     ps->Play();
     EXPECT_EQ(ps->particleCount(), 30);
     EXPECT_TRUE(ps->isPlaying());
-    t.Frames(7);  // 0.35 s: the second burst has fired
+    t.Frames(7); // 0.35 s: the second burst has fired
     EXPECT_EQ(ps->particleCount(), 35);
-    t.Frames(4);  // 0.55 s: the first burst is gone
+    t.Frames(4); // 0.55 s: the first burst is gone
     EXPECT_EQ(ps->particleCount(), 5);
-    t.Frames(10);  // past the cycle and every lifetime
+    t.Frames(10); // past the cycle and every lifetime
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
 }

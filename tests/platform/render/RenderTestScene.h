@@ -126,9 +126,8 @@ inline ::testing::AssertionResult Near(const Color32& got, const Color32& want, 
     auto d = [](int a, int b) { return std::abs(a - b); };
     if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
-                                         << ")";
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ") want ("
+                                         << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 } // namespace hideout::test

@@ -39,12 +39,12 @@ TEST_F(GlRenderTest, SkyRunsFromTheHorizonColourUpToTheSkyColour) {
     view.fieldOfView = 90.0f;
     renderer_->SetMainView(view);
     Frame();
-    const Color32 horizon = Pixel(kWidth / 2, kHeight / 2 - 1);  // just below the horizon
+    const Color32 horizon = Pixel(kWidth / 2, kHeight / 2 - 1); // just below the horizon
     const Color32 bottom = Pixel(kWidth / 2, 0);
     const Color32 top = Pixel(kWidth / 2, kHeight - 1);
     EXPECT_TRUE(Near(horizon, Color32(Color(0.9f, 0.6f, 0.3f)), 1));
     EXPECT_TRUE(Near(bottom, Color32(Color(0.9f, 0.6f, 0.3f)), 1));
-    EXPECT_GT(top.b, horizon.b + 40);  // 45 degrees up: well on the way to the sky colour
+    EXPECT_GT(top.b, horizon.b + 40); // 45 degrees up: well on the way to the sky colour
     EXPECT_LT(top.r, horizon.r - 40);
 }
 
@@ -66,7 +66,7 @@ TEST_P(LitFaceTest, FaceTowardsTheLightShowsItsColourLitInLinearSpace) {
     auto material = Solid(albedo);
     material->unlit = c.unlit;
     AddMesh("Face", QuadMesh(2), material, Vector3::zero());
-    AddSun(Quaternion::identity(), c.intensity);  // shining along +z onto the face
+    AddSun(Quaternion::identity(), c.intensity); // shining along +z onto the face
     renderer_->SetMainView(FrontView());
     Frame();
 
@@ -75,8 +75,8 @@ TEST_P(LitFaceTest, FaceTowardsTheLightShowsItsColourLitInLinearSpace) {
     const Color amb = c.unlit ? Color::black() : c.ambient.linear();
     const Color expected = Color(lin.r * (amb.r + light), lin.g * (amb.g + light), lin.b * (amb.b + light)).gamma();
     EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color32(expected), 2)) << c.name;
-    EXPECT_TRUE(Near(Pixel(0, 0), Color32(0, 0, 0, 255), 0)) << c.name;  // outside the face
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << c.name;  // the face and its shadow caster
+    EXPECT_TRUE(Near(Pixel(0, 0), Color32(0, 0, 0, 255), 0)) << c.name; // outside the face
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << c.name;            // the face and its shadow caster
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LitFaceTest,
@@ -200,7 +200,7 @@ TEST_F(GlRenderTest, ReadPixelsAtTheEndOfTheFrameSeesTheRenderedImageFromTheBott
     RenderSettings::backgroundColor = Color(0.1f, 0.1f, 0.1f);
     auto material = Solid(Color(1.0f, 0.5f, 0.0f));
     material->unlit = true;
-    AddMesh("Upper", QuadMesh(2), material, Vector3(0, 1.5f, 0));  // upper part of the view only
+    AddMesh("Upper", QuadMesh(2), material, Vector3(0, 1.5f, 0)); // upper part of the view only
     renderer_->SetMainView(FrontView());
     auto* sampler = GameObject::Create("Sampler")->AddComponent<Sampler>();
     sampler->Take(kWidth / 2, 40);
@@ -221,13 +221,16 @@ TEST_F(GlRenderTest, ScreenshotHoldsTheFinishedFrameTopRowFirstWithTheInterface)
     AddMesh("Upper", QuadMesh(2), material, Vector3(0, 1.5f, 0));
     renderer_->SetMainView(FrontView());
     // Interface drawn after the 3D image: an 8x8 magenta block in the top-right corner.
-    const int ui = engine_->engine().AddHook(FramePhase::Render, [] {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(kWidth - 8, kHeight - 8, 8, 8);
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-    }, 100);
+    const int ui = engine_->engine().AddHook(
+        FramePhase::Render,
+        [] {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(kWidth - 8, kHeight - 8, 8, 8);
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        },
+        100);
     const auto file = dir / "shots" / "frame.png";
     renderer_->RequestScreenshot(file);
     Frame();
@@ -299,18 +302,18 @@ TEST(RendererHeadlessTest, CountsCulledDrawsWithoutGl) {
     GameObject* parts = AddMesh("Parts", two, Solid(Color::white()), Vector3(-1, 0, 0));
     parts->GetComponent<MeshRenderer>()->materials.push_back(Solid(Color::red()));
     t.Frames(1);
-    EXPECT_EQ(r.drawCallsLastFrame(), 0);  // no view yet
+    EXPECT_EQ(r.drawCallsLastFrame(), 0); // no view yet
     r.SetMainView(FrontView());
     t.Frames(1);
-    EXPECT_EQ(r.drawCallsLastFrame(), 4);  // two quads and two sub-meshes; no light, no shadows
+    EXPECT_EQ(r.drawCallsLastFrame(), 4); // two quads and two sub-meshes; no light, no shadows
     EXPECT_EQ(r.trianglesLastFrame(), 6);
     AddSun(Quaternion::Euler(45, 0, 0));
     t.Frames(1);
-    EXPECT_GT(r.drawCallsLastFrame(), 4);  // the shadow pass draws casters too
+    EXPECT_GT(r.drawCallsLastFrame(), 4); // the shadow pass draws casters too
     EXPECT_EQ(r.shadowMapSizeLastFrame(), 2048);
     QualitySettings::SetQualityLevel(0);
     t.Frames(1);
-    EXPECT_EQ(r.shadowMapSizeLastFrame(), 512);  // the cheapest level keeps a small shadow map
+    EXPECT_EQ(r.shadowMapSizeLastFrame(), 512); // the cheapest level keeps a small shadow map
 }
 
 TEST(RendererHeadlessTest, ReadPixelsGivesTheEmptyFrameColourAndScreenshotsFail) {
@@ -322,7 +325,7 @@ TEST(RendererHeadlessTest, ReadPixelsGivesTheEmptyFrameColourAndScreenshotsFail)
     Texture2D tex(2, 1);
     tex.ReadPixels(Rect(10, 10, 1, 1), 1, 0);
     EXPECT_EQ(Color32(tex.GetPixel(1, 0)), Color32(51, 102, 153, 255));
-    EXPECT_EQ(Color32(tex.GetPixel(0, 0)), Color32(0, 0, 0, 0));  // outside the copied rect
+    EXPECT_EQ(Color32(tex.GetPixel(0, 0)), Color32(0, 0, 0, 0)); // outside the copied rect
     Log::Capture log;
     r.RequestScreenshot(dir / "x.png");
     t.Frames(1);

@@ -13,16 +13,16 @@ TEST(Texture2DTest, PixelsRoundTripAndOutOfRangeAccessIsSafe) {
     Texture2D t(3, 2);
     t.SetPixel(0, 0, Color::red());
     t.SetPixel(2, 1, Color(0.0f, 0.5f, 1.0f, 0.25f));
-    t.SetPixel(3, 0, Color::green());   // ignored
-    t.SetPixel(-1, 1, Color::green());  // ignored
-    t.Apply();                          // headless: the CPU copy stays
+    t.SetPixel(3, 0, Color::green());  // ignored
+    t.SetPixel(-1, 1, Color::green()); // ignored
+    t.Apply();                         // headless: the CPU copy stays
     EXPECT_EQ(Color32(t.GetPixel(0, 0)), Color32(255, 0, 0, 255));
     EXPECT_EQ(Color32(t.GetPixel(2, 1)), Color32(0, 128, 255, 64));
-    EXPECT_EQ(Color32(t.GetPixel(99, 99)), Color32(0, 128, 255, 64));  // clamped to the corner
+    EXPECT_EQ(Color32(t.GetPixel(99, 99)), Color32(0, 128, 255, 64)); // clamped to the corner
     EXPECT_EQ(Color32(t.GetPixel(-5, -5)), Color32(255, 0, 0, 255));
     const auto all = t.GetPixels32();
     ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(all[0], Color32(255, 0, 0, 255));  // row 0 first
+    EXPECT_EQ(all[0], Color32(255, 0, 0, 255)); // row 0 first
     EXPECT_EQ(all[5], Color32(0, 128, 255, 64));
     const auto block = t.GetPixels(1, 0, 2, 2);
     ASSERT_EQ(block.size(), 4u);
@@ -41,7 +41,7 @@ TEST(Texture2DTest, WrongSizedPixelArraysChangeNothing) {
 TEST(Texture2DTest, FormatAndSizeRules) {
     Texture2D rgb(1, 1, TextureFormat::RGB24);
     rgb.SetPixel(0, 0, Color(0.2f, 0.4f, 0.6f, 0.0f));
-    EXPECT_FLOAT_EQ(rgb.GetPixel(0, 0).a, 1.0f);  // no alpha channel
+    EXPECT_FLOAT_EQ(rgb.GetPixel(0, 0).a, 1.0f); // no alpha channel
     Log::Capture log;
     Texture2D tiny(0, -3);
     EXPECT_EQ(tiny.width(), 1);
@@ -51,13 +51,13 @@ TEST(Texture2DTest, FormatAndSizeRules) {
 
 TEST(Texture2DTest, PngHasTheTopRowFirstAndDecodesBack) {
     Texture2D t(2, 2);
-    t.SetPixel(0, 0, Color::red());   // bottom-left
-    t.SetPixel(0, 1, Color::blue());  // top-left
+    t.SetPixel(0, 0, Color::red());  // bottom-left
+    t.SetPixel(0, 1, Color::blue()); // top-left
     t.SetPixel(1, 1, Color(1, 1, 1, 0.5f));
     const std::string png = t.EncodeToPNG();
     ImageCodec::Image file;
     ASSERT_TRUE(ImageCodec::Decode(png, file, nullptr));
-    EXPECT_EQ(file.pixels[0], Color32(0, 0, 255, 255));  // the file starts at the top
+    EXPECT_EQ(file.pixels[0], Color32(0, 0, 255, 255)); // the file starts at the top
     EXPECT_EQ(file.pixels[2], Color32(255, 0, 0, 255));
     auto back = Texture2D::FromPng(png);
     ASSERT_NE(back, nullptr);
@@ -79,12 +79,9 @@ TEST(ImageDecodeTest, RefusesOversizedAndUndecodableImages) {
     std::string truncated = PngOfSize(8, 8);
     truncated.resize(truncated.size() / 2);
     const DecodeCase cases[] = {
-        {"4096 wide", PngOfSize(4096, 1), true},
-        {"4097 wide", PngOfSize(4097, 1), false},
-        {"4097 high", PngOfSize(1, 4097), false},
-        {"garbage", std::string("definitely not an image"), false},
-        {"empty", std::string(), false},
-        {"truncated", truncated, false},
+        {"4096 wide", PngOfSize(4096, 1), true},  {"4097 wide", PngOfSize(4097, 1), false},
+        {"4097 high", PngOfSize(1, 4097), false}, {"garbage", std::string("definitely not an image"), false},
+        {"empty", std::string(), false},          {"truncated", truncated, false},
     };
     for (const auto& c : cases) {
         Log::Capture log;

@@ -18,8 +18,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
     ASSERT_TRUE(r.ok()) << r.error;
     const RunOptions& o = r.options;
     EXPECT_FALSE(o.headless || o.help || o.listScenes);
-    EXPECT_FALSE(o.scene || o.seed || o.seconds || o.frames || o.input || o.trace || o.dataDir || o.screenshot ||
-                 o.screenshotAt);
+    EXPECT_FALSE(o.scene || o.seed || o.seconds || o.frames || o.input || o.trace || o.dataDir || o.screenshot || o.screenshotAt);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
@@ -80,10 +79,10 @@ TEST(CommandLine, AcceptsGoodValues) {
         {{"--seconds", "120"}},
         {{"--dt", "1"}},
         {{"--dt", "1e-3"}},
-        {{"--screenshot", "a.png"}},  // no --at: the end of the run
+        {{"--screenshot", "a.png"}}, // no --at: the end of the run
         {{"--screenshot=dir/a.png", "--at=0"}},
         {{"--seed=0"}},
-        {{"--scene", "-dash"}},  // a single dash is a value
+        {{"--scene", "-dash"}}, // a single dash is a value
         {{"--size", "8192X64"}},
     };
     for (const auto& c : cases) {
@@ -96,7 +95,7 @@ TEST(CommandLine, AcceptsGoodValues) {
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     const struct {
         std::vector<const char*> args;
-        const char* mention;  // the message names this
+        const char* mention; // the message names this
     } cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"--bogus=1"}, "--bogus"},

@@ -41,7 +41,8 @@ TEST(InputScript, ReadsEveryKindOfAction) {
         {R"({"t":4,"touch":"down","x":10,"y":20.5})", Kind::Touch, 4, "", 10, 20.5, 0, 0, 0, 0, TouchKind::Down, 0},
         {R"({"t":4,"touch":"move","x":-3,"y":0,"finger":9})", Kind::Touch, 4, "", -3, 0, 0, 0, 0, 9, TouchKind::Move, 0},
         {R"({"t":4,"touch":"up","x":1,"y":2,"finger":0})", Kind::Touch, 4, "", 1, 2, 0, 0, 0, 0, TouchKind::Up, 0},
-        {R"({"t":5,"drag":[[1,2],[300,400]],"for":0.5,"finger":1})", Kind::Drag, 5, "", 1, 2, 300, 400, 0.5, 1, TouchKind::Down, 0},
+        {R"({"t":5,"drag":[[1,2],[300,400]],"for":0.5,"finger":1})", Kind::Drag, 5, "", 1, 2, 300, 400, 0.5, 1, TouchKind::Down,
+         0},
         {R"({"t":5,"drag":[[1,2],[3,4]]})", Kind::Drag, 5, "", 1, 2, 3, 4, 0, 0, TouchKind::Down, 0},
         {R"({"t":6,"scroll":-1.5})", Kind::Scroll, 6, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, -1.5f},
         {R"(  {"t":7.25,"quit":true}  )", Kind::Quit, 7.25, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
@@ -72,7 +73,7 @@ TEST(InputScript, SkipsCommentsAndBlankLinesAndSortsStably) {
         "{\"t\":1,\"tap\":\"A\"}\n"
         "  \t \n"
         "{\"t\":2,\"key\":\"L\"}\n"
-        "{\"t\":0,\"tap\":\"First\"}";  // no final newline
+        "{\"t\":0,\"tap\":\"First\"}"; // no final newline
     const ScriptParseResult r = ParseInputScript(text, "s.jsonl");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.actions.size(), 4u);

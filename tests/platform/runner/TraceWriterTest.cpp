@@ -85,7 +85,7 @@ TEST(TraceWriter, ReopeningStartsAFreshFile) {
         trace.Write(0, 0, "first");
         ASSERT_TRUE(trace.Open(file));
         trace.Write(0, 0, "second");
-    }  // the destructor closes
+    } // the destructor closes
     const auto lines = ReadTrace(file);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["ev"], "second");

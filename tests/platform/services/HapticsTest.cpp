@@ -34,12 +34,10 @@ struct HapticCase {
 TEST(Haptics, EveryCallIsRecordedAndTraced) {
     const HapticCase cases[] = {
         {"init", [] { Haptics::Init(); }, Haptics::Kind::Init, 0, {{"kind", "init"}}},
-        {"default", [] { Haptics::Vibrate(); }, Haptics::Kind::Default, Haptics::kDefaultMilliseconds,
-         {{"kind", "default"}}},
+        {"default", [] { Haptics::Vibrate(); }, Haptics::Kind::Default, Haptics::kDefaultMilliseconds, {{"kind", "default"}}},
         {"short", [] { Haptics::VibrateShort(50); }, Haptics::Kind::Short, 50, {{"kind", "short"}, {"ms", 50}}},
         {"negative", [] { Haptics::VibrateShort(-5); }, Haptics::Kind::Short, 0, {{"kind", "short"}, {"ms", 0}}},
-        {"pulse", [] { Haptics::VibratePulse(); }, Haptics::Kind::Pulse, Haptics::kPulseMilliseconds,
-         {{"kind", "pulse"}}},
+        {"pulse", [] { Haptics::VibratePulse(); }, Haptics::Kind::Pulse, Haptics::kPulseMilliseconds, {{"kind", "pulse"}}},
     };
     for (const HapticCase& c : cases) {
         Traced trace;
@@ -69,7 +67,7 @@ TEST(Haptics, HistoryBelongsToTheEngineAndClears) {
 
 TEST(Haptics, WithoutControllersOrEngineNothingIsFeltAndNothingFails) {
     Traced trace;
-    Haptics::Vibrate();  // no engine: traced, not recorded
+    Haptics::Vibrate(); // no engine: traced, not recorded
     EXPECT_TRUE(Haptics::History().empty());
     EXPECT_EQ(trace.events.size(), 1u);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();

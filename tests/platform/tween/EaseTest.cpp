@@ -13,12 +13,10 @@ struct EaseCase {
 
 TEST(Ease, StartsAtZeroEndsAtOneAndPassesTheMiddleWhereItShould) {
     const EaseCase cases[] = {
-        {Ease::Linear, "Linear", 0.5f},         {Ease::InSine, "InSine", 0.29289322f},
-        {Ease::OutSine, "OutSine", 0.70710678f}, {Ease::InOutSine, "InOutSine", 0.5f},
-        {Ease::InQuad, "InQuad", 0.25f},         {Ease::OutQuad, "OutQuad", 0.75f},
-        {Ease::InOutQuad, "InOutQuad", 0.5f},    {Ease::InCubic, "InCubic", 0.125f},
-        {Ease::OutCubic, "OutCubic", 0.875f},    {Ease::InOutCubic, "InOutCubic", 0.5f},
-        {Ease::OutBack, "OutBack", 1.0876975f},
+        {Ease::Linear, "Linear", 0.5f},         {Ease::InSine, "InSine", 0.29289322f},  {Ease::OutSine, "OutSine", 0.70710678f},
+        {Ease::InOutSine, "InOutSine", 0.5f},   {Ease::InQuad, "InQuad", 0.25f},        {Ease::OutQuad, "OutQuad", 0.75f},
+        {Ease::InOutQuad, "InOutQuad", 0.5f},   {Ease::InCubic, "InCubic", 0.125f},     {Ease::OutCubic, "OutCubic", 0.875f},
+        {Ease::InOutCubic, "InOutCubic", 0.5f}, {Ease::OutBack, "OutBack", 1.0876975f},
     };
     for (const EaseCase& c : cases) {
         EXPECT_NEAR(EaseValue(c.ease, 0.0f), 0.0f, 1e-6f) << c.name;

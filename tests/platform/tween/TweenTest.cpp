@@ -19,7 +19,7 @@ constexpr double kDt = 0.125;
 struct Holder : Component {};
 
 struct TweenTest : ::testing::Test {
-    std::vector<std::string> log;   // outlives the engine's teardown
+    std::vector<std::string> log; // outlives the engine's teardown
     float value = 0;
     test::TestEngine t{kDt};
 
@@ -51,9 +51,7 @@ TEST_F(TweenTest, GameTimeTweenStandsStillAtTimeScaleZeroWhileARealTimeOneComple
     float real = 0;
     bool realDone = false, gameDone = false;
     Tween game = Linear(1, 1).OnComplete([&] { gameDone = true; });
-    Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
-        .SetUpdate(true)
-        .OnComplete([&] { realDone = true; });
+    Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetUpdate(true).OnComplete([&] { realDone = true; });
     Time::setTimeScale(0);
     t.Frames(12);
     EXPECT_EQ(real, 1.0f);
@@ -70,7 +68,7 @@ TEST_F(TweenTest, DelayWaitsBeforeStartingAndReadsTheStartValueThen) {
     Tween tw = Linear(10, 1).SetDelay(0.5f).OnStart([this] { log.push_back("start"); });
     t.Frames(3);
     EXPECT_TRUE(log.empty());
-    value = 6;  // changed during the delay: the tween starts from here
+    value = 6; // changed during the delay: the tween starts from here
     t.Frames(1 + 4);
     EXPECT_EQ(log, std::vector<std::string>{"start"});
     EXPECT_FLOAT_EQ(value, 8);
@@ -108,7 +106,7 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
 TEST_F(TweenTest, CompleteEndsAnEndlessTweenWithItsCurrentLoop) {
     bool done = false;
     Tween tw = Linear(1, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { done = true; });
-    t.Frames(12);  // in the second loop, on the way back
+    t.Frames(12); // in the second loop, on the way back
     tw.Complete();
     EXPECT_TRUE(done);
     EXPECT_EQ(value, 0.0f);
@@ -130,9 +128,9 @@ TEST_F(TweenTest, SequenceRunsItsItemsAndCallbacksInTimelineOrder) {
     t.Frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"seq:start"}));
     t.Frames(11);
-    const std::vector<std::string> expected = {
-        "seq:start",     "a:start",      "inserted:start", "inserted:complete", "a:complete", "callback",
-        "b:start",       "joined:start", "joined:complete", "b:complete",       "seq:complete"};
+    const std::vector<std::string> expected = {"seq:start",       "a:start",    "inserted:start", "inserted:complete",
+                                               "a:complete",      "callback",   "b:start",        "joined:start",
+                                               "joined:complete", "b:complete", "seq:complete"};
     EXPECT_EQ(log, expected);
 }
 
@@ -149,7 +147,7 @@ TEST_F(TweenTest, SequenceLoopsReplayItsItemsFromTheirStartValues) {
     Sequence seq = Sequence::Create();
     int calls = 0;
     seq.Append(Linear(1, 0.5f)).AppendCallback([&] { ++calls; }).SetLoops(3);
-    t.Frames(6);  // 0.25 s into the second loop
+    t.Frames(6); // 0.25 s into the second loop
     EXPECT_FLOAT_EQ(value, 0.5f);
     EXPECT_EQ(calls, 1);
     t.Frames(20);
@@ -177,9 +175,9 @@ TEST_F(TweenTest, KillByIdOrTargetSkipsCallbacksUnlessCompleting) {
     float completed = 0;
     Linear(1, 1).SetId("fade").OnComplete([&] { byIdDone = true; });
     Tween targeted = Linear(1, 1).SetTarget(holder).OnComplete([&] { byTargetDone = true; });
-    Tweens::To([&] { return completed; }, [&](float v) { completed = v; }, 5.0f, 1.0f)
-        .SetId("jump")
-        .OnComplete([&] { completedDone = true; });
+    Tweens::To([&] { return completed; }, [&](float v) { completed = v; }, 5.0f, 1.0f).SetId("jump").OnComplete([&] {
+        completedDone = true;
+    });
     t.Frames(2);
     EXPECT_TRUE(Tweens::IsTweening("fade"));
     EXPECT_TRUE(Tweens::IsTweening(holder));
@@ -218,12 +216,12 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
     seq.Append(make()).AppendCallback([&] { log.push_back("after"); });
     t.Frames(2);
     Object::Destroy(box->gameObject());
-    t.Frames(1);  // gone at the end of this frame
+    t.Frames(1); // gone at the end of this frame
     const int before = updates;
     t.Frames(12);
     EXPECT_EQ(updates, before);
     EXPECT_FALSE(done);
-    EXPECT_EQ(log, std::vector<std::string>{"after"});  // the sequence goes on without its item
+    EXPECT_EQ(log, std::vector<std::string>{"after"}); // the sequence goes on without its item
     EXPECT_EQ(Tweens::activeCount(), 0);
 }
 

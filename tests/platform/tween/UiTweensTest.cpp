@@ -41,7 +41,7 @@ TEST_F(UiTweensTest, ShortcutsMoveTheirPropertyAndTargetTheWidget) {
     image->fillAmount = 0;
     DOFade(group, 0, 1).SetEase(Ease::Linear);
     DOFade(image, 0.5f, 1).SetEase(Ease::Linear);
-    DOFillAmount(image, 2, 1).SetEase(Ease::Linear);  // the end is kept within 0..1
+    DOFillAmount(image, 2, 1).SetEase(Ease::Linear); // the end is kept within 0..1
     DOScale(rect, 3, 1).SetEase(Ease::Linear);
     DOAnchorPos(rect, Vector2(100, -50), 1).SetEase(Ease::Linear);
     DOMove(child->transform(), Vector3(14, 2, 0), 1).SetEase(Ease::Linear);
@@ -75,7 +75,7 @@ TEST_F(UiTweensTest, NullTargetsGiveEmptyTweensAndDestroyedWidgetsAreLeftAlone) 
     DOFillAmount(image, 0, 1);
     t.Frames(2);
     Object::Destroy(go);
-    t.Frames(10);  // the sanitizer would see a write to the freed image
+    t.Frames(10); // the sanitizer would see a write to the freed image
     EXPECT_EQ(Tweens::activeCount(), 0);
 }
 
@@ -102,15 +102,15 @@ TEST_F(UiTweensTest, TextRevealKeepsRichTextBalancedAtEveryStepInRealTime) {
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(text->text(), full);
-    EXPECT_EQ(seen[3], "<color=#FFCC00>Load<b>i</b></color>");  // half way on the curve: 5 of 10
+    EXPECT_EQ(seen[3], "<color=#FFCC00>Load<b>i</b></color>"); // half way on the curve: 5 of 10
 }
 
 TEST_F(UiTweensTest, TextRevealWithoutRichTextShowsTagsAsCharacters) {
     auto* text = go->AddComponent<Text>();
     text->richText = false;
-    DOText(text, "<b>ab</b>", 0.5f).SetEase(Ease::Linear);  // 9 characters over 4 frames
+    DOText(text, "<b>ab</b>", 0.5f).SetEase(Ease::Linear); // 9 characters over 4 frames
     t.Frames(2);
-    EXPECT_EQ(text->text(), "<b>ab");  // 4.5 characters round up
+    EXPECT_EQ(text->text(), "<b>ab"); // 4.5 characters round up
     t.Frames(2);
     EXPECT_EQ(text->text(), "<b>ab</b>");
 }

@@ -20,7 +20,7 @@ protected:
 TEST_F(EventSystemTest, TheTopmostTargetWins) {
     struct Case {
         const char* what;
-        int orderA, orderB;  // sorting orders of the two canvases
+        int orderA, orderB; // sorting orders of the two canvases
         bool bFirstInHierarchy;
         const char* winner;
     };
@@ -82,7 +82,7 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlerAndMasksClipHits) {
     Canvas* canvas = MakeCanvas();
     RectTransform* button = Box(canvas->transform(), "Button", 100, 100, 300, 100);
     Record(button);
-    RectTransform* label = Box(button->transform(), "Label", 0, 0, 300, 100);  // has an image, no handler
+    RectTransform* label = Box(button->transform(), "Label", 0, 0, 300, 100); // has an image, no handler
     (void)label;
     Tap(Vector2(200, 150));
     EXPECT_EQ(log_, (std::vector<std::string>{"Button:down", "Button:up", "Button:click"}));
@@ -90,7 +90,7 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlerAndMasksClipHits) {
     log_.clear();
     RectTransform* view = Box(canvas->transform(), "View", 600, 100, 200, 200, false);
     view->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* item = Box(view->transform(), "Item", 0, 0, 200, 600);  // sticks out above the view
+    RectTransform* item = Box(view->transform(), "Item", 0, 0, 200, 600); // sticks out above the view
     Record(item);
     Tap(Vector2(700, 500));
     EXPECT_TRUE(log_.empty());
@@ -103,13 +103,13 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndReportFrameDeltas) {
     RectTransform* pad = Box(canvas->transform(), "Pad", 0, 0, 1000, 1000);
     Recorder* rec = Record(pad);
     Down(3, Vector2(500, 500));
-    Move(3, Vector2(504, 500));  // under the 10 pixel threshold
+    Move(3, Vector2(504, 500)); // under the 10 pixel threshold
     EXPECT_FALSE(Logged("Pad:begin"));
     Move(3, Vector2(520, 500));
     Move(3, Vector2(520, 530));
     Up(3, Vector2(520, 530));
-    EXPECT_EQ(log_, (std::vector<std::string>{"Pad:down", "Pad:begin", "Pad:drag", "Pad:drag", "Pad:up", "Pad:click",
-                                              "Pad:end"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"Pad:down", "Pad:begin", "Pad:drag", "Pad:drag", "Pad:up", "Pad:click", "Pad:end"}));
     ASSERT_EQ(rec->dragDeltas.size(), 2u);
     EXPECT_EQ(rec->dragDeltas[0], Vector2(16, 0));
     EXPECT_EQ(rec->dragDeltas[1], Vector2(0, 30));
@@ -119,7 +119,7 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndReportFrameDeltas) {
 TEST_F(EventSystemTest, ADragTakenByAnAncestorCancelsTheClick) {
     Canvas* canvas = MakeCanvas();
     RectTransform* list = Box(canvas->transform(), "List", 0, 0, 1000, 1000);
-    Record(list);  // handles drags
+    Record(list); // handles drags
     RectTransform* item = Box(list->transform(), "Item", 100, 100, 300, 300);
     auto* button = item->gameObject()->AddComponent<Button>();
     int clicks = 0;
@@ -171,10 +171,10 @@ TEST_F(EventSystemTest, PointerOverInterfaceIsAnsweredPerPointer) {
     Frame();
     EXPECT_TRUE(es->IsPointerOverGameObject(0));
     EXPECT_FALSE(es->IsPointerOverGameObject(1));
-    EXPECT_FALSE(es->IsPointerOverGameObject(-1));  // the mouse has not shown up
+    EXPECT_FALSE(es->IsPointerOverGameObject(-1)); // the mouse has not shown up
     input().TouchUp(0, Vector2(100, 100));
     Frame();
-    EXPECT_TRUE(es->IsPointerOverGameObject(0));  // still answered in the frame it lifts
+    EXPECT_TRUE(es->IsPointerOverGameObject(0)); // still answered in the frame it lifts
     Frame();
     EXPECT_FALSE(es->IsPointerOverGameObject(0));
 
@@ -198,8 +198,7 @@ TEST_F(EventSystemTest, MouseButtonsArePointersMinusOneToMinusThree) {
     Frame();
     input().MouseButtonUp(1);
     Frame();
-    EXPECT_EQ(log_, (std::vector<std::string>{"Panel:down", "Panel:up", "Panel:click", "Panel:down", "Panel:up",
-                                              "Panel:click"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"Panel:down", "Panel:up", "Panel:click", "Panel:down", "Panel:up", "Panel:click"}));
     EXPECT_EQ(rec->pointerIds, (std::vector<int>{-1, -1, -1, -2, -2, -2}));
 }
 

@@ -53,8 +53,7 @@ TEST_F(GeometryTest, BatchesBreakOnlyWhereTheSpriteTextureChanges) {
     EXPECT_EQ(mesh.commands[1].texture, b->texture.get());
     EXPECT_EQ(mesh.commands[0].indexCount + mesh.commands[1].indexCount, mesh.indices.size());
     EXPECT_EQ(mesh.indices.size() % 3, 0u);
-    EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(),
-                            [&](uint32_t i) { return i < mesh.vertices.size(); }));
+    EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](uint32_t i) { return i < mesh.vertices.size(); }));
 }
 
 TEST_F(GeometryTest, FillsCoverTheirShareOfTheRect) {
@@ -63,7 +62,7 @@ TEST_F(GeometryTest, FillsCoverTheirShareOfTheRect) {
         int origin;
         bool clockwise;
         float amount;
-        Rect expected;  // of a 200 x 100 image at (100, 100)
+        Rect expected; // of a 200 x 100 image at (100, 100)
     };
     const Case cases[] = {
         {Image::FillMethod::Horizontal, Image::Left, true, 0.25f, {100, 100, 50, 100}},
@@ -78,8 +77,8 @@ TEST_F(GeometryTest, FillsCoverTheirShareOfTheRect) {
     Image* image = Box(canvas->transform(), "Fill", 100, 100, 200, 100)->GetComponent<Image>();
     image->type = Image::Type::Filled;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                        << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                        << c.amount);
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;
         image->fillClockwise = c.clockwise;
@@ -107,7 +106,7 @@ TEST_F(GeometryTest, SlicedSpritesKeepTheirBorders) {
     ctx.rect = f.rect;
     ctx.toScreen = f.toScreen;
     image->Populate(mesh, ctx);
-    ASSERT_EQ(mesh.vertices.size(), 36u);  // nine quads
+    ASSERT_EQ(mesh.vertices.size(), 36u); // nine quads
     std::vector<float> xs;
     for (const UiVertex& v : mesh.vertices) xs.push_back(v.position.x);
     std::sort(xs.begin(), xs.end());

@@ -17,7 +17,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 
 struct AnchorCase {
     Vector2 anchorMin, anchorMax, pivot, position, size;
-    Rect expected;  // screen pixels
+    Rect expected; // screen pixels
 };
 
 class RectTransformTest : public UiFixture {};
@@ -113,8 +113,8 @@ struct ScalerCase {
 
 TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlend) {
     const ScalerCase cases[] = {
-        {1920, 1080, 0.0f, 1.0f},   {960, 540, 0.5f, 0.5f},     {1280, 720, 0.0f, 2.0f / 3.0f},
-        {2400, 1080, 0.0f, 1.25f},  {2400, 1080, 1.0f, 1.0f},   {2400, 1080, 0.5f, std::sqrt(1.25f)},
+        {1920, 1080, 0.0f, 1.0f},    {960, 540, 0.5f, 0.5f},   {1280, 720, 0.0f, 2.0f / 3.0f},
+        {2400, 1080, 0.0f, 1.25f},   {2400, 1080, 1.0f, 1.0f}, {2400, 1080, 0.5f, std::sqrt(1.25f)},
         {1080, 1080, 0.0f, 0.5625f}, {1080, 1080, 1.0f, 1.0f},
     };
     Canvas* canvas = MakeCanvas();
@@ -141,7 +141,7 @@ TEST_F(RectTransformTest, AWidgetAnchoredToACornerFollowsTheScreen) {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1, 1);
     rt->anchoredPosition = Vector2(-20, -20);
     rt->sizeDelta = Vector2(100, 100);
-    Screen::SetSize(2340, 1080);  // a wide phone: the height matches, the width grows
+    Screen::SetSize(2340, 1080); // a wide phone: the height matches, the width grows
     ExpectRect(rt->screenRect(), 2340 - 120, 1080 - 120, 100, 100);
     Screen::SetSize(960, 540);
     ExpectRect(rt->screenRect(), 960 - 60, 540 - 60, 50, 50);

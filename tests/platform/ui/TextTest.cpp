@@ -13,8 +13,8 @@ namespace {
 struct RichCase {
     const char* markup;
     const char* visible;
-    const char* bold;       // 'b' per bold character
-    const char* coloured;   // 'c' per character with a tag colour
+    const char* bold;     // 'b' per bold character
+    const char* coloured; // 'c' per character with a tag colour
 };
 
 TEST(RichTextTest, TagsStyleTheTextAndStayInvisible) {
@@ -24,8 +24,7 @@ TEST(RichTextTest, TagsStyleTheTextAndStayInvisible) {
         {"<color=red><b>x</b>y</color>z", "xyz", "b  ", "cc "},
         {"a < b > c", "a < b > c", "         ", "         "},
         {"</b>x", "</b>x", "     ", "     "},
-        {"<color=#GG0000>x</color>", "<color=#GG0000>x</color>", "                        ",
-         "                        "},
+        {"<color=#GG0000>x</color>", "<color=#GG0000>x</color>", "                        ", "                        "},
         {"<i>x</i>", "<i>x</i>", "        ", "        "},
         {"<b>open", "open", "bbbb", "    "},
     };
@@ -60,9 +59,9 @@ TEST(RichTextTest, ColoursParseInTheirThreeForms) {
 
 TEST(Utf8Test, MalformedBytesAreDropped) {
     EXPECT_EQ(Utf8::Decode("a\xC3\xA9z"), U"a\u00E9z");
-    EXPECT_EQ(Utf8::Decode("a\xC3"), U"a");            // cut off
-    EXPECT_EQ(Utf8::Decode("\xC0\xAFx"), U"x");        // overlong
-    EXPECT_EQ(Utf8::Decode("\xED\xA0\x80y"), U"y");    // surrogate
+    EXPECT_EQ(Utf8::Decode("a\xC3"), U"a");         // cut off
+    EXPECT_EQ(Utf8::Decode("\xC0\xAFx"), U"x");     // overlong
+    EXPECT_EQ(Utf8::Decode("\xED\xA0\x80y"), U"y"); // surrogate
     EXPECT_EQ(Utf8::Decode("\xFFq"), U"q");
     EXPECT_EQ(Utf8::Encode(U"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
@@ -75,7 +74,7 @@ TEST_F(TextTest, LinesWrapAtSpacesWithinTheWidth) {
     t->rectTransform()->sizeDelta = Vector2(200, 300);
     EXPECT_GT(t->lineCount(), 2);
     for (const Text::PlacedGlyph& g : t->Glyphs()) {
-        EXPECT_GE(g.box.xMin(), -100.0f - 5.0f);  // glyph boxes keep their small field margin
+        EXPECT_GE(g.box.xMin(), -100.0f - 5.0f); // glyph boxes keep their small field margin
         EXPECT_LE(g.box.xMax(), 100.0f + 5.0f);
     }
     const float wrapped = t->preferredHeight();
@@ -132,7 +131,7 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     t->SetFontLibrary(&missing);
     EXPECT_TRUE(t->Glyphs().empty());
     EXPECT_EQ(t->preferredWidth(), 0.0f);
-    Frame();  // drawing it is harmless
+    Frame(); // drawing it is harmless
 }
 
 } // namespace

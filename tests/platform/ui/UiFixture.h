@@ -69,7 +69,8 @@ protected:
         InputSystem::Instance().SetMouseSimulatesTouch(false);
         UiTextInput::Clear();
         Screen::SetSize(1920, 1080);
-        engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
+        engine().AddHook(
+            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
     }
     ~UiFixture() override {
         InputSystem::Instance().Reset();
@@ -85,8 +86,7 @@ protected:
         return UiFactory::Canvas(name, sortingOrder);
     }
     // A widget placed by its bottom-left corner in canvas units (screen pixels here).
-    static RectTransform* Box(Transform* parent, const std::string& name, float x, float y, float w, float h,
-                              bool image = true) {
+    static RectTransform* Box(Transform* parent, const std::string& name, float x, float y, float w, float h, bool image = true) {
         RectTransform* rt = UiFactory::Node(parent, name);
         rt->anchorMin = rt->anchorMax = rt->pivot = Vector2::zero();
         rt->anchoredPosition = Vector2(x, y);
@@ -114,7 +114,7 @@ protected:
         Frame();
     }
 
-    std::vector<std::string> log_;  // written by components: outlives the engine
+    std::vector<std::string> log_; // written by components: outlives the engine
     TestEngine t_;
 };
 

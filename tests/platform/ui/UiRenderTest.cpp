@@ -73,8 +73,8 @@ TEST_F(UiRenderTest, TheDemoCanvasDrawsInOneBatchAndReadsWell) {
     EXPECT_LT(locked.r + locked.g + locked.b, accent.r + accent.g + accent.b - 150);
 
     // The title is drawn: bright text pixels inside its rect, over the dark panel.
-    const Rect title = GameObject::Find("Settings Panel")->transform()->Find("Title")->gameObject()
-                           ->GetComponent<RectTransform>()->screenRect();
+    const Rect title =
+        GameObject::Find("Settings Panel")->transform()->Find("Title")->gameObject()->GetComponent<RectTransform>()->screenRect();
     int bright = 0, dark = 0;
     for (int y = static_cast<int>(title.yMin()); y < static_cast<int>(title.yMax()); ++y)
         for (int x = static_cast<int>(title.xMin()); x < static_cast<int>(title.xMin() + 300); ++x) {

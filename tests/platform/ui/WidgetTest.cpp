@@ -44,7 +44,7 @@ TEST_F(WidgetTest, ButtonsClickOnlyWhenInteractableAndShowTheirState) {
     Graphic* look = button->targetGraphic.get();
 
     Down(0, centre);
-    EXPECT_EQ(look->tint(), button->colors.pressedColor);  // pressed darkening shows at once
+    EXPECT_EQ(look->tint(), button->colors.pressedColor); // pressed darkening shows at once
     Up(0, centre);
     EXPECT_EQ(clicks, 1);
     Frame(30);
@@ -127,7 +127,7 @@ TEST_F(WidgetTest, SliderFollowsPressAndDragAlongItsTrack) {
     slider->SetMaxValue(4);
     slider->SetWholeNumbers(true);
     Down(0, Vector2(track.xMin() + track.width * 0.6f, y));
-    EXPECT_FLOAT_EQ(slider->value(), 2.0f);  // 2.4 snaps to 2
+    EXPECT_FLOAT_EQ(slider->value(), 2.0f); // 2.4 snaps to 2
     Up(0, Vector2(track.xMin() + track.width * 0.6f, y));
 }
 
@@ -153,7 +153,7 @@ TEST_F(WidgetTest, TogglesFlipAndGroupsKeepOneOn) {
     EXPECT_TRUE(b->isOn());
     EXPECT_FALSE(a->isOn());
     Tap(b->rectTransform()->screenCenter());
-    EXPECT_TRUE(b->isOn());  // the last one on stays on
+    EXPECT_TRUE(b->isOn()); // the last one on stays on
 }
 
 struct FieldCase {
@@ -188,7 +188,7 @@ TEST_F(WidgetTest, InputFieldsFilterTypedTextByContentType) {
         EXPECT_EQ(field->textComponent->text(), c.expected);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), c.expected);
-        EXPECT_EQ(seen.size(), std::u32string(Utf8::Decode(c.expected)).size());  // one notice per accepted key
+        EXPECT_EQ(seen.size(), std::u32string(Utf8::Decode(c.expected)).size()); // one notice per accepted key
         field->onValueChanged.Clear();
         field->DeactivateInputField();
         Object::Destroy(field->gameObject());
@@ -202,7 +202,7 @@ TEST_F(WidgetTest, InputFieldEditsEndOnReturnOrLosingFocusAndCodeNeverNotifies) 
     int changes = 0;
     field->onValueChanged.Subscribe(nullptr, &changes, [&](const std::string& t) {
         ++changes;
-        field->SetText(t + "!");  // rewriting from the handler does not re-enter it; "!" is filtered
+        field->SetText(t + "!"); // rewriting from the handler does not re-enter it; "!" is filtered
     });
     field->onEndEdit.Subscribe(nullptr, &strings_, [this](const std::string& t) { strings_.push_back(t); });
     Frame();
@@ -314,7 +314,7 @@ TEST_F(WidgetTest, JoystickDirectionIsClampedAndReturnsToTheCentre) {
     Canvas* canvas = MakeCanvas();
     Joystick* stick = UiFactory::Joystick(canvas->transform(), "Stick");
     Frame();
-    const Vector2 centre = stick->rectTransform()->screenCenter();  // radius 150
+    const Vector2 centre = stick->rectTransform()->screenCenter(); // radius 150
     struct Case {
         Vector2 offset;
         Vector2 expected;
@@ -354,7 +354,7 @@ TEST_F(WidgetTest, JoystickDirectionIsClampedAndReturnsToTheCentre) {
     input().TouchUp(1, centre);
     Frame(2);
     Down(0, centre + Vector2(15, 100));
-    EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-5f);  // 0.1 is inside the dead zone
+    EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-5f); // 0.1 is inside the dead zone
     Move(0, centre + Vector2(90, 100));
     EXPECT_NEAR(stick->Horizontal(), 0.6f, 1e-3f);
     EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);

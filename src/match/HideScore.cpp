@@ -34,9 +34,9 @@ void HideScore::RegisterColorUsed(const Color& color) {
 void HideScore::SetEnemyScore(float score) { enemyScore = Clamp01OrZero(score); }
 void HideScore::SetPlacementScore(float score) { placementScore = Clamp01OrZero(score); }
 
-float HideScore::GetPaintScore() const {
-    const float f = Mathf::Clamp01(static_cast<float>(_colorsUsed) / 5.0f);
-    return Mathf::Clamp01((_colorsUsed > 0 ? 0.5f : 0.0f) + f * 0.5f);
+float HideScore::PaintScoreOf(int colorsUsed) {
+    const float f = Mathf::Clamp01(static_cast<float>(colorsUsed) / 5.0f);
+    return Mathf::Clamp01((colorsUsed > 0 ? 0.5f : 0.0f) + f * 0.5f);
 }
 
 float HideScore::GetEnvScore() {
@@ -79,6 +79,25 @@ void HideScore::OnModeChange(ModeType type) {
     _isInPlacement = type == ModeType::CharPlacement;
     placementScore = _isInPlacement ? 1.0f : 0.0f;
     Log::Info("Placemen Score Added");
+}
+
+float HideScore::ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed,
+                           float envScore) {
+    const float pose = inHidePose ? 1.0f : 0.0f;
+    const float weights = envWeight + poseWeight + paintWeight;
+    if (weights == 0.0f) return 0.0f;
+    const float score = (poseWeight * pose + paintWeight * PaintScoreOf(colorsUsed) + envWeight * envScore) / weights;
+    return Mathf::IsFinite(score) ? Mathf::Clamp01(score) : 0.0f;
+}
+
+float HideScore::SeekerViewScore() {
+    const int64_t frame = Time::frameCount();
+    if (_seekerViewFrame != frame) {
+        _seekerViewFrame = frame;
+        _seekerViewScore =
+            ViewScore(poseScoreWeight, paintScoreWeight, envScoreWeight, _isInHidePose, _colorsUsed, GetEnvScore());
+    }
+    return _seekerViewScore;
 }
 
 void HideScore::Update() { Step(); }

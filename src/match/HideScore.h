@@ -44,12 +44,21 @@ public:
     void SetPlacementScore(float score);
     float GetPlacementScore() const { return placementScore; }
     float GetPoseScore() const { return _isInHidePose ? 1.0f : 0.0f; }
-    float GetPaintScore() const;
+    float GetPaintScore() const { return PaintScoreOf(_colorsUsed); }
+    // 0 for no colour, 0.6 for one, up by 0.1 a colour to 1.0 for five or more.
+    static float PaintScoreOf(int colorsUsed);
     float GetEnvScore();
     float GetCachedEnvScore();
     bool IsPlayerMoving() const;
     static float ColorDistance(const Color& a, const Color& b);
     void OnModeChange(ModeType type);
+
+    // The seekers' view of the player: pose, paint and a surroundings test made now (not the
+    // 0.2 s cache), weighted by their weights. It depends on the player alone, so it is worked out
+    // once a frame, however many seekers ask.
+    float SeekerViewScore();
+    // The weighted mean behind SeekerViewScore, 0..1 (0 when the weights add up to nothing).
+    static float ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed, float envScore);
 
     int colorsUsed() const { return _colorsUsed; }
     // One frame of the score (what Update does).
@@ -71,6 +80,8 @@ private:
     float _envCheckTimer = 0.0f;
     float _cachedEnvScore = 0.0f;
     int _lastEnvHits = 0;
+    int64_t _seekerViewFrame = -1;
+    float _seekerViewScore = 0.0f;
     float _tracedTotal = -1.0f;
     double _lastTraceTime = -1.0;
 };

@@ -11,7 +11,6 @@
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -50,22 +49,6 @@ std::string OneDecimal(float v) {
 
 double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
-// The surroundings check depends on the player alone, so the seekers of one frame share one.
-float EnvScoreThisFrame(HideScore& score) {
-    struct Memo {
-        const Engine* engine = nullptr;
-        int64_t frame = -1;
-        Ref<HideScore> score;
-        float env = 0.0f;
-    };
-    static Memo memo;
-    const Engine* engine = Engine::TryCurrent();
-    const int64_t frame = Time::frameCount();
-    if (memo.engine != engine || memo.frame != frame || memo.score.get() != &score)
-        memo = Memo{engine, frame, Ref<HideScore>(&score), score.GetEnvScore()};
-    return memo.env;
-}
-
 } // namespace
 
 std::string_view EnemyAI::StateName(EnemyState state) {
@@ -90,16 +73,6 @@ std::string_view EnemyAI::StateName(EnemyState state) {
 
 float EnemyAI::EffectiveChance(float chanceToFindPlayer, float totalHideScore) {
     return Mathf::Clamp(chanceToFindPlayer - totalHideScore * 100.0f, 0.0f, 100.0f);
-}
-
-float EnemyAI::ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed, float envScore) {
-    const float pose = inHidePose ? 1.0f : 0.0f;
-    const float paint =
-        Mathf::Clamp01((colorsUsed > 0 ? 0.5f : 0.0f) + 0.5f * Mathf::Clamp01(static_cast<float>(colorsUsed) / 5.0f));
-    const float weights = envWeight + poseWeight + paintWeight;
-    if (weights == 0.0f) return 0.0f;
-    const float score = (poseWeight * pose + paintWeight * paint + envWeight * envScore) / weights;
-    return Mathf::IsFinite(score) ? Mathf::Clamp01(score) : 0.0f;
 }
 
 void EnemyAI::OnCreate() {
@@ -414,8 +387,7 @@ void EnemyAI::UpdateAnimations() {
 void EnemyAI::UpdateEnemyHideScore() {
     HideScore* score = hideScore.get();
     if (!score) return;
-    score->SetEnemyScore(ViewScore(score->poseScoreWeight, score->paintScoreWeight, score->envScoreWeight, score->isInHidePose(),
-                                   score->colorsUsed(), EnvScoreThisFrame(*score)));
+    score->SetEnemyScore(score->SeekerViewScore());
 }
 
 void EnemyAI::OnPlayerDie() { StopFiring(); }

@@ -45,9 +45,6 @@ public:
     static float EffectiveChance(float chanceToFindPlayer, float totalHideScore);
     // A draw finds the player when it is below the chance and the player is alive.
     static bool Finds(float draw, float chance, bool playerDead) { return !playerDead && draw < chance; }
-    // The seekers' view of the player: the weighted mean of pose, paint and surroundings, 0..1
-    // (0 when the weights add up to nothing).
-    static float ViewScore(float poseWeight, float paintWeight, float envWeight, bool inHidePose, int colorsUsed, float envScore);
 
     float moveSpeed = 2.0f;
     float chaseSpeed = 4.0f;

@@ -67,7 +67,8 @@ TEST_F(HideScoreWorld, WorkedExamples) {
     score->RegisterColorUsed(Color(1, 0, 0, 1));
     score->RegisterColorUsed(Color(0, 0, 1, 1));
     t.Seconds(0.3); // past the 0.2 s cache
-    const float seekers = (0.12f * 1 + 0.18f * 0.7f + 0.12f * 1) / (0.12f + 0.12f + 0.18f);
+    const float seekers = score->SeekerViewScore();
+    EXPECT_NEAR(seekers, (0.12f * 1 + 0.18f * 0.7f + 0.12f * 1) / (0.12f + 0.12f + 0.18f), 1e-6);
     EXPECT_NEAR(seekers, 0.871428f, 1e-5);
     score->SetEnemyScore(seekers);
     EXPECT_NEAR(Settle(), 0.522857f, 1e-5);
@@ -75,6 +76,41 @@ TEST_F(HideScoreWorld, WorkedExamples) {
     EXPECT_NEAR(score->paintContribution, 0.126f, 1e-6);
     EXPECT_NEAR(score->envContribution, 0.12f, 1e-6);
     EXPECT_NEAR(score->enemyContribution, 0.156857f, 1e-5);
+}
+
+// Every seeker of one frame reads the same view; the next frame looks afresh.
+TEST_F(HideScoreWorld, SeekerViewIsWorkedOutOnceAFrame) {
+    Cover(1.0f, kCoverLayer);
+    score->SetInHidePose(true);
+    t.Frames(1);
+    const float posed = score->SeekerViewScore();
+    EXPECT_NEAR(posed, (0.12f + 0.12f) / 0.42f, 1e-6);
+    score->SetInHidePose(false);
+    EXPECT_FLOAT_EQ(score->SeekerViewScore(), posed);
+    t.Frames(1);
+    EXPECT_NEAR(score->SeekerViewScore(), 0.12f / 0.42f, 1e-6);
+}
+
+TEST(HideScore, SeekerViewOfPosePaintAndCover) {
+    struct Row {
+        bool pose;
+        int colors;
+        float env;
+        float poseW, paintW, envW;
+        float expected;
+    };
+    const Row rows[] = {
+        {false, 0, 0, 0.12f, 0.18f, 0.12f, 0.0f},
+        {false, 1, 0, 0.0f, 1.0f, 0.0f, 0.6f},
+        {false, 5, 0, 0.0f, 1.0f, 0.0f, 1.0f},
+        {false, 9, 0, 0.0f, 1.0f, 0.0f, 1.0f},
+        {true, 2, 1, 0.12f, 0.18f, 0.12f, (0.12f + 0.18f * 0.7f + 0.12f) / 0.42f},
+        {true, 5, 1, 0.0f, 0.0f, 0.0f, 0.0f}, // no weights: 0, not NaN
+    };
+    for (const Row& r : rows) {
+        const float v = HideScore::ViewScore(r.poseW, r.paintW, r.envW, r.pose, r.colors, r.env);
+        EXPECT_NEAR(v, r.expected, 1e-5f) << r.pose << " " << r.colors << " " << r.env;
+    }
 }
 
 TEST_F(HideScoreWorld, PlacementForcesCoverAndIgnoresThePenalties) {

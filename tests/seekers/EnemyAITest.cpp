@@ -244,28 +244,6 @@ TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
     EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60);
 }
 
-TEST(EnemyAI, ViewScoreOfPosePaintAndCover) {
-    struct Row {
-        bool pose;
-        int colors;
-        float env;
-        float poseW, paintW, envW;
-        float expected;
-    };
-    const Row rows[] = {
-        {false, 0, 0, 0.12f, 0.18f, 0.12f, 0.0f},
-        {false, 1, 0, 0.0f, 1.0f, 0.0f, 0.6f},
-        {false, 5, 0, 0.0f, 1.0f, 0.0f, 1.0f},
-        {false, 9, 0, 0.0f, 1.0f, 0.0f, 1.0f},
-        {true, 2, 1, 0.12f, 0.18f, 0.12f, (0.12f + 0.18f * 0.7f + 0.12f) / 0.42f},
-        {true, 5, 1, 0.0f, 0.0f, 0.0f, 0.0f}, // no weights: 0, not NaN
-    };
-    for (const Row& r : rows) {
-        const float v = EnemyAI::ViewScore(r.poseW, r.paintW, r.envW, r.pose, r.colors, r.env);
-        EXPECT_NEAR(v, r.expected, 1e-5f) << r.pose << " " << r.colors << " " << r.env;
-    }
-}
-
 TEST(EnemyAI, MotionSpeedIsSpeedOverChaseSpeedAndZeroWithoutOne) {
     for (float chase : {4.0f, 0.0f}) {
         test::SeekerWorld w(Vector3(25, 0, 25));

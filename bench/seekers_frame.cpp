@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "scenes/AssetPath.h"
@@ -57,10 +56,7 @@ struct Match {
     explicit Match(int count) {
         prefs = std::filesystem::temp_directory_path() / ("hideout-bench-seekers-" + std::to_string(getpid()) + ".json");
         PlayerPrefs::Load(prefs);
-        InputSystem::Instance().Reset();
         engine = std::make_unique<Engine>();
-        engine->AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         Random::InitState(11);
         RegisterGameLayers();
         const LevelData level = Garden(count);
@@ -72,7 +68,6 @@ struct Match {
     }
     ~Match() {
         engine.reset();
-        InputSystem::Instance().Reset();
         PlayerPrefs::ResetForTests();
         std::error_code ec;
         std::filesystem::remove(prefs, ec);

@@ -6,7 +6,6 @@
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Cursor.h"
@@ -72,8 +71,6 @@ TEST(OrbitCameraDragController, TurnsByTheTrackpadAndClampsTheVerticalAxis) {
 
 TEST(ThirdPersonCameraController, ClickDragTurnsByTheMouseWhileTheButtonIsHeld) {
     test::TestEngine t(1.0 / 60.0);
-    t.engine().AddHook(
-        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
     ThirdPersonCameraController* ctl;
     Transform* target;
     {

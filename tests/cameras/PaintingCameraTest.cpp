@@ -12,7 +12,6 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/FrameOrder.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,9 +31,6 @@ struct PaintRig : ::testing::Test {
     InputSystem& input = InputSystem::Instance();
 
     void SetUp() override {
-        input.Reset();
-        t.engine().AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         Engine::BuildScope scope;
         GameObject* main = GameObject::Create("Main Camera");
         main->SetTag("MainCamera");
@@ -47,7 +43,6 @@ struct PaintRig : ::testing::Test {
         painting->playerTarget = player;
         painting->cameraCollisionLayers.value = 1u << 9;
     }
-    void TearDown() override { input.Reset(); }
     void EnterPaint() {
         t.Frames(1);
         GameEvents::onModeChange.Raise(ModeType::CharPaint);

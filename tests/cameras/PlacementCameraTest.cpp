@@ -9,7 +9,6 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -44,8 +43,6 @@ struct Placement : ::testing::Test {
 
     void SetUp() override {
         RegisterGameLayers();
-        InputSystem::Instance().Reset();
-        t.engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); });
         GameEvents::onPlacementStart.Subscribe(nullptr, this, [this](bool start) { dragEvents.push_back(start); });
         Trace::SetSink([this](std::string_view ev, const nlohmann::ordered_json& fields) {
             if (ev == "placement") traced.push_back(fields["what"].get<std::string>());
@@ -67,7 +64,6 @@ struct Placement : ::testing::Test {
     void TearDown() override {
         GameEvents::onPlacementStart.Unsubscribe(nullptr, this);
         Trace::SetSink(nullptr);
-        InputSystem::Instance().Reset();
     }
 
     BoxCollider* Box(const char* name, int layer, const Vector3& center, const Vector3& size) {

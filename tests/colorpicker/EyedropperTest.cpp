@@ -7,7 +7,6 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Color32.h"
@@ -43,9 +42,6 @@ TEST(Eyedropper, PicksTheColourOfAKnownWallFromTheRenderedFrame) {
     Renderer& renderer = t.engine().Service<Renderer>();
     ASSERT_TRUE(renderer.InitializeGL(kWidth, kHeight, &error)) << error;
     Screen::SetSize(kWidth, kHeight);
-    InputSystem::Instance().Reset();
-    t.engine().AddHook(
-        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
 
     const Color wallColor(0.2f, 0.55f, 0.3f, 1.0f);
     ColorPicker* picker = nullptr;

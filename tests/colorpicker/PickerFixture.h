@@ -10,8 +10,6 @@
 #include "platform/core/FrameOrder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
 #include "support/TempDir.h"
@@ -49,9 +47,6 @@ protected:
     ColorPickerWidgets Build(F configure, const SerializableGuid& id = kId) {
         engine_.reset(); // one engine at a time
         engine_ = std::make_unique<TestEngine>();
-        InputSystem::Instance().Reset();
-        engine_->engine().AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         ColorPickerWidgets w;
         {
             Engine::BuildScope scope;

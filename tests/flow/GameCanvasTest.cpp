@@ -45,8 +45,6 @@ struct GameCanvasFixture : ::testing::Test {
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
         t = std::make_unique<test::TestEngine>(0.05);
-        t->engine().AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         {
             Engine::BuildScope scope;
             m = BuildMatch(nullptr);

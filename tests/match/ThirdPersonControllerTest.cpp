@@ -5,7 +5,6 @@
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ThirdPersonInput.h"
@@ -35,8 +34,6 @@ struct CharacterWorld : ::testing::Test {
 
     void SetUp() override {
         RegisterGameLayers();
-        InputSystem::Instance().Reset();
-        t.engine().AddHook(FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); });
         GameObject* floor = GameObject::Create("Floor");
         floor->SetLayer(GameLayers::Ground);
         floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
@@ -57,7 +54,6 @@ struct CharacterWorld : ::testing::Test {
         }
         animator = rig->GetComponent<Animator>();
     }
-    void TearDown() override { InputSystem::Instance().Reset(); }
     void Stick(float x, float y) { InputSystem::Instance().SetVirtualJoystick(Vector2(x, y)); }
 };
 

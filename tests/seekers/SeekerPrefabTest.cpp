@@ -12,7 +12,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -39,10 +38,7 @@ struct LevelMatch : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
-        InputSystem::Instance().Reset();
         t = std::make_unique<test::TestEngine>();
-        t->engine().AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
         RegisterGameLayers();
         Engine::BuildScope scope;
         GameObject* level = BuildLevelScene("Warehouse");
@@ -53,7 +49,6 @@ struct LevelMatch : ::testing::Test {
     }
     void TearDown() override {
         t.reset();
-        InputSystem::Instance().Reset();
         PlayerPrefs::ResetForTests();
     }
     void Press(KeyCode key) {

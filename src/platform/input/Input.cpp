@@ -5,7 +5,11 @@
 namespace hideout {
 namespace {
 
-const InputSnapshot& Now() { return InputSystem::Instance().Current(); }
+// Without an engine nothing is held.
+const InputSnapshot& Now() {
+    static const InputSnapshot kNone;
+    return Engine::TryCurrent() ? InputSystem::Instance().Current() : kNone;
+}
 
 } // namespace
 

@@ -9,7 +9,7 @@
 
 namespace hideout {
 
-// Game code's view of this frame's input: InputSystem::Instance().Current().
+// Game code's view of this frame's input: the current engine's InputSystem::Instance().Current().
 class Input {
 public:
     Input() = delete;

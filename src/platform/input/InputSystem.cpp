@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Time.h"
+
 namespace hideout {
 namespace {
 
@@ -24,9 +26,20 @@ bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 
 } // namespace
 
-InputSystem& InputSystem::Instance() {
-    static InputSystem instance;
-    return instance;
+InputSystem::InputSystem(Engine& engine) : engine_(&engine) {
+    frameHook_ = engine.AddHook(
+        FramePhase::Input, [this] { NewFrame(Time::unscaledDeltaTime()); }, -1000);
+}
+
+InputSystem::~InputSystem() {
+    if (engine_) engine_->RemoveHook(frameHook_);
+}
+
+InputSystem& InputSystem::Instance() { return Engine::Current().Service<InputSystem>(); }
+
+InputSystem* InputSystem::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindService<InputSystem>() : nullptr;
 }
 
 void InputSystem::KeyDown(KeyCode key) {

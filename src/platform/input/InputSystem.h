@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Engine.h"
 #include "platform/input/InputSnapshot.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
@@ -9,11 +10,22 @@ namespace hideout {
 
 // Collects raw input events and folds them into a new snapshot once a frame. The window build
 // feeds it from SDL, the headless runner from the input script. Main thread only.
-class InputSystem {
+//
+// Each engine has its own (a new engine starts with no input held). Its frame work: in
+// FramePhase::Input (order -1000, before the interface routes pointers) the events fed since the
+// last frame become this frame's snapshot.
+class InputSystem final : public EngineService {
 public:
+    // The current engine's input, made on first use.
     static InputSystem& Instance();
+    // The current engine's input when it has one, else null.
+    static InputSystem* Find();
 
+    // Installs the snapshot in the engine's frame.
+    explicit InputSystem(Engine& engine);
+    // Not part of any engine: the caller feeds it and calls NewFrame.
     InputSystem() = default;
+    ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
@@ -85,6 +97,8 @@ private:
     TouchTrack* FindTrack(int finger);
     static float SmoothAxis(float value, float raw, float dt);
 
+    Engine* engine_ = nullptr;
+    int frameHook_ = 0;
     InputSnapshot current_;
     std::vector<RawEvent> queue_;
     std::vector<TouchTrack> tracks_;

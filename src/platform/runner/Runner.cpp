@@ -233,8 +233,6 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
     });
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
-    engine.AddHook(
-        FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
 
     // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
     OffscreenContext offscreen;

@@ -105,17 +105,18 @@ bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.Service<InputSystem>(); // its snapshot comes first in the frame
     inputHook_ = engine_.AddHook(
         FramePhase::Input, [this] { FrameInput(); }, 100);
     renderHook_ = engine_.AddHook(
         FramePhase::Render, [this] { FrameRender(); }, 100);
-    PointerTargets::SetFinder([this](std::string_view name) { return FindTarget(name); });
+    engine_.Service<PointerTargets>().SetFinder([this](std::string_view name) { return FindTarget(name); });
 }
 
 UiSystem::~UiSystem() {
     engine_.RemoveHook(inputHook_);
     engine_.RemoveHook(renderHook_);
-    PointerTargets::SetFinder(nullptr);
+    if (auto* targets = engine_.FindService<PointerTargets>()) targets->SetFinder(nullptr);
     UiTextInput::SetWanted(false);
 }
 
@@ -276,7 +277,7 @@ void UiSystem::FrameInput() {
     UpdateLayout();
     nodesValid_ = false;
     EventSystem* es = currentEventSystem();
-    InputSystem& input = InputSystem::Instance();
+    InputSystem& input = engine_.Service<InputSystem>();
     if (es && es->isActiveAndEnabled()) es->Process(input.Current(), input.MouseSimulatesTouch());
 }
 

@@ -1,5 +1,7 @@
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/PointerTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -330,25 +332,56 @@ TEST_F(InputSystemTest, ResetDropsStateAndQueuedEvents) {
     EXPECT_EQ(s.touchCount(), 0);
 }
 
-TEST(Input, FacadeReadsTheSharedSystem) {
-    InputSystem& sys = InputSystem::Instance();
-    sys.Reset();
-    sys.KeyDown(KeyCode::L);
-    sys.MouseMove({7, 8});
-    sys.MouseButtonDown(2);
-    sys.TouchDown(4, {1, 2});
-    sys.SetVirtualJoystick({0, 1});
-    sys.NewFrame(kDt);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::L));
-    EXPECT_TRUE(Input::GetKey(KeyCode::L));
-    EXPECT_TRUE(Input::GetMouseButtonDown(2));
-    EXPECT_TRUE(Input::mousePosition().Equals({7, 8}));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
-    EXPECT_TRUE(Input::VirtualJoystick().Equals({0, 1}));
-    sys.Reset();
-    sys.NewFrame(kDt);
+TEST(Input, FacadeReadsTheEnginesOwnSystemFoldedByItsFrame) {
+    EXPECT_FALSE(Input::anyKey()); // no engine, nothing held
+    {
+        Engine engine;
+        InputSystem& sys = InputSystem::Instance();
+        EXPECT_EQ(InputSystem::Find(), &sys);
+        sys.KeyDown(KeyCode::L);
+        sys.MouseMove({7, 8});
+        sys.MouseButtonDown(2);
+        sys.TouchDown(4, {1, 2});
+        sys.SetVirtualJoystick({0, 1});
+        EXPECT_FALSE(Input::anyKey()); // seen from the next frame on
+        engine.Step(kDt);
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::L));
+        EXPECT_TRUE(Input::GetKey(KeyCode::L));
+        EXPECT_TRUE(Input::GetMouseButtonDown(2));
+        EXPECT_TRUE(Input::mousePosition().Equals({7, 8}));
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
+        EXPECT_TRUE(Input::VirtualJoystick().Equals({0, 1}));
+        engine.Step(kDt); // one snapshot a frame: the press is no longer new
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::L));
+        EXPECT_TRUE(Input::GetKey(KeyCode::L));
+        sys.KeyDown(KeyCode::K); // queued when the engine ends
+    }
+    EXPECT_EQ(InputSystem::Find(), nullptr);
+    // A new engine starts with nothing held or queued.
+    Engine engine;
+    engine.Step(kDt);
     EXPECT_FALSE(Input::anyKey());
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::VirtualJoystick().Equals({0, 0}));
+}
+
+TEST(PointerTargets, EachEngineAsksItsOwnFinder) {
+    EXPECT_FALSE(PointerTargets::Find("Play").has_value()); // no engine
+    Engine outer;
+    EXPECT_FALSE(PointerTargets::Find("Play").has_value()); // no finder
+    outer.Service<PointerTargets>().SetFinder([](std::string_view name) -> std::optional<Vector2> {
+        if (name == "Play") return Vector2(3, 4);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(PointerTargets::Find("Play").has_value());
+    EXPECT_TRUE(PointerTargets::Find("Play")->Equals({3, 4}));
+    EXPECT_FALSE(PointerTargets::Find("Home").has_value());
+    {
+        Engine inner; // current while it lives
+        EXPECT_FALSE(PointerTargets::Find("Play").has_value());
+    }
+    EXPECT_TRUE(PointerTargets::Find("Play").has_value());
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
@@ -65,17 +64,10 @@ private:
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        InputSystem::Instance().Reset();
-        InputSystem::Instance().SetMouseSimulatesTouch(false);
         UiTextInput::Clear();
         Screen::SetSize(1920, 1080);
-        engine().AddHook(
-            FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
     }
-    ~UiFixture() override {
-        InputSystem::Instance().Reset();
-        UiTextInput::Clear();
-    }
+    ~UiFixture() override { UiTextInput::Clear(); }
 
     Engine& engine() { return t_.engine(); }
     void Frame(int n = 1) { t_.Frames(n); }

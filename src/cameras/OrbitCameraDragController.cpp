@@ -1,7 +1,5 @@
 #include "cameras/OrbitCameraDragController.h"
 
-#include <cmath>
-
 #include "match/CameraTrackpad.h"
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
@@ -36,7 +34,7 @@ void OrbitCameraDragController::LateUpdate() {
         dragStartPitch_ = orbit->vertical.value;
     } else if (!active && dragging_) {
         dragging_ = false;
-        auto r = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+        auto r = [](float v) { return Trace::Round(v, 2); };
         Trace::Emit("camera_orbit", {{"horizontal", r(orbit->horizontal.value)},
                                      {"vertical", r(orbit->vertical.value)},
                                      {"turned", r(Mathf::DeltaAngle(dragStartYaw_, orbit->horizontal.value))},

@@ -26,9 +26,6 @@ constexpr float kMinStepSqr = 1e-4f;
 // Kept between the blocking sphere and a wall it runs into, so that the next cast still sees it.
 constexpr float kContactGap = 0.01f;
 
-double Mm(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-nlohmann::ordered_json Json(const Vector3& v) { return {Mm(v.x), Mm(v.y), Mm(v.z)}; }
-
 // The step without its part along the horizontal of `normal`.
 Vector3 RemoveAlong(const Vector3& step, Vector3 normal) {
     normal.y = 0.0f;
@@ -81,7 +78,7 @@ void PlacementCamera::BeginDrag(const Vector2& at) {
     _isDragging = true;
     _lastInputPosition = at;
     nlohmann::ordered_json fields = {{"what", "drag_start"}};
-    if (Transform* target = cameraTarget.get()) fields["position"] = Json(target->position());
+    if (Transform* target = cameraTarget.get()) fields["position"] = Trace::Position(target->position());
     Trace::Emit("placement", fields);
     GameEvents::onPlacementStart.Raise(true);
 }
@@ -89,7 +86,7 @@ void PlacementCamera::BeginDrag(const Vector2& at) {
 void PlacementCamera::EndDrag(const char* reason) {
     _isDragging = false;
     nlohmann::ordered_json fields = {{"what", "drag_end"}};
-    if (Transform* target = cameraTarget.get()) fields["position"] = Json(target->position());
+    if (Transform* target = cameraTarget.get()) fields["position"] = Trace::Position(target->position());
     if (reason) fields["reason"] = reason;
     Trace::Emit("placement", fields);
     GameEvents::onPlacementStart.Raise(false);
@@ -231,9 +228,10 @@ bool PlacementCamera::TrySnap(Transform& target) {
     wallCollider = best;
     isSnappedToWall = true;
     wallNormal = n;
-    Trace::Emit(
-        "placement",
-        {{"what", "snap"}, {"wall", best->gameObject()->name()}, {"position", Json(target.position())}, {"normal", Json(n)}});
+    Trace::Emit("placement", {{"what", "snap"},
+                              {"wall", best->gameObject()->name()},
+                              {"position", Trace::Position(target.position())},
+                              {"normal", Trace::Position(n)}});
     return true;
 }
 

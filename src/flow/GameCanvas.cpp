@@ -326,7 +326,7 @@ void GameCanvas::HideMatchControls() {
 
 void GameCanvas::PanelShown(const char* which) {
     nlohmann::ordered_json fields = {{"panel", which}};
-    if (_ended) fields["after"] = std::round(static_cast<double>(Time::time() - _endTime) * 1000.0) / 1000.0;
+    if (_ended) fields["after"] = Trace::Round(Time::time() - _endTime);
     Trace::Emit("panel_shown", fields);
 }
 

@@ -1,6 +1,5 @@
 #include "match/GameMode.h"
 
-#include <cmath>
 
 #include "ads/AdsManager.h"
 #include "cameras/CameraHandler.h"
@@ -17,12 +16,6 @@
 #include "platform/input/Input.h"
 
 namespace hideout {
-
-namespace {
-// Millimetres are plenty in a trace.
-double Mm(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-nlohmann::ordered_json Position(const Vector3& p) { return {Mm(p.x), Mm(p.y), Mm(p.z)}; }
-} // namespace
 
 void GameMode::OnCreate() {
     RegisterInThisScene(); // each level brings its own controller
@@ -60,9 +53,9 @@ void GameMode::SpawnPlayerAndEnemy() {
     if (Transform* e = enemy.get()) e->SetPositionAndRotation(points[enemyIndex]->position(), points[enemyIndex]->rotation());
     if (character) character->gameObject()->SetActive(true);
 
-    nlohmann::ordered_json fields = {{"index", index}, {"player", Position(points[index]->position())}};
+    nlohmann::ordered_json fields = {{"index", index}, {"player", Trace::Position(points[index]->position())}};
     fields["enemyIndex"] = enemyIndex;
-    fields["enemy"] = Position(points[enemyIndex]->position());
+    fields["enemy"] = Trace::Position(points[enemyIndex]->position());
     Trace::Emit("spawn", fields);
 }
 

@@ -128,7 +128,7 @@ void HideScore::TraceScore() {
     if (std::fabs(totalHideScore - _tracedTotal) <= 0.01f && _lastTraceTime >= 0 && now - _lastTraceTime < 1.0) return;
     _tracedTotal = totalHideScore;
     _lastTraceTime = now;
-    auto r = [](float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; };
+    auto r = [](float v) { return Trace::Round(v, 4); };
     Trace::Emit("hide_score", {{"total", r(totalHideScore)},
                                {"pose", r(poseContribution)},
                                {"paint", r(paintContribution)},

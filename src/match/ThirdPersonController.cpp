@@ -214,8 +214,7 @@ void ThirdPersonController::Die() {
     _verticalVelocity = 0.0f;
     SetRagdoll(true);
     const Vector3 p = transform()->position();
-    auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
-    Trace::Emit("player_died", {{"position", {mm(p.x), mm(p.y), mm(p.z)}}});
+    Trace::Emit("player_died", {{"position", Trace::Position(p)}});
 }
 
 void ThirdPersonController::Die(const Vector3& hitForce, const Vector3& hitPoint) {

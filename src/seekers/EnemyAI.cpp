@@ -47,8 +47,6 @@ std::string OneDecimal(float v) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
 
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-
 } // namespace
 
 std::string_view EnemyAI::StateName(EnemyState state) {
@@ -192,8 +190,8 @@ void EnemyAI::SetState(EnemyState next, const DetectionRoll* roll) {
     if (!Trace::enabled()) return;
     nlohmann::ordered_json fields = {{"seeker", name()}, {"from", StateName(previous)}, {"to", StateName(next)}};
     if (roll) {
-        fields["roll"] = Rounded(roll->draw);
-        fields["chance"] = Rounded(roll->chance);
+        fields["roll"] = Trace::Round(roll->draw);
+        fields["chance"] = Trace::Round(roll->chance);
     }
     Trace::Emit("seeker_state", fields);
 }

@@ -1,7 +1,5 @@
 #include "seekers/EnemyWeapon.h"
 
-#include <cmath>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -14,15 +12,6 @@
 #include "seekers/PooledBullet.h"
 
 namespace hideout {
-
-namespace {
-
-nlohmann::ordered_json Rounded(const Vector3& v) {
-    auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
-    return {r(v.x), r(v.y), r(v.z)};
-}
-
-} // namespace
 
 void EnemyWeapon::Update() {
     if (_isFiring && Time::time() >= _nextFireTime) Fire();
@@ -49,8 +38,9 @@ void EnemyWeapon::Fire() {
 
     if (!Trace::enabled()) return;
     const EnemyAI* seeker = GetComponentInParent<EnemyAI>(true);
-    Trace::Emit("shot",
-                {{"seeker", seeker ? seeker->name() : name()}, {"from", Rounded(start)}, {"direction", Rounded(direction)}});
+    Trace::Emit("shot", {{"seeker", seeker ? seeker->name() : name()},
+                         {"from", Trace::Position(start)},
+                         {"direction", Trace::Position(direction)}});
 }
 
 } // namespace hideout

@@ -26,16 +26,8 @@ constexpr float kInnerRatio = 0.82f;
 constexpr int kSquareTexture = 128;
 constexpr int kHandleTexture = 128;
 
-RectTransform* Place(RectTransform* r, const Vector2& anchor, const Vector2& pos, const Vector2& size) {
-    r->SetAnchors(anchor, anchor);
-    r->pivot = Vector2(0.5f, 0.5f);
-    r->anchoredPosition = pos;
-    r->sizeDelta = size;
-    return r;
-}
-
 Image* HandleImage(Transform* parent, const char* name, float size) {
-    RectTransform* r = Place(UiFactory::Node(parent, name), {0.5f, 0.5f}, {0, 0}, {size, size});
+    RectTransform* r = UiFactory::Node(parent, name)->Place({0.5f, 0.5f}, {0, 0}, {size, size}, {0.5f, 0.5f});
     Image* img = r->gameObject()->AddComponent<Image>();
     // A white ring with a dark rim, so it shows over any colour.
     const float half = kHandleTexture * 0.5f;
@@ -59,22 +51,23 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // The window: the root's first child.
     Image* bodyImage = UiFactory::Panel(w.root->transform(), "Body", UiTheme::panelSolid, UiTheme::panelRadius);
-    w.body = Place(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 40.0f, 0.0f}, {kBodyWidth, kBodyHeight});
+    w.body = bodyImage->rectTransform()->Place({1.0f, 0.5f}, {-kBodyWidth * 0.5f - 40.0f, 0.0f}, {kBodyWidth, kBodyHeight},
+                                               {0.5f, 0.5f});
 
     // Title bar: drag handle, title, close button.
     Image* title = UiFactory::Panel(w.body->transform(), "TitlePanel", UiTheme::panelRaised, UiTheme::smallRadius);
-    Place(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -44.0f}, {kBodyWidth - 24.0f, 64.0f});
+    title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -44.0f}, {kBodyWidth - 24.0f, 64.0f}, {0.5f, 0.5f});
     title->gameObject()->AddComponent<DragPanel>();
     Text* label =
         UiFactory::Label(title->transform(), "Title", "Color Picker", UiTheme::captionSize, TextAnchor::MiddleLeft, true);
-    Place(label->rectTransform(), {0.5f, 0.5f}, {-40.0f, 0.0f}, {kBodyWidth - 140.0f, 56.0f});
+    label->rectTransform()->Place({0.5f, 0.5f}, {-40.0f, 0.0f}, {kBodyWidth - 140.0f, 56.0f}, {0.5f, 0.5f});
     w.closeButton = UiFactory::Button(title->transform(), "CloseButton", "X", UiFactory::ButtonStyle::Danger);
-    Place(RectTransform::Of(w.closeButton->gameObject()), {1.0f, 0.5f}, {-34.0f, 0.0f}, {52.0f, 52.0f});
+    RectTransform::Of(w.closeButton->gameObject())->Place({1.0f, 0.5f}, {-34.0f, 0.0f}, {52.0f, 52.0f}, {0.5f, 0.5f});
     w.closeButton->gameObject()->AddComponent<CloseButton>();
 
     // Hue ring with its handle and the square inside.
-    RectTransform* ring = Place(UiFactory::Node(w.body->transform(), "HueDrawer"), {0.5f, 1.0f},
-                                {0.0f, -96.0f - kRingSize * 0.5f}, {kRingSize, kRingSize});
+    RectTransform* ring = UiFactory::Node(w.body->transform(), "HueDrawer")
+                              ->Place({0.5f, 1.0f}, {0.0f, -96.0f - kRingSize * 0.5f}, {kRingSize, kRingSize}, {0.5f, 0.5f});
     Image* ringImage = ring->gameObject()->AddComponent<Image>();
     const float half = kRingTexture * 0.5f;
     CircleDrawer::DrawCircle(
@@ -89,7 +82,8 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // The square fits inside the ring's hole.
     const float squareSize = kInnerRatio * kRingFraction * kRingSize * 0.5f * 1.41421356f * 0.92f;
-    RectTransform* square = Place(UiFactory::Node(ring->transform(), "SVDrawer"), {0.5f, 0.5f}, {0, 0}, {squareSize, squareSize});
+    RectTransform* square =
+        UiFactory::Node(ring->transform(), "SVDrawer")->Place({0.5f, 0.5f}, {0, 0}, {squareSize, squareSize}, {0.5f, 0.5f});
     square->gameObject()->AddComponent<Image>();
     w.svDrawer = square->gameObject()->AddComponent<SVDrawer>();
     w.svDrawer->Initialize(kSquareTexture);
@@ -116,10 +110,7 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // Room below the ring for the game's rows.
     w.content = UiFactory::Node(w.body->transform(), "Content");
-    w.content->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    w.content->pivot = Vector2(0.5f, 0.0f);
-    w.content->anchoredPosition = Vector2(0.0f, 16.0f);
-    w.content->sizeDelta = Vector2(-32.0f, kBodyHeight - 96.0f - kRingSize - 32.0f);
+    w.content->Place({0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 16.0f}, {-32.0f, kBodyHeight - 96.0f - kRingSize - 32.0f}, {0.5f, 0.0f});
     return w;
 }
 

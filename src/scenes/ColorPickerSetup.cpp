@@ -95,11 +95,7 @@ protected:
 };
 
 RectTransform* Row(RectTransform* r, float y, float height) {
-    r->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    r->pivot = Vector2(0.5f, 1.0f);
-    r->anchoredPosition = Vector2(0.0f, -y);
-    r->sizeDelta = Vector2(0.0f, height);
-    return r;
+    return r->Place({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -y}, {0.0f, height}, {0.5f, 1.0f});
 }
 
 Image* BrushCursor(Transform* canvas) {

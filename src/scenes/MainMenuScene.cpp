@@ -141,9 +141,7 @@ void BuildMainMenuScene() {
                                           Vector2(0, 0), UiTheme::captionSize);
     privacy->gameObject()->GetComponent<Image>()->color = Color(1, 1, 1, 0.08f);
     RectTransform* prt = privacy->rectTransform();
-    prt->anchorMin = prt->anchorMax = Vector2(1, 0);
-    prt->pivot = Vector2(1, 0);
-    prt->anchoredPosition = Vector2(-40, 40);
+    prt->Place(Vector2(1, 0), Vector2(-40, 40), prt->sizeDelta);
     privacy->onClick.Subscribe(menu, &MainMenu::OnClick_PrivacyPolicy);
 
     BuildSettingsPanel(root, menu);

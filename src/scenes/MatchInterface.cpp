@@ -44,14 +44,6 @@ constexpr const char* kGlyphHome = "\xE2\x8C\x82";   // house
 constexpr const char* kGlyphStar = "\xE2\x98\x85";
 constexpr const char* kGlyphCross = "\xE2\x9C\x95";
 
-RectTransform* Place(RectTransform* rt, Vector2 anchor, Vector2 pos, Vector2 size) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return rt;
-}
-
 RectTransform* RectOf(Component* c) { return RectTransform::Of(c->gameObject()); }
 
 Text* LabelOf(Button* b) {
@@ -76,12 +68,8 @@ Button* RoundButton(Transform* parent, const std::string& name, const char* glyp
     }
     if (!caption.empty()) {
         Text* c = UiFactory::Label(b->transform(), "Caption", caption, diameter * 0.15f, TextAnchor::MiddleCenter, true);
-        RectTransform* crt = c->rectTransform();
-        crt->anchorMin = Vector2(0, 0);
-        crt->anchorMax = Vector2(1, 0);
-        crt->pivot = Vector2(0.5f, 0);
-        crt->anchoredPosition = Vector2(0, diameter * 0.14f);
-        crt->sizeDelta = Vector2(0, diameter * 0.22f);
+        c->rectTransform()->Place(Vector2(0, 0), Vector2(1, 0), Vector2(0, diameter * 0.14f), Vector2(0, diameter * 0.22f),
+                                  Vector2(0.5f, 0));
         c->raycastTarget = false;
     }
     return b;
@@ -105,7 +93,7 @@ Button* PillButton(Transform* parent, const std::string& name, const std::string
 FadingJoystick* BuildJoystick(Transform* parent) {
     const float size = 340.0f;
     RectTransform* rt = UiFactory::Node(parent, "Joystick");
-    Place(rt, Vector2(0, 0), Vector2(90, 80), Vector2(size, size));
+    rt->Place(Vector2(0, 0), Vector2(90, 80), Vector2(size, size));
     Image* ring = rt->gameObject()->AddComponent<Image>();
     ring->color = Color(0.05f, 0.07f, 0.12f, 0.40f);
     ring->cornerRadius = size * 0.5f;
@@ -142,7 +130,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
 
     RectTransform* ribbon = UiFactory::Node(card->transform(), "Ribbon");
-    Place(ribbon, Vector2(0.5f, 1), Vector2(0, 60), Vector2(640, 150));
+    ribbon->Place(Vector2(0.5f, 1), Vector2(0, 60), Vector2(640, 150));
     Image* ribbonImage = ribbon->gameObject()->AddComponent<Image>();
     ribbonImage->color = accent;
     ribbonImage->cornerRadius = 75;
@@ -154,7 +142,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     t->wrap = false;
 
     Text* stars = UiFactory::Label(card->transform(), "Stars", "", 90, TextAnchor::MiddleCenter, true);
-    Place(stars->rectTransform(), Vector2(0.5f, 1), Vector2(0, -120), Vector2(700, 120));
+    stars->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -120), Vector2(700, 120));
     if (prefix == "Win") {
         stars->SetText(std::string(kGlyphStar) + " " + kGlyphStar + " " + kGlyphStar);
         stars->color = UiTheme::accent;
@@ -164,16 +152,16 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     }
 
     Text* msg = UiFactory::Label(card->transform(), "Message", line, UiTheme::bodySize + 4, TextAnchor::MiddleCenter);
-    Place(msg->rectTransform(), Vector2(0.5f, 1), Vector2(0, -255), Vector2(860, 90));
+    msg->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -255), Vector2(860, 90));
     msg->color = UiTheme::textMuted;
 
     Button* replay = PillButton(card->transform(), prefix + "ReplayButton", std::string(kGlyphReplay) + "  Replay",
                                 Style::Success, Vector2(380, 130), 46);
-    Place(RectOf(replay), Vector2(0.5f, 0), Vector2(-210, 60), Vector2(380, 130));
+    RectOf(replay)->Place(Vector2(0.5f, 0), Vector2(-210, 60), Vector2(380, 130));
     replay->onClick.Subscribe(canvas, &GameCanvas::OnClick_Replay);
     Button* home = PillButton(card->transform(), prefix + "HomeButton", std::string(kGlyphHome) + "  Home", Style::Secondary,
                               Vector2(380, 130), 46);
-    Place(RectOf(home), Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
+    RectOf(home)->Place(Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
     home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
 
     root->gameObject()->SetActive(false);
@@ -229,19 +217,10 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     if (m.player) drag->startBehind = m.player->transform();
 }
 
-} // namespace
-
-void BuildMatchInterface(MatchObjects& m) {
-    UiFactory::EventSystem();
-    Canvas* uiCanvas = UiFactory::Canvas("MatchCanvas", 10);
-    Transform* root = uiCanvas->transform();
-    GameObject* canvasObject = uiCanvas->gameObject();
-    auto* gc = canvasObject->AddComponent<GameCanvas>();
-    gc->pauseMenu = PauseMenuPrefab();
-
-    // Character controls over the whole screen: free screen is the camera trackpad (so it goes
-    // away with them, leaving the pointer to the placement and paint views), jump and run sit
-    // bottom right.
+// Character controls over the whole screen: free screen is the camera trackpad (so it goes
+// away with them, leaving the pointer to the placement and paint views), jump and run sit
+// bottom right.
+void BuildCharacterControls(Transform* root, GameCanvas* gc, MatchObjects& m) {
     RectTransform* controls = UiFactory::Node(root, "CharacterControls");
     controls->Stretch();
     gc->charControllerUI = controls->gameObject();
@@ -253,10 +232,10 @@ void BuildMatchInterface(MatchObjects& m) {
     auto* inputs = controls->gameObject()->AddComponent<PlayerInputs>();
     inputs->_controller = m.player;
     Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
-    Place(RectOf(jump), Vector2(1, 0), Vector2(-60, 60), Vector2(220, 220));
+    RectOf(jump)->Place(Vector2(1, 0), Vector2(-60, 60), Vector2(220, 220));
     jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
     Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
-    Place(RectOf(run), Vector2(1, 0), Vector2(-310, 70), Vector2(170, 170));
+    RectOf(run)->Place(Vector2(1, 0), Vector2(-310, 70), Vector2(170, 170));
     run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
     if (auto* runImage = run->GetComponent<Image>()) {
         runImage->color = Color::white();
@@ -267,23 +246,22 @@ void BuildMatchInterface(MatchObjects& m) {
             if (auto* ct = c->gameObject()->GetComponent<Text>()) ct->color = UiTheme::textDark;
         if (Text* t = LabelOf(run)) t->shadowColor = Color::clear();
     }
+}
 
-    // Top strip: countdown and pause. Hiding it at the end also stops the countdown.
+// Top strip: countdown and pause. Hiding it at the end also stops the countdown.
+void BuildTopStrip(Transform* root, GameCanvas* gc) {
     RectTransform* top = UiFactory::Node(root, "TopArea");
-    top->anchorMin = Vector2(0, 1);
-    top->anchorMax = Vector2(1, 1);
-    top->pivot = Vector2(0.5f, 1);
-    top->sizeDelta = Vector2(0, 180);
+    top->Place(Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 180), Vector2(0.5f, 1));
     gc->topArea = top->gameObject();
 
     Image* timerPanel = UiFactory::Panel(top->transform(), "TimerPanel");
-    Place(timerPanel->rectTransform(), Vector2(0.5f, 1), Vector2(0, -28), Vector2(300, 124));
+    timerPanel->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -28), Vector2(300, 124));
     timerPanel->cornerRadius = 62;
     Text* caption = UiFactory::Label(timerPanel->transform(), "TimerCaption", "HIDE FOR", 24, TextAnchor::MiddleCenter, true);
-    Place(caption->rectTransform(), Vector2(0.5f, 1), Vector2(0, -10), Vector2(260, 34));
+    caption->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -10), Vector2(260, 34));
     caption->color = UiTheme::textMuted;
     Text* timerText = UiFactory::Label(timerPanel->transform(), "TimerText", "02:00", 64, TextAnchor::MiddleCenter, true);
-    Place(timerText->rectTransform(), Vector2(0.5f, 0), Vector2(0, 8), Vector2(280, 84));
+    timerText->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 8), Vector2(280, 84));
     timerText->wrap = false;
     auto* countdown = top->gameObject()->AddComponent<GameTimer>();
     countdown->timer = timerText;
@@ -291,70 +269,71 @@ void BuildMatchInterface(MatchObjects& m) {
     countdown->warningColor = Color(1.0f, 0.32f, 0.32f, 1.0f);
 
     Button* pause = RoundButton(top->transform(), "PauseButton", "", "", Style::Neutral, 120);
-    Place(RectOf(pause), Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
+    RectOf(pause)->Place(Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
     PauseGlyph(pause->transform());
     pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
+}
 
-    // Mode buttons, top left.
+// Mode buttons, top left: placement, paint and the way back to the character.
+void BuildModeButtons(Transform* root, GameCanvas* gc) {
     RectTransform* modes = UiFactory::Node(root, "ModeButtons");
-    Place(modes, Vector2(0, 1), Vector2(40, -30), Vector2(620, 120));
+    modes->Place(Vector2(0, 1), Vector2(40, -30), Vector2(620, 120));
     gc->modeBtnUI = modes->gameObject();
     Button* placement = PillButton(modes->transform(), "PlacementButton", "Place", Style::Secondary, Vector2(290, 110));
-    Place(RectOf(placement), Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
+    RectOf(placement)->Place(Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
     placement->onClick.Subscribe(gc, &GameCanvas::OnClick_PlacementBtn);
     Button* paint = PillButton(modes->transform(), "PaintButton", "Paint", Style::Primary, Vector2(290, 110));
-    Place(RectOf(paint), Vector2(0, 0.5f), Vector2(310, 0), Vector2(290, 110));
+    RectOf(paint)->Place(Vector2(0, 0.5f), Vector2(310, 0), Vector2(290, 110));
     paint->onClick.Subscribe(gc, &GameCanvas::OnClick_PaintBtn);
     Button* leave = PillButton(modes->transform(), "LeaveButton", "\xE2\x97\x80  Back", Style::Neutral, Vector2(290, 110));
-    Place(RectOf(leave), Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
+    RectOf(leave)->Place(Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
     leave->onClick.Subscribe(gc, &GameCanvas::OnClick_LeaveBtn);
     gc->placementBtn = placement;
     gc->paintBtn = paint;
     gc->leaveBtn = leave;
+}
 
-    // Movement stick, bottom left.
-    FadingJoystick* stick = BuildJoystick(root);
-    gc->joystick = stick;
-    if (m.player) m.player->joystick = stick;
-
-    // Pose button and the exit-pose button in its place, above the jump button.
+// Pose button and the exit-pose button in its place, above the jump button.
+void BuildPoseControls(Transform* root, GameCanvas* gc) {
     Button* poseButton = RoundButton(root, "PoseButton", "\xE2\x98\xBA", "POSE", Style::Secondary, 170);
-    Place(RectOf(poseButton), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
+    RectOf(poseButton)->Place(Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
     poseButton->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
     gc->poseBtn = poseButton->gameObject();
     Button* exitPose = RoundButton(root, "ExitPoseButton", kGlyphCross, "STAND", Style::Danger, 170);
-    Place(RectOf(exitPose), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
+    RectOf(exitPose)->Place(Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
     exitPose->onClick.Subscribe(gc, &GameCanvas::OnClick_ExitPose);
     exitPose->gameObject()->SetActive(false);
     gc->exitPoseBtn = exitPose->gameObject();
 
     // The pose panel: four poses and a close button.
     Image* poses = UiFactory::Panel(root, "PosesPanel");
-    Place(poses->rectTransform(), Vector2(1, 0), Vector2(-50, 50), Vector2(760, 560));
+    poses->rectTransform()->Place(Vector2(1, 0), Vector2(-50, 50), Vector2(760, 560));
     Text* posesTitle =
         UiFactory::Label(poses->transform(), "Title", "Strike a pose", UiTheme::headingSize, TextAnchor::MiddleLeft, true);
-    Place(posesTitle->rectTransform(), Vector2(0, 1), Vector2(44, -30), Vector2(560, 70));
+    posesTitle->rectTransform()->Place(Vector2(0, 1), Vector2(44, -30), Vector2(560, 70));
     const char* poseNames[] = {"Ball", "Statue", "Wall", "Floor"};
     const Style poseStyles[] = {Style::Primary, Style::Secondary, Style::Success, Style::Danger};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         Button* b =
             PillButton(poses->transform(), "Pose" + n + "Button", n + "  " + poseNames[i], poseStyles[i], Vector2(320, 150), 44);
-        Place(RectOf(b), Vector2(0, 1), Vector2(44.0f + (i % 2) * 352.0f, -128.0f - (i / 2) * 190.0f), Vector2(320, 150));
+        RectOf(b)->Place(Vector2(0, 1), Vector2(44.0f + (i % 2) * 352.0f, -128.0f - (i / 2) * 190.0f), Vector2(320, 150));
         b->GetComponent<Image>()->cornerRadius = UiTheme::buttonRadius;
         auto* pb = b->gameObject()->AddComponent<PoseButton>();
         pb->poseIndex = i + 1;
         b->onClick.Subscribe(pb, pb, [pb] { pb->OnClick_PoseBtn(pb->poseIndex); });
     }
     Button* closePoses = RoundButton(poses->transform(), "ClosePosesButton", kGlyphCross, "", Style::Neutral, 84);
-    Place(RectOf(closePoses), Vector2(1, 1), Vector2(-28, -22), Vector2(84, 84));
+    RectOf(closePoses)->Place(Vector2(1, 1), Vector2(-28, -22), Vector2(84, 84));
     closePoses->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
     poses->gameObject()->SetActive(false);
     gc->posesPanel = poses->gameObject();
+}
 
-    // Placement hint, bottom centre.
+// Placement hint, bottom centre.
+void BuildPlacementHint(Transform* root, GameCanvas* gc) {
     Image* hint = UiFactory::Panel(root, "PlacementHint");
-    Place(hint->rectTransform(), Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
+    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
     hint->cornerRadius = 55;
     hint->raycastTarget = false;
     Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall", UiTheme::bodySize,
@@ -363,13 +342,15 @@ void BuildMatchInterface(MatchObjects& m) {
     hintText->raycastTarget = false;
     hint->gameObject()->SetActive(false);
     gc->placementTutorial = hint->gameObject();
+}
 
-    // Paint-mode indicators, left edge: the eyedropper's state and the brush.
+// Paint-mode indicators, left edge: the eyedropper's state and the brush.
+void BuildPaintTools(Transform* root, GameCanvas* gc) {
     RectTransform* tools = UiFactory::Node(root, "PaintTools");
-    Place(tools, Vector2(0, 0.5f), Vector2(40, 0), Vector2(140, 300));
+    tools->Place(Vector2(0, 0.5f), Vector2(40, 0), Vector2(140, 300));
     gc->paintToolsUI = tools->gameObject();
     RectTransform* dropper = UiFactory::Node(tools->transform(), "EyedropperIndicator");
-    Place(dropper, Vector2(0.5f, 1), Vector2(0, 0), Vector2(130, 130));
+    dropper->Place(Vector2(0.5f, 1), Vector2(0, 0), Vector2(130, 130));
     Image* dropperImage = dropper->gameObject()->AddComponent<Image>();
     dropperImage->color = UiTheme::secondary;
     dropperImage->cornerRadius = 65;
@@ -384,7 +365,7 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->droperImage = dropperImage;
     gc->droperIcon = dropperIcon;
     RectTransform* brush = UiFactory::Node(tools->transform(), "BrushIndicator");
-    Place(brush, Vector2(0.5f, 0), Vector2(0, 0), Vector2(130, 130));
+    brush->Place(Vector2(0.5f, 0), Vector2(0, 0), Vector2(130, 130));
     Image* brushImage = brush->gameObject()->AddComponent<Image>();
     brushImage->color = UiTheme::panelRaised;
     brushImage->cornerRadius = 70;
@@ -397,8 +378,10 @@ void BuildMatchInterface(MatchObjects& m) {
     brushGlyph->raycastTarget = false;
     gc->paintBrush = brushImage;
     tools->gameObject()->SetActive(false);
+}
 
-    // End of the match.
+// End of the match: the cover after a death, the death and the win panels.
+void BuildEndPanels(Transform* root, GameCanvas* gc) {
     RectTransform* blackout = UiFactory::Node(root, "Blackout");
     blackout->Stretch();
     Image* blackoutImage = blackout->gameObject()->AddComponent<Image>();
@@ -408,7 +391,29 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->deathPanel =
         BuildEndPanel(root, gc, "DeathPanel", "Death", "CAUGHT!", "A seeker spotted you. Try another hideout!", UiTheme::danger);
     gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.", UiTheme::success);
+}
 
+} // namespace
+
+void BuildMatchInterface(MatchObjects& m) {
+    UiFactory::EventSystem();
+    Canvas* uiCanvas = UiFactory::Canvas("MatchCanvas", 10);
+    Transform* root = uiCanvas->transform();
+    GameObject* canvasObject = uiCanvas->gameObject();
+    auto* gc = canvasObject->AddComponent<GameCanvas>();
+    gc->pauseMenu = PauseMenuPrefab();
+
+    BuildCharacterControls(root, gc, m);
+    BuildTopStrip(root, gc);
+    BuildModeButtons(root, gc);
+    // Movement stick, bottom left.
+    FadingJoystick* stick = BuildJoystick(root);
+    gc->joystick = stick;
+    if (m.player) m.player->joystick = stick;
+    BuildPoseControls(root, gc);
+    BuildPlacementHint(root, gc);
+    BuildPaintTools(root, gc);
+    BuildEndPanels(root, gc);
     SetupOrbitCamera(m, canvasObject);
 }
 

@@ -93,10 +93,7 @@ void BuildLoadingScreen() {
                                  "Tip: paint yourself in the colours around you - seekers look for what stands out.",
                                  UiTheme::captionSize, TextAnchor::MiddleCenter);
     tip->color = Color(1, 1, 1, 0.55f);
-    tip->rectTransform()->anchorMin = Vector2(0.5f, 0);
-    tip->rectTransform()->anchorMax = Vector2(0.5f, 0);
-    tip->rectTransform()->sizeDelta = Vector2(1600, 50);
-    tip->rectTransform()->anchoredPosition = Vector2(0, 70);
+    tip->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(1600, 50), Vector2(0.5f, 0.5f));
 
     // The whole screen takes the tap; the pill shows where to look.
     hideout::Button* cont = UiFactory::Button(panel->transform(), "ContinueButton", "");
@@ -136,10 +133,7 @@ RectTransform* BuildMenuBackdrop(Transform* parent, const std::string& name) {
     floor->outlineWidth = 0.0f;
     floor->raycastTarget = false;
     floor->color.a = 0.6f;
-    floor->rectTransform()->anchorMin = Vector2(0, 0);
-    floor->rectTransform()->anchorMax = Vector2(1, 0);
-    floor->rectTransform()->pivot = Vector2(0.5f, 0);
-    floor->rectTransform()->sizeDelta = Vector2(0, 160);
+    floor->rectTransform()->Place(Vector2(0, 0), Vector2(1, 0), Vector2(0, 0), Vector2(0, 160), Vector2(0.5f, 0));
     return rt;
 }
 

@@ -226,6 +226,16 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
     anchoredPosition += Vector2::Scale(offset, pivot);
 }
 
+RectTransform* RectTransform::Place(const Vector2& spanMin, const Vector2& spanMax, const Vector2& position, const Vector2& size,
+                                    const Vector2& pivotPoint) {
+    anchorMin = spanMin;
+    anchorMax = spanMax;
+    pivot = pivotPoint;
+    anchoredPosition = position;
+    sizeDelta = size;
+    return this;
+}
+
 void RectTransform::Stretch(float inset) {
     anchorMin = Vector2::zero();
     anchorMax = Vector2::one();

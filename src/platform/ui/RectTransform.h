@@ -85,6 +85,17 @@ public:
         anchorMin = min;
         anchorMax = max;
     }
+    // Anchors at one point of the parent and puts the pivot `position` away from it, at `size`.
+    // Without a pivot the pivot is the anchor itself: the widget keeps to that corner or edge.
+    RectTransform* Place(const Vector2& anchor, const Vector2& position, const Vector2& size) {
+        return Place(anchor, anchor, position, size, anchor);
+    }
+    RectTransform* Place(const Vector2& anchor, const Vector2& position, const Vector2& size, const Vector2& pivotPoint) {
+        return Place(anchor, anchor, position, size, pivotPoint);
+    }
+    // Anchors over a span of the parent, from `spanMin` to `spanMax`; `size` is added to the span.
+    RectTransform* Place(const Vector2& spanMin, const Vector2& spanMax, const Vector2& position, const Vector2& size,
+                         const Vector2& pivotPoint);
     // Anchors over the whole parent with the given inset on every side.
     void Stretch(float inset = 0.0f);
     // Sets the rect size on one axis (0 = x, 1 = y) without touching the anchors.

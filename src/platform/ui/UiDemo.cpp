@@ -21,17 +21,6 @@
 
 namespace hideout {
 
-namespace {
-
-void Place(RectTransform* rt, Vector2 anchor, Vector2 position, Vector2 size) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = anchor;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-}
-
-} // namespace
-
 GameObject* BuildUiDemoCanvas() {
     UiFactory::EventSystem();
     Canvas* canvas = UiFactory::Canvas("Demo Canvas");
@@ -39,13 +28,13 @@ GameObject* BuildUiDemoCanvas() {
 
     // Top strip: a countdown pill.
     Image* timer = UiFactory::Panel(root, "Timer", UiTheme::panel, 40);
-    Place(timer->rectTransform(), Vector2(0.5f, 1), Vector2(-80, -36), Vector2(300, 96));
+    timer->rectTransform()->Place(Vector2(0.5f, 1), Vector2(-80, -36), Vector2(300, 96));
     Text* time = UiFactory::Label(timer->transform(), "Time", "01:45", UiTheme::headingSize, TextAnchor::MiddleCenter, true);
     time->rectTransform()->Stretch();
 
     // Settings panel.
     Image* panel = UiFactory::Panel(root, "Settings Panel");
-    Place(panel->rectTransform(), Vector2(0.5f, 0.5f), Vector2(-80, -60), Vector2(920, 840));
+    panel->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(-80, -60), Vector2(920, 840));
     auto* column = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->padding = {56, 56, 36, 36};
     column->spacing = 14;
@@ -61,37 +50,37 @@ GameObject* BuildUiDemoCanvas() {
     RectTransform* qualityRow = UiFactory::Node(panel->transform(), "Quality Row");
     qualityRow->sizeDelta = Vector2(0, 92);
     Text* qualityLabel = UiFactory::Label(qualityRow->transform(), "Label", "Quality", UiTheme::bodySize, TextAnchor::MiddleLeft);
-    Place(qualityLabel->rectTransform(), Vector2(0, 0.5f), Vector2::zero(), Vector2(300, 92));
+    qualityLabel->rectTransform()->Place(Vector2(0, 0.5f), Vector2::zero(), Vector2(300, 92));
     hideout::Dropdown* quality = UiFactory::Dropdown(qualityRow->transform(), "Quality", {"Low", "Medium", "High"});
     quality->SetValueWithoutNotify(1);
-    Place(quality->rectTransform(), Vector2(1, 0.5f), Vector2::zero(), Vector2(480, 92));
+    quality->rectTransform()->Place(Vector2(1, 0.5f), Vector2::zero(), Vector2(480, 92));
 
     RectTransform* nameRow = UiFactory::Node(panel->transform(), "Name Row");
     nameRow->sizeDelta = Vector2(0, 92);
     Text* nameLabel = UiFactory::Label(nameRow->transform(), "Label", "Name", UiTheme::bodySize, TextAnchor::MiddleLeft);
-    Place(nameLabel->rectTransform(), Vector2(0, 0.5f), Vector2::zero(), Vector2(300, 92));
+    nameLabel->rectTransform()->Place(Vector2(0, 0.5f), Vector2::zero(), Vector2(300, 92));
     hideout::InputField* name = UiFactory::InputField(nameRow->transform(), "Player Name", "Your name");
     name->SetCharacterLimit(16);
-    Place(name->rectTransform(), Vector2(1, 0.5f), Vector2::zero(), Vector2(480, 92));
+    name->rectTransform()->Place(Vector2(1, 0.5f), Vector2::zero(), Vector2(480, 92));
 
     RectTransform* buttons = UiFactory::Node(panel->transform(), "Buttons");
     buttons->sizeDelta = Vector2(0, 130);
     hideout::Button* play = UiFactory::Button(buttons->transform(), "Play", "PLAY");
-    Place(play->rectTransform(), Vector2(0, 0.5f), Vector2::zero(), Vector2(250, 116));
+    play->rectTransform()->Place(Vector2(0, 0.5f), Vector2::zero(), Vector2(250, 116));
     hideout::Button* back = UiFactory::Button(buttons->transform(), "Back", "Back", UiFactory::ButtonStyle::Secondary);
-    Place(back->rectTransform(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(250, 116));
+    back->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(250, 116));
     hideout::Button* locked = UiFactory::Button(buttons->transform(), "Locked", "Locked", UiFactory::ButtonStyle::Neutral);
-    Place(locked->rectTransform(), Vector2(1, 0.5f), Vector2::zero(), Vector2(250, 116));
+    locked->rectTransform()->Place(Vector2(1, 0.5f), Vector2::zero(), Vector2(250, 116));
     locked->SetInteractable(false);
 
     // Swatches in a scroll view.
     Image* swatchPanel = UiFactory::Panel(root, "Swatch Panel");
-    Place(swatchPanel->rectTransform(), Vector2(1, 0.5f), Vector2(-60, -60), Vector2(500, 840));
+    swatchPanel->rectTransform()->Place(Vector2(1, 0.5f), Vector2(-60, -60), Vector2(500, 840));
     Text* swatchTitle =
         UiFactory::Label(swatchPanel->transform(), "Title", "Swatches", UiTheme::headingSize, TextAnchor::MiddleLeft, true);
-    Place(swatchTitle->rectTransform(), Vector2(0, 1), Vector2(40, -30), Vector2(420, 70));
+    swatchTitle->rectTransform()->Place(Vector2(0, 1), Vector2(40, -30), Vector2(420, 70));
     ScrollRect* scroll = UiFactory::ScrollView(swatchPanel->transform(), "Swatches");
-    Place(scroll->rectTransform(), Vector2(0.5f, 0), Vector2(0, 36), Vector2(430, 680));
+    scroll->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 36), Vector2(430, 680));
     RectTransform* content = scroll->content.get();
     auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = Vector2(84, 84);
@@ -112,7 +101,7 @@ GameObject* BuildUiDemoCanvas() {
 
     // Hide meter: a radial fill with rich text.
     Image* meterBack = UiFactory::Panel(root, "Hide Meter", UiTheme::panel, 80);
-    Place(meterBack->rectTransform(), Vector2(1, 1), Vector2(-60, -24), Vector2(150, 150));
+    meterBack->rectTransform()->Place(Vector2(1, 1), Vector2(-60, -24), Vector2(150, 150));
     RectTransform* ring = UiFactory::Node(meterBack->transform(), "Fill");
     ring->Stretch(14);
     Image* fill = ring->gameObject()->AddComponent<Image>();
@@ -131,15 +120,15 @@ GameObject* BuildUiDemoCanvas() {
     meterText->rectTransform()->Stretch();
     Text* rich = UiFactory::Label(root, "Status", "<b>Hidden</b> from <color=#FF6B6B>3 seekers</color>", UiTheme::bodySize,
                                   TextAnchor::MiddleRight);
-    Place(rich->rectTransform(), Vector2(1, 1), Vector2(-236, -60), Vector2(620, 80));
+    rich->rectTransform()->Place(Vector2(1, 1), Vector2(-236, -60), Vector2(620, 80));
 
     // Movement stick.
     Joystick* stick = UiFactory::Joystick(root, "Joystick");
-    Place(stick->rectTransform(), Vector2(0, 0), Vector2(80, 60), UiTheme::joystickSize);
+    stick->rectTransform()->Place(Vector2(0, 0), Vector2(80, 60), UiTheme::joystickSize);
     stick->SetOpacity(0.85f);
 
     Image* hintPill = UiFactory::Panel(root, "Hint", UiTheme::panel, 30);
-    Place(hintPill->rectTransform(), Vector2(0, 1), Vector2(60, -44), Vector2(560, 70));
+    hintPill->rectTransform()->Place(Vector2(0, 1), Vector2(60, -44), Vector2(560, 70));
     Text* hint = UiFactory::Label(hintPill->transform(), "Text", "Drag the stick \xE2\x80\xA2 tap a swatch to paint",
                                   UiTheme::captionSize, TextAnchor::MiddleCenter);
     hint->rectTransform()->Stretch();

@@ -36,13 +36,13 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRect) {
     canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
     for (const AnchorCase& c : cases) {
         RectTransform* rt = UiFactory::Node(canvas->transform(), "Box");
-        rt->anchorMin = c.anchorMin;
-        rt->anchorMax = c.anchorMax;
-        rt->pivot = c.pivot;
-        rt->anchoredPosition = c.position;
-        rt->sizeDelta = c.size;
+        EXPECT_EQ(rt->Place(c.anchorMin, c.anchorMax, c.position, c.size, c.pivot), rt);
         SCOPED_TRACE(testing::Message() << "expected x " << c.expected.x << " y " << c.expected.y);
         ExpectRect(rt->screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+        if (c.anchorMin == c.anchorMax) {
+            RectTransform* point = UiFactory::Node(canvas->transform(), "Point")->Place(c.anchorMin, c.position, c.size, c.pivot);
+            ExpectRect(point->screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+        }
         // The local rect is measured from the pivot.
         ExpectRect(rt->rect(), -c.pivot.x * c.expected.width, -c.pivot.y * c.expected.height, c.expected.width,
                    c.expected.height);
@@ -138,9 +138,8 @@ TEST_F(RectTransformTest, AWidgetAnchoredToACornerFollowsTheScreen) {
     Canvas* canvas = MakeCanvas();
     canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
     RectTransform* rt = UiFactory::Node(canvas->transform(), "TopRight");
-    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1, 1);
-    rt->anchoredPosition = Vector2(-20, -20);
-    rt->sizeDelta = Vector2(100, 100);
+    rt->Place(Vector2(1, 1), Vector2(-20, -20), Vector2(100, 100)); // the pivot is the anchor
+    EXPECT_EQ(rt->pivot, Vector2(1, 1));
     Screen::SetSize(2340, 1080); // a wide phone: the height matches, the width grows
     ExpectRect(rt->screenRect(), 2340 - 120, 1080 - 120, 100, 100);
     Screen::SetSize(960, 540);

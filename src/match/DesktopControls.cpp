@@ -4,7 +4,7 @@
 #include "match/ThirdPersonController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 
 namespace hideout {
 

@@ -2,7 +2,7 @@
 
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 #include "platform/ui/Image.h"
 
 namespace hideout {

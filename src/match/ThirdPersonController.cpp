@@ -16,7 +16,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 #include "platform/math/Mathf.h"
 #include "platform/paint/Paintable.h"
 #include "platform/physics/CharacterController.h"

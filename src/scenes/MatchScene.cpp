@@ -17,7 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/paint/Paintable.h"
 #include "platform/physics/CapsuleCollider.h"

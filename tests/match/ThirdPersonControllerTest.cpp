@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "scenes/GameLayers.h"

@@ -6,7 +6,7 @@
 #include "match/PlayerInputs.h"
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/ThirdPersonInput.h"
+#include "match/ThirdPersonInput.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cameras/CameraHandler.h"
-#include "match/DesktopControls.h"
+#include "flow/DesktopControls.h"
 #include "match/GameMode.h"
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"

@@ -10,7 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDemo.h"
+#include "tests/platform/ui/UiDemo.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace hideout::test {

@@ -1,4 +1,4 @@
-#include "match/DesktopControls.h"
+#include "flow/DesktopControls.h"
 
 #include "flow/GameCanvas.h"
 #include "match/ThirdPersonController.h"

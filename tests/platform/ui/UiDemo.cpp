@@ -1,4 +1,4 @@
-#include "platform/ui/UiDemo.h"
+#include "tests/platform/ui/UiDemo.h"
 
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "match/GameMode.h"
 
-
 #include "ads/AdsManager.h"
 #include "cameras/CameraHandler.h"
 #include "flow/GameCanvas.h"

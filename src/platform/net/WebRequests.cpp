@@ -105,10 +105,10 @@ WebRequests::~WebRequests() {
     if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-WebRequest WebRequests::Get(std::string url, WebRequestOptions options) {
+WebRequest WebRequests::Get(std::string url, const WebRequestOptions& options) {
     auto s = std::make_shared<WebRequestState>();
     s->requestedUrl = std::move(url);
-    s->options = std::move(options);
+    s->options = options;
     s->issuedFrame = Time::frameCount();
     s->start = Clock::now();
     const double total = std::isfinite(s->options.totalTimeoutSeconds) && s->options.totalTimeoutSeconds > 0
@@ -122,7 +122,7 @@ WebRequest WebRequests::Get(std::string url, WebRequestOptions options) {
 }
 
 Task<WebResponse> WebRequests::Fetch(std::string url, WebRequestOptions options) {
-    const WebRequest request = Current().Get(std::move(url), std::move(options));
+    const WebRequest request = Current().Get(std::move(url), options);
     // A named awaiter: the compiler mishandles captures held by a temporary one.
     WaitUntil done([request] { return request.isDone(); });
     co_await done;

@@ -73,7 +73,7 @@ public:
 
     static WebRequests& Current() { return Engine::Current().Service<WebRequests>(); }
 
-    WebRequest Get(std::string url, WebRequestOptions options = {});
+    WebRequest Get(std::string url, const WebRequestOptions& options = {});
     // A frame task's wait for one GET: co_await WebRequests::Fetch(url) gives the response.
     static Task<WebResponse> Fetch(std::string url, WebRequestOptions options = {});
 

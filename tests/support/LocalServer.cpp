@@ -10,6 +10,10 @@
 namespace hideout::test {
 
 LocalServer::LocalServer() {
+    // One request a connection, and short waits, so that stopping never waits for an idle client.
+    server_.set_keep_alive_max_count(1);
+    server_.set_read_timeout(1, 0);
+    server_.set_write_timeout(1, 0);
     server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
         ++hits_;
         return httplib::Server::HandlerResponse::Unhandled;
@@ -58,8 +62,6 @@ SilentListener::~SilentListener() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string SilentListener::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string SilentListener::Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 } // namespace hideout::test

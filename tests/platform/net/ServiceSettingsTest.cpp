@@ -20,9 +20,9 @@ TEST(ServiceSettings, TheShippedFileIsCompleteAndStaysOffline) {
     EXPECT_TRUE(ServiceIds::IsAdmobAdUnitId(s.admob.banner2));
     EXPECT_TRUE(ServiceIds::IsAppLovinSdkKey(s.applovin.sdkKey));
     EXPECT_TRUE(ServiceIds::IsTenjinSdkKey(s.tenjin.sdkKey));
-    for (const std::string* address : {&s.jsonLink, &s.crossPromoDescriptorUrl, &s.videoDescriptorUrl, &s.ipEchoUrl,
-                                       &s.geolocationUrl, &s.connectivityUrl, &s.storeWebUrl, &s.developerPageUrl,
-                                       &s.privacyPolicyUrl}) {
+    for (const std::string* address :
+         {&s.jsonLink, &s.crossPromoDescriptorUrl, &s.videoDescriptorUrl, &s.ipEchoUrl, &s.geolocationUrl, &s.connectivityUrl,
+          &s.storeWebUrl, &s.developerPageUrl, &s.privacyPolicyUrl}) {
         const auto url = UrlRules::Parse(*address);
         ASSERT_TRUE(url) << *address;
         EXPECT_TRUE(UrlRules::IsReservedInvalidHost(url->host)) << *address;
@@ -57,17 +57,18 @@ TEST(ServiceSettings, BadDocumentsNameTheMemberAndTheReasonButNeverTheValue) {
         {R"({"admob": {"rewarded": "x"}})", "admob.rewarded: unknown member"},
         {R"({"admob": "ca-app-pub-1"})", "admob: must be an object"},
         {R"({"jsonLink": 5})", "jsonLink: must be a string"},
-        {R"({"jsonLink": "http://config.example.com/a.json"})",
-         "jsonLink: not an https address (or http to loopback), or empty"},
+        {R"({"jsonLink": "http://config.example.com/a.json"})", "jsonLink: not an https address (or http to loopback), or empty"},
         {R"({"ipEchoUrl": "file:///etc/hosts"})", "ipEchoUrl: not an https address (or http to loopback), or empty"},
         {R"({"admob": {"banner": "ca-app-pub-123/456"}})",
          "admob.banner: not an AdMob ad-unit id (ca-app-pub-<16 digits>/<10 digits>)"},
-        {R"({"applovin": {"sdkKey": "s3cr3t-key"}})", "applovin.sdkKey: not an AppLovin SDK key (86 letters, digits and underscores)"},
+        {R"({"applovin": {"sdkKey": "s3cr3t-key"}})",
+         "applovin.sdkKey: not an AppLovin SDK key (86 letters, digits and underscores)"},
         {R"({"levelplay": {"appKey": "12345678g"}})", "levelplay.appKey: not a LevelPlay application key (9 hexadecimal digits)"},
         {R"({"developerId": "12a"})", "developerId: not a decimal developer number"},
         {R"({"applicationId": "hideout"})", "applicationId: not a reverse-domain application id"},
         {R"({"bundle": -1})", "bundle: must be a whole number from 0 to 2147483647"},
-        {R"({"crossPromoDescriptorUrl": {"Sidebar": "https://a.example/"}})", "crossPromoDescriptorUrl.Sidebar: unknown slot kind"},
+        {R"({"crossPromoDescriptorUrl": {"Sidebar": "https://a.example/"}})",
+         "crossPromoDescriptorUrl.Sidebar: unknown slot kind"},
         {R"({"crossPromoDescriptorUrl": []})", "crossPromoDescriptorUrl: must be a string or an object of slot kind to address"},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,8 @@ TEST(UrlRules, HttpsAnywhereHttpOnlyToLoopbackNothingElse) {
         {"https://", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(UrlRules::Refusal(c.url).empty(), c.allowed) << c.url << ": " << UrlRules::Refusal(c.url);
+    for (const Case& c : cases)
+        EXPECT_EQ(UrlRules::Refusal(c.url).empty(), c.allowed) << c.url << ": " << UrlRules::Refusal(c.url);
 }
 
 TEST(UrlRules, PartsOfAnAddress) {

@@ -42,7 +42,8 @@ protected:
         server.Answer("/broken", 500, "oops");
         server.Answer("/big", 200, std::string(2000, 'x'));
         server.Redirect("/hop1", "/ok");
-        for (int i = 1; i <= 4; ++i) server.Redirect("/chain" + std::to_string(i), i == 4 ? "/ok" : "/chain" + std::to_string(i + 1));
+        for (int i = 1; i <= 4; ++i)
+            server.Redirect("/chain" + std::to_string(i), i == 4 ? "/ok" : "/chain" + std::to_string(i + 1));
         server.Redirect("/tofile", "file:///etc/passwd");
         server.Redirect("/toplain", "http://example.com/config.json");
         server.Start();
@@ -84,9 +85,7 @@ TEST_F(WebRequestsTest, EveryRequestObeysTheSameRules) {
         EXPECT_EQ(r.status, c.status) << c.url;
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.url << ": " << r.error;
         EXPECT_EQ(r.redirects, c.redirects) << c.url;
-        if (!r.ok) {
-            EXPECT_TRUE(r.body.empty()) << c.url << ": a failed request keeps nothing";
-        }
+        if (!r.ok) { EXPECT_TRUE(r.body.empty()) << c.url << ": a failed request keeps nothing"; }
     }
 }
 

@@ -198,17 +198,7 @@ void VelaConfigLoader::Start() {
         Finish(false, {}, {});
         return;
     }
-    downloading_ = true;
     StartTask([this] { return DownloadAdConfig(); });
-}
-
-void VelaConfigLoader::OnDisable() {
-    // A download cut short by the loader's object going away still ends the wait of the others.
-    if (downloading_ && !isJsonLoaded) {
-        downloading_ = false;
-        Log::Warning("Ad config download failed");
-        Finish(false, {}, {});
-    }
 }
 
 Task<void> VelaConfigLoader::DownloadAdConfig() {
@@ -218,7 +208,6 @@ Task<void> VelaConfigLoader::DownloadAdConfig() {
     options.totalTimeoutSeconds = totalTimeoutSeconds;
     options.maxBytes = WebRequestOptions::kJsonMaxBytes;
     const WebResponse response = co_await WebRequests::Fetch(jsonUrl, options);
-    downloading_ = false;
     ParsedConfig parsed;
     if (response.ok) parsed = ParseDocument(response.body, platformKey);
     if (!response.ok || parsed.outcome == ParsedConfig::Outcome::Unreadable) {

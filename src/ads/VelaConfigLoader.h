@@ -93,7 +93,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDisable() override;
 
 private:
     Task<void> DownloadAdConfig();
@@ -101,7 +100,6 @@ private:
     void Finish(bool remote, const std::vector<std::string>& applied, const std::vector<Refusal>& refused);
 
     inline static bool isJsonLoaded = false;
-    bool downloading_ = false;
 };
 
 } // namespace hideout

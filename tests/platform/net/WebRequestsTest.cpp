@@ -1,10 +1,16 @@
 #include "platform/net/WebRequests.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -174,6 +180,48 @@ TEST_F(WebRequestsTest, EachFinishedRequestIsTracedWithoutItsQuery) {
     EXPECT_EQ(events[1]["status"], 404);
     EXPECT_EQ(events[1]["error"], "HTTP status 404");
     EXPECT_EQ(events[0].dump().find("ca-app-pub"), std::string::npos);
+}
+
+// Runs a program (no shell) and tells whether it succeeded.
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(WebRequests, AnHttpsServerWithoutATrustedCertificateIsRefused) {
+    test::TempDir dir;
+    const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+    if (!RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                     key, "-out", cert, "-days", "1", "-subj", "/CN=localhost"}))
+        GTEST_SKIP() << "no openssl program to make a certificate";
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    int hits = 0;
+    tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content("hello", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tls.listen_after_bind(); });
+    {
+        Net net;
+        const WebResponse r = net.Wait(net.web.Get("https://localhost:" + std::to_string(port) + "/ok"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    }
+    tls.stop();
+    thread.join();
+    EXPECT_EQ(hits, 0) << "nothing was asked of a server that could not prove who it is";
 }
 
 // A frame task that waits for one request.

@@ -44,17 +44,13 @@ void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", me
 
 // The shipped service settings with the override over them; the first problem otherwise.
 std::string LoadServices(const RunOptions& o, ServicesFileLocator shipped) {
-    std::optional<std::filesystem::path> override = o.services;
-    if (!override)
-        if (const char* env = std::getenv("HIDEOUT_SERVICES"); env && *env) override = std::filesystem::path(env);
+    std::optional<std::filesystem::path> overrideFile = o.services;
+    if (!overrideFile)
+        if (const char* env = std::getenv("HIDEOUT_SERVICES"); env && *env) overrideFile = std::filesystem::path(env);
     const std::optional<std::filesystem::path> file = shipped ? shipped() : std::nullopt;
-    if (!file && !override) return {};
-    ServiceSettingsResult loaded;
-    if (file) {
-        loaded = LoadServiceSettings(*file, override);
-    } else {
-        loaded = LoadServiceSettings(*override, std::nullopt);
-    }
+    if (!file && !overrideFile) return {};
+    ServiceSettingsResult loaded =
+        file ? LoadServiceSettings(*file, overrideFile) : LoadServiceSettings(*overrideFile, std::nullopt);
     if (!loaded.ok()) return "bad service settings: " + loaded.errors.front();
     ServiceSettings::SetCurrent(std::move(loaded.settings));
     return {};

@@ -172,8 +172,8 @@ void VelaAds::SetAdsPercentage(std::string_view percentage) {
     if (*parsed != Percentage::P55) return;
     DisableInhouse = Status::Yes;
     Banner = BannerType::SingleBanner;
-    if (PlayerPrefs::GetInt("Show_Ads", 0) == 1) {
-        PlayerPrefs::SetInt("Show_Ads", 0); // the ad-free grace starts again
+    if (PlayerPrefs::GetInt(Keys::ShowAds, 0) == 1) {
+        PlayerPrefs::SetInt(Keys::ShowAds, 0); // the ad-free grace starts again
         PlayerPrefs::Save();
     }
     OnAdsPercentageChanged.Raise(Percentage::P55);

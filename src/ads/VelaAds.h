@@ -36,6 +36,16 @@ public:
         bool empty = false;              // no text at all
     };
 
+    // The advertising layer's preference keys (integers, 0 when absent).
+    struct Keys {
+        static constexpr const char* ShowAds = "Show_Ads";              // 0 while the ad-free grace lasts, then 1
+        static constexpr const char* BannerTutorial = "BannerTutorial"; // banners only once it is non-zero
+        static constexpr const char* T_Tutorial = "T_Tutorial";         // 1 once the cutscene hint was shown
+        static constexpr const char* IsChina = "IsChina";               // the region check's answers
+        static constexpr const char* IsRussia = "IsRussia";
+        static constexpr const char* AdsRemoved = "Ads_Removed"; // 1 once advertisements were removed
+    };
+
     // Process-wide settings (ApplyDefaultValues sets them in the first frame).
     inline static BannerType Banner = BannerType::None;
     inline static Status DisableAds = Status::No;

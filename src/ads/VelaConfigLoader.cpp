@@ -210,6 +210,10 @@ Task<void> VelaConfigLoader::DownloadAdConfig() {
     const WebResponse response = co_await WebRequests::Fetch(jsonUrl, options);
     ParsedConfig parsed;
     if (response.ok) parsed = ParseDocument(response.body, platformKey);
+    // Without a configuration the networks stay unstarted for the run: the document is the maker's
+    // switchboard (it can switch advertisements off or change networks), so starting them on the
+    // built-in order would show what the maker may have switched off; and a device that cannot
+    // fetch a small document would not fill advertisements either.
     if (!response.ok || parsed.outcome == ParsedConfig::Outcome::Unreadable) {
         Log::Warning("Ad config download failed");
         Finish(false, {}, {});

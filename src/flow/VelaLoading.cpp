@@ -1,6 +1,7 @@
 #include "flow/VelaLoading.h"
 
 #include "ads/AdsManager.h"
+#include "ads/VelaConfigLoader.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -195,6 +196,10 @@ void VelaLoading::ActivateScene() {
         HideLoadingUI();
     });
 }
+
+void VelaLoading::OnEnable() { VelaConfigLoader::OnJsonLoaded.Subscribe(this, &VelaLoading::OnConfigLoaded); }
+
+void VelaLoading::OnDisable() { VelaConfigLoader::OnJsonLoaded.Unsubscribe(this, &VelaLoading::OnConfigLoaded); }
 
 void VelaLoading::OnConfigLoaded() {
     // The splash native banner needs the advertising layer's facade and adapters; without them

@@ -66,6 +66,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Task<void> HeldLoad(std::string scene);

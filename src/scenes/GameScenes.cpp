@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/MainMenuScene.h"
@@ -14,5 +15,11 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     RegisterLevelScenes(engine);
 }
+
+} // namespace hideout
+
+namespace hideout {
+
+std::optional<std::filesystem::path> ShippedServicesFile() { return AssetPath("config/services.json"); }
 
 } // namespace hideout

@@ -1,5 +1,7 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/VelaAds.h"
+#include "ads/VelaConfigLoader.h"
 #include "flow/SceneLoader.h"
 #include "flow/SoundManager.h"
 #include "flow/Splash.h"
@@ -47,6 +49,14 @@ void BuildSoundManager() {
     sm->clickAS = AddSource(go->transform(), "Click", "click.wav", false);
     sm->winSoundEffect = LoadSound("win.wav");
     sm->loseSoundEffect = LoadSound("lose.wav");
+}
+
+// The advertising layer's object: its settings holder first, so that the configuration loader
+// finds the network map in place.
+void BuildAdsLayer() {
+    GameObject* go = GameObject::Create("VelaAds");
+    go->AddComponent<VelaAds>()->banner = VelaAds::BannerType::SingleBanner;
+    go->AddComponent<VelaConfigLoader>();
 }
 
 void BuildSceneLoader() {
@@ -147,6 +157,7 @@ Text* BuildGameTitle(Transform* parent, float fontSize) {
 }
 
 void EnsureLongLivedObjects() {
+    if (!VelaAds::Instance()) BuildAdsLayer();
     if (!SoundManager::Instance()) BuildSoundManager();
     if (!SceneLoader::Instance()) BuildSceneLoader();
     if (!VelaLoading::Instance()) BuildLoadingScreen();

@@ -7,6 +7,7 @@ namespace hideout {
 namespace {
 
 bool g_enabled = true;
+bool g_kept = false;
 std::vector<Log::Capture*>& Captures() {
     static std::vector<Log::Capture*> captures;
     return captures;
@@ -39,8 +40,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %s\n", Prefix(level), line.c_str());
 }
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
+void Log::SetEnabled(bool enabled) { g_enabled = enabled || g_kept; }
 bool Log::IsEnabled() { return g_enabled; }
+
+void Log::KeepOutput(bool keep) {
+    g_kept = keep;
+    if (keep) g_enabled = true;
+}
 
 Log::Capture::Capture() { Captures().push_back(this); }
 Log::Capture::~Capture() {

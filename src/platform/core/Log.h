@@ -17,6 +17,8 @@ public:
 
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
+    // A verbose run keeps the output: while kept, SetEnabled(false) does not silence it.
+    static void KeepOutput(bool keep);
 
     struct Line {
         LogLevel level;

@@ -15,11 +15,19 @@ public:
     static void SetDpi(float dpi) {
         if (dpi > 0) dpi_ = dpi;
     }
+    // The phone's screen settings: the screen never dims while the game runs; full screen hides
+    // the system bars. The desktop window keeps its own size.
+    static bool neverSleep() { return neverSleep_; }
+    static void SetNeverSleep(bool on) { neverSleep_ = on; }
+    static bool fullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool on) { fullScreen_ = on; }
 
 private:
     inline static int width_ = 1280;
     inline static int height_ = 720;
     inline static float dpi_ = 160.0f;
+    inline static bool neverSleep_ = false;
+    inline static bool fullScreen_ = false;
 };
 
 } // namespace hideout

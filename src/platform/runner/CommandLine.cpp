@@ -31,7 +31,24 @@ bool EndsWithPng(const std::filesystem::path& file) {
     return ext == ".png" && file.stem() != "";
 }
 
-enum class Flag { Headless, Help, ListScenes, Scene, Seed, Seconds, Frames, Dt, Input, Trace, DataDir, Screenshot, At, Size };
+enum class Flag {
+    Headless,
+    Help,
+    ListScenes,
+    Verbose,
+    Scene,
+    Seed,
+    Seconds,
+    Frames,
+    Dt,
+    Input,
+    Trace,
+    DataDir,
+    Services,
+    Screenshot,
+    At,
+    Size
+};
 
 struct FlagInfo {
     std::string_view name;
@@ -44,6 +61,7 @@ constexpr FlagInfo kFlags[] = {
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
     {"--list-scenes", Flag::ListScenes, false},
+    {"--verbose", Flag::Verbose, false},
     {"--scene", Flag::Scene, true},
     {"--seed", Flag::Seed, true},
     {"--seconds", Flag::Seconds, true},
@@ -52,6 +70,7 @@ constexpr FlagInfo kFlags[] = {
     {"--input", Flag::Input, true},
     {"--trace", Flag::Trace, true},
     {"--data-dir", Flag::DataDir, true},
+    {"--services", Flag::Services, true},
     {"--screenshot", Flag::Screenshot, true},
     {"--at", Flag::At, true},
     {"--size", Flag::Size, true},
@@ -76,6 +95,9 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::ListScenes:
             o.listScenes = true;
+            break;
+        case Flag::Verbose:
+            o.verbose = true;
             break;
         case Flag::Scene:
             o.scene = std::string(value);
@@ -115,6 +137,9 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::DataDir:
             o.dataDir = std::filesystem::path(value);
+            break;
+        case Flag::Services:
+            o.services = std::filesystem::path(value);
             break;
         case Flag::Screenshot:
             if (!EndsWithPng(std::filesystem::path(value)))
@@ -194,6 +219,8 @@ std::string HelpText() {
            "  --input FILE          play an input script (JSON lines, see docs/input-script.md)\n"
            "  --trace FILE          write what happens as JSON lines (see docs/trace.md)\n"
            "  --data-dir DIR        keep preferences and other data in DIR\n"
+           "  --services FILE       service settings (JSON) over the shipped ones; else $HIDEOUT_SERVICES\n"
+           "  --verbose             keep the log on (the advertising layer switches it off at start)\n"
            "  --screenshot FILE.png save a screenshot, at the end of the run unless --at is given\n"
            "  --at S                game time of the screenshot in seconds (needs --screenshot)\n"
            "  --size WxH            screen size in pixels, 64 to 8192 a side (default 1280x720)\n"

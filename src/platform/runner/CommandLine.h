@@ -16,7 +16,10 @@ struct RunOptions {
     std::optional<double> seconds;
     std::optional<int64_t> frames;
     double dt = 1.0 / 60;
+    bool verbose = false; // the log stays on even where the game switches it off
     std::optional<std::filesystem::path> input, trace, dataDir, screenshot;
+    // Settings file over the shipped service settings (--services; else $HIDEOUT_SERVICES).
+    std::optional<std::filesystem::path> services;
     // Game time of the screenshot; unset means the end of the run.
     std::optional<double> screenshotAt;
     int width = 1280, height = 720;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/net/ServiceSettings.h"
 #include "platform/render/Cursor.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
@@ -39,6 +41,20 @@ constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
 void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", message.c_str()); }
+
+// The shipped service settings with the override over them; the first problem otherwise.
+std::string LoadServices(const RunOptions& o, ServicesFileLocator shipped) {
+    std::optional<std::filesystem::path> overrideFile = o.services;
+    if (!overrideFile)
+        if (const char* env = std::getenv("HIDEOUT_SERVICES"); env && *env) overrideFile = std::filesystem::path(env);
+    const std::optional<std::filesystem::path> file = shipped ? shipped() : std::nullopt;
+    if (!file && !overrideFile) return {};
+    ServiceSettingsResult loaded =
+        file ? LoadServiceSettings(*file, overrideFile) : LoadServiceSettings(*overrideFile, std::nullopt);
+    if (!loaded.ok()) return "bad service settings: " + loaded.errors.front();
+    ServiceSettings::SetCurrent(std::move(loaded.settings));
+    return {};
+}
 
 // Everything a run needs besides the engine: its options, script and trace.
 struct Run {
@@ -179,7 +195,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
 
 } // namespace
 
-int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
+int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFileLocator shippedServices) {
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         Fail(parsed.error + " (see hideout --help)");
@@ -192,6 +208,12 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+
+    if (const std::string error = LoadServices(o, shippedServices); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    Log::KeepOutput(o.verbose);
 
     Engine engine;
     if (registerScenes) registerScenes(engine);

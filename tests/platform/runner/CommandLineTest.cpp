@@ -17,7 +17,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
     const ParseResult r = Parse({});
     ASSERT_TRUE(r.ok()) << r.error;
     const RunOptions& o = r.options;
-    EXPECT_FALSE(o.headless || o.help || o.listScenes);
+    EXPECT_FALSE(o.headless || o.help || o.listScenes || o.verbose || o.services);
     EXPECT_FALSE(o.scene || o.seed || o.seconds || o.frames || o.input || o.trace || o.dataDir || o.screenshot || o.screenshotAt);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60);
     EXPECT_EQ(o.width, 1280);
@@ -43,10 +43,12 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
         add("--input", "in.jsonl");
         add("--trace", "out/trace.jsonl");
         add("--data-dir", "/tmp/d");
+        add("--services", "local/services.json");
         add("--screenshot", "shot.PNG");
         add("--at", "2.5");
         add("--size", "64x8192");
         words.push_back("--list-scenes");
+        words.push_back("--verbose");
         std::vector<const char*> args;
         for (const auto& w : words) args.push_back(w.c_str());
 
@@ -62,6 +64,8 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
         EXPECT_EQ(o.input, "in.jsonl");
         EXPECT_EQ(o.trace, "out/trace.jsonl");
         EXPECT_EQ(o.dataDir, "/tmp/d");
+        EXPECT_EQ(o.services, "local/services.json");
+        EXPECT_TRUE(o.verbose);
         EXPECT_EQ(o.screenshot, "shot.PNG");
         EXPECT_EQ(o.screenshotAt, 2.5);
         EXPECT_EQ(o.width, 64);
@@ -143,8 +147,9 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
 
 TEST(CommandLine, HelpNamesEveryFlag) {
     const std::string help = HelpText();
-    for (const char* flag : {"--headless", "--scene", "--seed", "--seconds", "--frames", "--dt", "--input", "--trace",
-                             "--data-dir", "--screenshot", "--at", "--size", "--list-scenes", "--help", "-h"}) {
+    for (const char* flag :
+         {"--headless", "--scene", "--seed", "--seconds", "--frames", "--dt", "--input", "--trace", "--data-dir", "--services",
+          "--verbose", "--screenshot", "--at", "--size", "--list-scenes", "--help", "-h"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+
+namespace hideout::Vela::Core {
+
+// File paths and sprites of the in-house promotion cache in the persistent data folder. The
+// `type` is any enumeration value with an EnumName overload; its name starts the file name.
+class Utils {
+public:
+    static constexpr std::uintmax_t kMaxPictureBytes = 8u << 20;
+
+    template <class E>
+    static std::filesystem::path GetSettingsFilePath(E type) {
+        return SettingsFilePath(EnumName(type));
+    }
+    template <class E>
+    static bool ConfigFileExists(E type) {
+        return FileExists(GetSettingsFilePath(type));
+    }
+    // Empty when `id` (downloaded text) is not a safe file-name part: 1 to 64 letters, digits,
+    // '-' or '_'.
+    template <class E>
+    static std::filesystem::path GetImagePath(E type, std::string_view id) {
+        return ImagePath(EnumName(type), id);
+    }
+    template <class E>
+    static std::optional<Sprite> GetPromoSprite(E type, std::string_view id) {
+        return GetSprite(GetImagePath(type, id));
+    }
+
+    static std::filesystem::path SettingsFilePath(std::string_view typeName);
+    static std::filesystem::path ImagePath(std::string_view typeName, std::string_view id);
+    // False for an empty path or one ending in '/'.
+    static bool FileExists(const std::filesystem::path& path);
+    // The picture at `path` decoded into a texture; null when there is none or it does not decode.
+    static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& path);
+    // A copy of the texture under a sprite over its whole rectangle: pivot (0.5, 0.5), 40 pixels
+    // per unit, no border. Nullopt for no texture.
+    static std::optional<Sprite> SpriteFromTex2d(const std::shared_ptr<Texture2D>& texture);
+    static std::optional<Sprite> GetSprite(const std::filesystem::path& path) { return SpriteFromTex2d(LoadPNG(path)); }
+};
+
+} // namespace hideout::Vela::Core

@@ -1,0 +1,107 @@
+#include "platform/net/UrlRules.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+
+namespace hideout {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The scheme before "://", lower-cased; empty when the text does not start with one.
+std::string SchemeOf(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return {};
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = text[i];
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alpha && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return {};
+    }
+    return Lower(text.substr(0, colon));
+}
+
+bool HasUnsafeCharacters(std::string_view text) {
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7f || c == '\\') return true;
+    return false;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+std::optional<std::string> Part(CURLU* u, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(u, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    std::string out(value);
+    curl_free(value);
+    return out;
+}
+
+// The address taken apart, or why it cannot be.
+std::optional<Url> ParseParts(std::string_view text, std::string* why) {
+    auto fail = [&](const char* reason) -> std::optional<Url> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (text.empty()) return fail("the address is empty");
+    if (text.size() > 4096) return fail("the address is longer than 4096 characters");
+    if (HasUnsafeCharacters(text)) return fail("the address holds spaces, control characters or backslashes");
+    const std::string scheme = SchemeOf(text);
+    if (scheme.empty()) return fail("the address has no scheme");
+    if (scheme != "https" && scheme != "http") return fail("only https (and http to loopback) may be fetched");
+    if (text.substr(scheme.size(), 3) != "://") return fail("the address is not absolute");
+    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    if (!u) return fail("out of memory");
+    const std::string copy(text);
+    if (curl_url_set(u.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) return fail("the address is malformed");
+    if (Part(u.get(), CURLUPART_USER) || Part(u.get(), CURLUPART_PASSWORD))
+        return fail("the address carries a user name or password");
+    Url url;
+    url.scheme = scheme;
+    url.host = Lower(Part(u.get(), CURLUPART_HOST).value_or(""));
+    if (url.host.empty()) return fail("the address has no host");
+    url.path = Part(u.get(), CURLUPART_PATH).value_or("/");
+    if (url.path.empty()) url.path = "/";
+    url.query = Part(u.get(), CURLUPART_QUERY).value_or("");
+    if (const auto port = Part(u.get(), CURLUPART_PORT)) {
+        int p = 0;
+        auto [ptr, ec] = std::from_chars(port->data(), port->data() + port->size(), p);
+        if (ec != std::errc() || ptr != port->data() + port->size() || p <= 0 || p > 65535)
+            return fail("the address has a bad port");
+        url.port = p;
+    }
+    return url;
+}
+
+} // namespace
+
+std::optional<Url> UrlRules::Parse(std::string_view text) { return ParseParts(text, nullptr); }
+
+std::string UrlRules::Refusal(std::string_view text) {
+    std::string why;
+    const auto url = ParseParts(text, &why);
+    if (!url) return why;
+    if (url->scheme == "http" && !IsLoopbackHost(url->host)) return "plain http is allowed only to loopback";
+    return {};
+}
+
+bool UrlRules::IsLoopbackHost(std::string_view host) {
+    const std::string h = Lower(host);
+    return h == "127.0.0.1" || h == "[::1]" || h == "::1" || h == "localhost";
+}
+
+bool UrlRules::IsReservedInvalidHost(std::string_view host) {
+    std::string h = Lower(host);
+    if (!h.empty() && h.back() == '.') h.pop_back();
+    return h == "invalid" || (h.size() > 8 && h.compare(h.size() - 8, 8, ".invalid") == 0);
+}
+
+} // namespace hideout

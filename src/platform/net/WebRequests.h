@@ -1,0 +1,98 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Task.h"
+
+namespace hideout {
+
+struct WebRequestOptions {
+    static constexpr size_t kJsonMaxBytes = 1u << 20;    // 1 MiB
+    static constexpr size_t kPictureMaxBytes = 8u << 20; // 8 MiB
+    static constexpr size_t kVideoMaxBytes = 64u << 20;  // 64 MiB
+    static constexpr int kMaxRedirects = 3;
+
+    double connectTimeoutSeconds = 5.0;
+    double totalTimeoutSeconds = 20.0; // the whole request, redirects included
+    size_t maxBytes = kJsonMaxBytes;   // a longer body fails the request
+    // A download: the body goes to this file (written beside it under a temporary name and renamed
+    // once complete and checked), not into the response.
+    std::optional<std::filesystem::path> saveTo;
+    // Checks a download's body before it is renamed into place; a false answer fails the request.
+    std::function<bool(std::string_view body)> check;
+};
+
+struct WebResponse {
+    bool ok = false;
+    long status = 0;   // the last HTTP status, 0 when none came
+    std::string body;  // empty for downloads and failed requests
+    std::string error; // why the request failed; empty when ok
+    size_t bytes = 0;  // body bytes received from the last answer
+    double milliseconds = 0;
+    int redirects = 0;
+};
+
+namespace detail {
+struct WebRequestState;
+}
+
+// The handle of one request. Its response is there once isDone() (on a later frame than the call).
+class WebRequest {
+public:
+    WebRequest() = default;
+    explicit WebRequest(std::shared_ptr<detail::WebRequestState> state) : state_(std::move(state)) {}
+    bool valid() const { return static_cast<bool>(state_); }
+    bool isDone() const;
+    // The response once done; an empty failed response before.
+    const WebResponse& response() const;
+
+private:
+    std::shared_ptr<detail::WebRequestState> state_;
+};
+
+// The engine's web-request service on libcurl's multi interface. Polled once a frame on the main
+// thread (input phase); a request's result arrives on a later frame than the call, never inside it.
+// Every request obeys the same rules: https with certificate and host checks, plain http only to
+// loopback, other schemes refused before anything is sent, at most 3 redirects each checked the
+// same way, a connect and a total time limit, a body size cap, 2xx only, atomic file downloads.
+// Each finished request is traced as "web_request" (host, path without query, status, bytes, ms,
+// error when it failed).
+class WebRequests : public EngineService {
+public:
+    explicit WebRequests(Engine& engine);
+    ~WebRequests() override;
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    static WebRequests& Current() { return Engine::Current().Service<WebRequests>(); }
+
+    WebRequest Get(std::string url, const WebRequestOptions& options = {});
+    // A frame task's wait for one GET: co_await WebRequests::Fetch(url) gives the response.
+    static Task<WebResponse> Fetch(std::string url, WebRequestOptions options = {});
+
+    // Moves transfers on and delivers what finished before this frame. The engine calls it.
+    void Poll();
+    // Sleeps until a transfer has something to do, at most `milliseconds` (tests and tools; the
+    // game never waits for the network).
+    void WaitForActivity(int milliseconds);
+    size_t pending() const { return requests_.size(); }
+
+private:
+    void Begin(detail::WebRequestState& s, const std::string& url);
+    void Finish(const std::shared_ptr<detail::WebRequestState>& s, std::string error);
+    void Completed(const std::shared_ptr<detail::WebRequestState>& s, int curlCode);
+
+    Engine& engine_;
+    void* multi_ = nullptr; // CURLM
+    int hook_ = 0;
+    std::vector<std::shared_ptr<detail::WebRequestState>> requests_; // not yet delivered
+};
+
+} // namespace hideout

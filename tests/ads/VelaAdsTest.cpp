@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ads/SdkKeyManager.h"
+#include "ads/Utils.h"
+#include "AdsFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/Haptics.h"
+
+namespace hideout {
+namespace {
+
+using Status = VelaAds::Status;
+using Percentage = VelaAds::Percentage;
+using Provider = VelaAds::Provider;
+using BannerType = VelaAds::BannerType;
+
+struct VelaAdsTest : test::AdsFixture {};
+
+TEST_F(VelaAdsTest, TheFirstFrameAppliesTheDefaultsMutesTheLogAndBuildsTheMapWithoutStartingANetwork) {
+    VelaAds::DisableIAP = Status::No;
+    VelaAds::AdsPercentage = Percentage::P55;
+    Haptics::ClearHistory();
+    BuildLayer(false);
+    Log::Capture log;
+    t->Frames(1);
+    EXPECT_EQ(VelaAds::Banner, BannerType::SingleBanner) << "seeded by the scene value";
+    EXPECT_EQ(VelaAds::DisableIAP, Status::Yes);
+    EXPECT_EQ(VelaAds::AdsPercentage, Percentage::P100);
+    EXPECT_EQ(VelaAds::BannerAdProvider, Provider::Admob);
+    EXPECT_EQ(ads->bannerProvider, Provider::Admob) << "mirrors follow";
+    EXPECT_FALSE(Log::IsEnabled());
+    EXPECT_TRUE(Screen::neverSleep());
+    ASSERT_FALSE(Haptics::History().empty());
+    EXPECT_EQ(Haptics::History().front().kind, Haptics::Kind::Init);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"AdmobAdsManager", "LevelPlayAdsManager", "AppLovinAdsManager"}));
+    EXPECT_TRUE(log.Contains("<color=yellow>Ad Order → AdmobAdsManager | LevelPlayAdsManager | AppLovinAdsManager</color>"));
+    t->Seconds(3);
+    EXPECT_TRUE(Starts(0).empty()) << "only an applied order starts the networks";
+    EXPECT_FALSE(ads->IsInitialized);
+}
+
+TEST_F(VelaAdsTest, AVerboseRunKeepsTheLog) {
+    Log::KeepOutput(true);
+    BuildLayer(false);
+    t->Frames(1);
+    EXPECT_TRUE(Log::IsEnabled());
+}
+
+TEST_F(VelaAdsTest, OrderParserTable) {
+    struct Case {
+        const char* pref;
+        std::vector<std::string> order;
+        const char* error; // the one error logged, or ""
+    };
+    const std::string A = "AdmobAdsManager", L = "LevelPlayAdsManager", M = "AppLovinAdsManager";
+    const Case cases[] = {
+        {"213", {L, A, M}, ""},
+        {"3", {M, A, L}, ""},
+        {"1,1", {A, L, M}, ""},
+        {"abc", {A, L, M}, ""},
+        {"0", {A, L, M}, "Invalid AdNetwork index (1-based expected): 0"},
+        {"9", {A, L, M}, "Invalid AdNetwork index (1-based expected): 9"},
+        {"", {M, A, L}, "Ad preference string is empty"}, // the current order stays
+        {" 2 1 3 ", {L, A, M}, ""},
+        {"3921", {M, L, A}, "Invalid AdNetwork index (1-based expected): 9"},
+    };
+    BuildLayer(false);
+    t->Frames(1);
+    for (const Case& c : cases) {
+        ads->SetAdProvider("3"); // away from the base order
+        Log::Capture log;
+        ads->SetAdProvider(c.pref);
+        EXPECT_EQ(Order(), c.order) << "'" << c.pref << "'";
+        int errors = 0;
+        for (const auto& line : log.Lines()) errors += line.level == LogLevel::Error;
+        EXPECT_EQ(errors, *c.error ? 1 : 0) << "'" << c.pref << "'";
+        if (*c.error) { EXPECT_TRUE(log.Contains(c.error)) << "'" << c.pref << "'"; }
+    }
+}
+
+TEST_F(VelaAdsTest, AnAppliedOrderStartsTheNetworksOnceStaggered) {
+    BuildLayer(false);
+    t->Frames(2);
+    const double at = Time::timeAsDouble();
+    ads->SetAdProvider("213");
+    t->Seconds(1.5);
+    test::ExpectStarted(Starts(at), {"LevelPlayAdsManager", "AdmobAdsManager", "AppLovinAdsManager"}, "213");
+    ads->SetAdProvider("3");
+    t->Seconds(1.5);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"AppLovinAdsManager", "AdmobAdsManager", "LevelPlayAdsManager"}));
+    EXPECT_EQ(Starts(at).size(), 3u) << "a later order starts nothing again";
+}
+
+TEST_F(VelaAdsTest, StatusParserTable) {
+    const std::pair<const char*, Status> cases[] = {
+        {"yes", Status::Yes}, {"YES", Status::Yes}, {"yEs", Status::Yes}, {"no", Status::No}, {"", Status::No},
+        {"yes ", Status::No}, {"true", Status::No}, {"1", Status::No},    {"y", Status::No},  {"Yes!", Status::No},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(VelaAds::ParseStatus(text), expected) << "'" << text << "'";
+        VelaAds::SetInhouseAdsStatus(text);
+        EXPECT_EQ(VelaAds::DisableInhouse, expected) << "'" << text << "'";
+    }
+    std::vector<Status> raised;
+    VelaAds::OnDisableAdsChanged.Subscribe(nullptr, this, [&](Status s) { raised.push_back(s); });
+    VelaAds::SetAdsStatus("Yes");
+    VelaAds::SetAdsStatus("maybe");
+    EXPECT_EQ(raised, (std::vector<Status>{Status::Yes, Status::No}));
+    EXPECT_EQ(VelaAds::DisableAds, Status::No);
+}
+
+TEST_F(VelaAdsTest, PercentageParserTable) {
+    struct Case {
+        const char* text;
+        Percentage expected;
+        bool event;
+    };
+    const Case cases[] = {
+        {"50", Percentage::P50, false},   {"100", Percentage::P100, false}, {"75", Percentage::P100, false},
+        {"abc", Percentage::P100, false}, {"55", Percentage::P55, true},    {"", Percentage::P55, false}, // empty: unchanged
+    };
+    int events = 0;
+    VelaAds::OnAdsPercentageChanged.Subscribe(nullptr, this, [&](Percentage p) {
+        EXPECT_EQ(p, Percentage::P55);
+        ++events;
+    });
+    for (const Case& c : cases) {
+        const int before = events;
+        VelaAds::SetAdsPercentage(c.text);
+        EXPECT_EQ(VelaAds::AdsPercentage, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(events - before, c.event ? 1 : 0) << "'" << c.text << "'";
+    }
+}
+
+TEST_F(VelaAdsTest, FiftyFiveTurnsInHouseOffPicksOneBannerAndRestartsTheGrace) {
+    PlayerPrefs::SetInt("Show_Ads", 1);
+    VelaAds::Banner = BannerType::DualBanner;
+    VelaAds::SetAdsPercentage("55");
+    EXPECT_EQ(VelaAds::DisableInhouse, Status::Yes);
+    EXPECT_EQ(VelaAds::Banner, BannerType::SingleBanner);
+    EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads", -1), 0);
+    PlayerPrefs::Load(dir / "prefs.json");
+    EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads", -1), 0) << "stored";
+}
+
+TEST_F(VelaAdsTest, ProviderParserTable) {
+    struct Case {
+        const char* text;
+        Provider expected;
+        bool error;
+    };
+    const Case cases[] = {
+        {"admob", Provider::Admob, false},  {"max", Provider::Max, false},      {"ADMOB", Provider::Admob, false},
+        {"AppLovin", Provider::Max, false}, {"levelplay", Provider::Max, true}, {"ironsource", Provider::Max, true},
+        {"", Provider::Max, false},         {" admob", Provider::Max, true},
+    };
+    VelaAds::BannerAdProvider = VelaAds::NativeAdProvider = Provider::Max;
+    for (const Case& c : cases) {
+        for (bool native : {false, true}) {
+            Log::Capture log;
+            if (native)
+                VelaAds::SetNativeProvider(c.text);
+            else
+                VelaAds::SetBannerProvider(c.text);
+            EXPECT_EQ(native ? VelaAds::NativeAdProvider : VelaAds::BannerAdProvider, c.expected) << c.text;
+            EXPECT_EQ(log.Contains("[Vela Ads] Invalid Banner Provider"), c.error) << c.text;
+            VelaAds::BannerAdProvider = VelaAds::NativeAdProvider = Provider::Max;
+        }
+    }
+}
+
+TEST_F(VelaAdsTest, ASecondCopyDestroysItsObjectAndTheFirstSurvivesSceneLoads) {
+    t->engine().RegisterScene("One", [] {});
+    t->engine().RegisterScene("Two", [] {});
+    t->engine().LoadScene("One");
+    t->Frames(1);
+    BuildLayer(false);
+    t->Frames(1);
+    VelaAds* first = ads;
+    VelaAds::AdsPercentage = Percentage::P50;
+    GameObject* copy = GameObject::Create("VelaAdsCopy");
+    copy->AddComponent<VelaAds>();
+    t->Frames(2);
+    EXPECT_EQ(GameObject::Find("VelaAdsCopy"), nullptr);
+    EXPECT_EQ(VelaAds::AdsPercentage, Percentage::P50) << "the copy applied no defaults";
+    t->engine().LoadScene("Two");
+    t->Frames(2);
+    EXPECT_EQ(VelaAds::Instance(), first);
+    Object::Destroy(first->gameObject());
+    t->Frames(1);
+    EXPECT_EQ(VelaAds::Instance(), nullptr);
+    EXPECT_FALSE(VelaAds::FirstAdNetwork) << "the stand-ins died with it";
+}
+
+TEST_F(VelaAdsTest, MemoryAndTablet) {
+    EXPECT_TRUE(VelaAds::HasEnoughMemory(5200));
+    EXPECT_FALSE(VelaAds::HasEnoughMemory(5199));
+    DeviceInfo::SetSystemMemoryMegabytes(8192);
+    EXPECT_TRUE(VelaAds::HasEnoughMemory());
+    DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
+    DeviceInfo::SetTablet(true);
+    EXPECT_TRUE(VelaAds::IsTablet());
+    DeviceInfo::SetTablet(std::nullopt);
+    EXPECT_FALSE(VelaAds::IsTablet());
+}
+
+TEST_F(VelaAdsTest, PromotionCachePaths) {
+    using Vela::Core::Utils;
+    const auto settings = Utils::GetSettingsFilePath(BannerType::DualBanner);
+    EXPECT_EQ(settings, dir / "DualBanner_MoreApps.json");
+    EXPECT_EQ(Utils::GetImagePath(BannerType::None, "42"), dir / "NoneImage42.png");
+    EXPECT_TRUE(Utils::GetImagePath(BannerType::None, "../x").empty()) << "ids from downloads are checked";
+    EXPECT_TRUE(Utils::GetImagePath(BannerType::None, "a/b").empty());
+    EXPECT_TRUE(Utils::GetImagePath(BannerType::None, "").empty());
+    EXPECT_FALSE(Utils::ConfigFileExists(BannerType::DualBanner));
+    std::ofstream(settings) << "{}";
+    EXPECT_TRUE(Utils::ConfigFileExists(BannerType::DualBanner));
+    EXPECT_FALSE(Utils::FileExists(std::filesystem::path(dir.path().string() + "/")));
+    EXPECT_FALSE(Utils::GetPromoSprite(BannerType::None, "42")) << "no picture, no sprite";
+    std::ofstream(dir / "NoneImage7.png") << "not a png";
+    EXPECT_FALSE(Utils::GetPromoSprite(BannerType::None, "7"));
+}
+
+TEST_F(VelaAdsTest, BuiltInIdentifiersComeFromTheBuildSettings) {
+    const ServiceSettings& s = ServiceSettings::Current();
+    EXPECT_EQ(AdIds::AdmobBannerId, s.admob.banner);
+    EXPECT_EQ(AdIds::AppLovinNativeBannerId, s.applovin.native);
+    EXPECT_EQ(AdIds::LevelPlayAppkey, s.levelplay.appKey);
+    EXPECT_EQ(AdIds::StoreID, s.developerId);
+    EXPECT_EQ(AdIds::JsonLink, s.jsonLink);
+    EXPECT_TRUE(AdIds::KeyPass.empty());
+    const auto sdk = SdkKeyManager::GetSdkObject();
+    ASSERT_TRUE(sdk);
+    EXPECT_EQ(sdk->ApplovinSdkKey, s.applovin.sdkKey);
+    ASSERT_TRUE(SdkKeyManager::GetSDKProperty(s.applovin.accountName));
+    EXPECT_EQ(SdkKeyManager::GetSDKProperty(s.applovin.sdkKey)->AccountName, s.applovin.accountName);
+    EXPECT_FALSE(SdkKeyManager::GetSDKProperty("someone else"));
+    ServiceSettings::SetCurrent({});
+    Log::Capture log;
+    EXPECT_FALSE(SdkKeyManager::GetSdkObject());
+    EXPECT_TRUE(log.Contains("SdkKeyScriptable not found in Resources! Make sure it exists before build."));
+    EXPECT_FALSE(SdkKeyManager::GetSDKProperty("")) << "an empty text matches no entry";
+}
+
+} // namespace
+} // namespace hideout

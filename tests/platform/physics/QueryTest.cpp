@@ -10,8 +10,6 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBounds.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "support/TestEngine.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -407,27 +405,24 @@ TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
-TEST(PhysicsQuery, BoundsOfCollidersAndRenderers) {
+TEST(PhysicsQuery, BoundsOfColliders) {
     test::TestEngine t;
     GameObject* root = test::MakeBox("root", {1, 2, 3}, {2, 4, 6});
     const Bounds b = root->GetComponent<Collider>()->bounds();
     ExpectNear(b.center, {1, 2, 3});
     ExpectNear(b.size(), {2, 4, 6});
 
-    GameObject* child = GameObject::Create("child", root->transform());
-    child->transform()->SetLocalPosition({10, 0, 0});
-    child->AddComponent<MeshFilter>(test::MakeCubeMesh());
-    child->AddComponent<MeshRenderer>();
-    root->AddComponent<MeshFilter>(test::MakeCubeMesh());
-    root->AddComponent<MeshRenderer>();
-    const Bounds r = PhysicsBounds::OfRenderers(*root);
-    ExpectNear(r.min(), {0, 1, 2});
-    ExpectNear(r.max(), {12, 3, 4});
+    GameObject* child = test::MakeSphere("child", {10, 2, 3}, 1.0f);
+    child->transform()->SetParent(root->transform());
+    const Bounds all = PhysicsBounds::OfColliders(*root);
+    ExpectNear(all.min(), {0, 0, 0});
+    ExpectNear(all.max(), {11, 4, 6});
+    child->GetComponent<Collider>()->SetEnabled(false);
     ExpectNear(PhysicsBounds::OfColliders(*root).size(), {2, 4, 6});
 
     GameObject* bare = GameObject::Create("bare");
     bare->transform()->SetPosition({5, 5, 5});
-    const Bounds none = PhysicsBounds::OfRenderers(*bare);
+    const Bounds none = PhysicsBounds::OfColliders(*bare);
     ExpectNear(none.center, {5, 5, 5});
     ExpectNear(none.size(), Vector3::zero());
 }

@@ -7,7 +7,27 @@
 
 namespace hideout {
 
-Transform::Transform() { receivesFrameSteps_ = false; }
+namespace {
+// Shared by every transform so that a version is never handed out twice.
+uint64_t lastVersion = 0;
+} // namespace
+
+Transform::Transform() : version_(++lastVersion) { receivesFrameSteps_ = false; }
+
+uint64_t Transform::worldVersion() const {
+    if (moved_) {
+        if (parent_) parent_->worldVersion();
+        moved_ = false;
+    }
+    return version_;
+}
+
+void Transform::MarkMoved() {
+    if (moved_) return;
+    moved_ = true;
+    version_ = ++lastVersion;
+    for (Transform* c : children_) c->MarkMoved();
+}
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
@@ -139,6 +159,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    MarkMoved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

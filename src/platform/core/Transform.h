@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -78,10 +79,20 @@ public:
     // Set whenever the pose of this transform is written; cleared by whoever watches it.
     bool hasChanged = true;
 
+    // Changes whenever the world pose may have changed: a write to this transform or to any of
+    // its parents, or a new parent. While it reads the same, nothing above or here was written.
+    uint64_t worldVersion() const;
+
 private:
     friend class Engine;
     friend class GameObject;
-    void Touch() { hasChanged = true; }
+    void Touch() {
+        hasChanged = true;
+        MarkMoved();
+    }
+    // Marks this transform and everything below it as moved. A transform whose version nobody
+    // has read since it last moved is skipped with its children: they were all marked then.
+    void MarkMoved();
     void DetachFromParent();
 
     Vector3 localPosition_ = Vector3::zero();
@@ -89,6 +100,9 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t version_;
+    // No one has read the version since the last move; implies the same for every child.
+    mutable bool moved_ = true;
 };
 
 } // namespace hideout

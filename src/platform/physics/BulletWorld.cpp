@@ -294,6 +294,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     b.scale = rb.transform()->lossyScale();
     rb.slot_ = &b;
     bodies_.push_back(std::move(owned));
+    ++bodyGeneration_;
     // Colliders below now belong to this body.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true)) {
         if (!c->slot_ || c->world_ != &owner_) continue;
@@ -311,6 +312,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     Unbuild(*b);
     rb.slot_ = nullptr;
+    ++bodyGeneration_;
     const auto attached = b->attached;
     for (ColliderSlot* s : attached) {
         Detach(*s);
@@ -485,9 +487,7 @@ void BulletWorld::Sync(bool beforeStep) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         const Watch& w = watch_[i];
         if (w.simple) {
-            const Transform* t = w.t;
-            const bool samePose = w.onBody || (t->parent() == w.parent && w.p.Equals(t->localPosition()) &&
-                                               w.r.Equals(t->localRotation()) && w.s.Equals(t->localScale()));
+            const bool samePose = w.onBody || w.t->worldVersion() == w.version;
             if (samePose && w.object->layer() == w.layer && w.collider->isTrigger == w.triggerField) {
                 ColliderFields fields;
                 w.collider->Fields(fields);
@@ -511,7 +511,10 @@ void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
         else if (!(p == b.applied))
             ApplyParams(b, p);
     }
-    const auto change = b.chain.Compare(t, nullptr);
+    // Nothing on the chain was written while the version reads the same.
+    const uint64_t version = t->worldVersion();
+    const auto change = version == b.version ? TransformChain::Change::None : b.chain.Compare(t, nullptr);
+    b.version = version;
     if (change != TransformChain::Change::None) {
         b.chain.Record(t, nullptr);
         const Vector3 scale = t->lossyScale();
@@ -600,14 +603,14 @@ void BulletWorld::Rewatch(size_t index) {
     const ColliderSlot& s = *colliders_[index];
     Watch& w = watch_[index];
     w.t = s.transform;
-    w.parent = s.chainStop();
+    w.version = s.transform->worldVersion();
     w.object = s.object;
     w.collider = s.collider;
     w.fields = s.fields;
     w.layer = s.layer;
     w.triggerField = s.collider->isTrigger;
-    w.onBody = s.inCompound && s.transform == w.parent;
-    w.simple = !s.scaleStale && (w.onBody || s.chain.Single(w.p, w.r, w.s));
+    w.onBody = s.inCompound && s.transform == s.chainStop();
+    w.simple = !s.scaleStale;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -648,7 +651,14 @@ void BulletWorld::RemoveConstraintsOf(const BodySlot& b) {
 
 void BulletWorld::SyncJoint(JointSlot& j) {
     Joint& joint = *j.joint;
-    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    // The lookup can only change when a body comes or goes, or the one found is being destroyed.
+    Rigidbody* own = j.own.get();
+    if (j.ownLookup != bodyGeneration_ || (j.ownFound && (!own || own->IsDestroyPending()))) {
+        own = joint.GetComponent<Rigidbody>();
+        j.own = own;
+        j.ownFound = own != nullptr;
+        j.ownLookup = bodyGeneration_;
+    }
     BodySlot* a = own ? own->slot_ : nullptr;
     Rigidbody* other = joint.connectedBody.get();
     BodySlot* b = other ? other->slot_ : nullptr;

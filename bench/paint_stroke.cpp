@@ -10,7 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/paint/Paintable.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 

@@ -13,7 +13,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/GameLayers.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/math/Bounds.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 #include "scenes/LevelData.h"
 
 namespace hideout {

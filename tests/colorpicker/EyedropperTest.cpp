@@ -11,7 +11,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/math/Color32.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Primitives.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout::test {
 

@@ -287,7 +287,10 @@ void Engine::DestroyNow(GameObject* go) {
 void Engine::FreeObject(GameObject* go) {
     for (auto& c : go->components_) c->Invalidate();
     go->Invalidate();
-    for (Transform* ch : go->transform_->children_) ch->parent_ = nullptr;
+    for (Transform* ch : go->transform_->children_) {
+        ch->parent_ = nullptr;
+        ch->MarkMoved();
+    }
     go->transform_->children_.clear();
     size_t slot = go->registrySlot_;
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);

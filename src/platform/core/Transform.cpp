@@ -7,26 +7,56 @@
 
 namespace hideout {
 
-Transform::Transform() { receivesFrameSteps_ = false; }
+namespace {
+// Shared by every transform so that a version is never handed out twice.
+uint64_t lastVersion = 0;
+} // namespace
+
+Transform::Transform() : version_(++lastVersion) { receivesFrameSteps_ = false; }
+
+void Transform::MarkMoved() {
+    if (moved_) return;
+    moved_ = true;
+    version_ = ++lastVersion;
+    for (Transform* c : children_) c->MarkMoved();
+}
+
+void Transform::Refresh() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const Transform& p = parent_->Fresh();
+        world_ = p.world_ * local;
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldPosition_ = p.world_.MultiplyPoint3x4(localPosition_);
+        lossyScale_ = Vector3::Scale(p.lossyScale_, localScale_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        lossyScale_ = localScale_;
+    }
+    inverseStale_ = true;
+    moved_ = false;
+}
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
     Touch();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    Fresh();
+    if (inverseStale_) {
+        inverse_ = world_.inverse();
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
-
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();
 }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).normalized();
@@ -38,16 +68,11 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
-}
-
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Fresh().world_.MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Fresh().world_.MultiplyVector(v); }
 
 void Transform::Translate(const Vector3& offset, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(offset) : offset));
@@ -139,6 +164,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    MarkMoved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

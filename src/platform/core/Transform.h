@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,22 +32,22 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const { return Fresh().worldPosition_; }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return Fresh().worldRotation_; }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return Fresh().lossyScale_; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return Fresh().world_; }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -78,10 +79,26 @@ public:
     // Set whenever the pose of this transform is written; cleared by whoever watches it.
     bool hasChanged = true;
 
+    // Changes whenever the world pose may have changed: a write to this transform or to any of
+    // its parents, or a new parent. While it reads the same, nothing above or here was written.
+    uint64_t worldVersion() const { return Fresh().version_; }
+
 private:
     friend class Engine;
     friend class GameObject;
-    void Touch() { hasChanged = true; }
+    void Touch() {
+        hasChanged = true;
+        MarkMoved();
+    }
+    // Marks this transform and everything below it as moved. A transform that has not been read
+    // since it last moved is skipped with its children: they were all marked then.
+    void MarkMoved();
+    // Brings the world pose up to date (its parents' first) after a move.
+    void Refresh() const;
+    const Transform& Fresh() const {
+        if (moved_) Refresh();
+        return *this;
+    }
     void DetachFromParent();
 
     Vector3 localPosition_ = Vector3::zero();
@@ -89,6 +106,16 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t version_;
+    // The world pose, as of the last read after a move.
+    mutable Matrix4x4 world_;
+    mutable Matrix4x4 inverse_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldPosition_;
+    mutable Vector3 lossyScale_;
+    // Moved since the world pose was last brought up to date; implies the same for every child.
+    mutable bool moved_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 } // namespace hideout

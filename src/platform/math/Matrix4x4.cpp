@@ -107,10 +107,26 @@ Matrix4x4 Matrix4x4::inverse() const {
 }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale) {
-    const Vector3 cx = rot * Vector3::right() * scale.x;
-    const Vector3 cy = rot * Vector3::up() * scale.y;
-    const Vector3 cz = rot * Vector3::forward() * scale.z;
-    return {Vector4(cx, 0.0f), Vector4(cy, 0.0f), Vector4(cz, 0.0f), Vector4(pos, 1.0f)};
+    // The rotation matrix of the quaternion (as Quaternion * Vector3 applies it), columns scaled.
+    const float x2 = rot.x * 2.0f, y2 = rot.y * 2.0f, z2 = rot.z * 2.0f;
+    const float xx = rot.x * x2, yy = rot.y * y2, zz = rot.z * z2;
+    const float xy = rot.x * y2, xz = rot.x * z2, yz = rot.y * z2;
+    const float wx = rot.w * x2, wy = rot.w * y2, wz = rot.w * z2;
+    Matrix4x4 r;
+    r.m[0] = (1.0f - (yy + zz)) * scale.x;
+    r.m[1] = (xy + wz) * scale.x;
+    r.m[2] = (xz - wy) * scale.x;
+    r.m[4] = (xy - wz) * scale.y;
+    r.m[5] = (1.0f - (xx + zz)) * scale.y;
+    r.m[6] = (yz + wx) * scale.y;
+    r.m[8] = (xz + wy) * scale.z;
+    r.m[9] = (yz - wx) * scale.z;
+    r.m[10] = (1.0f - (xx + yy)) * scale.z;
+    r.m[12] = pos.x;
+    r.m[13] = pos.y;
+    r.m[14] = pos.z;
+    r.m[15] = 1.0f;
+    return r;
 }
 
 Matrix4x4 Matrix4x4::Translate(const Vector3& v) { return TRS(v, Quaternion::identity(), Vector3::one()); }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout {
 

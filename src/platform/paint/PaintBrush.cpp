@@ -5,7 +5,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/paint/Paintable.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 

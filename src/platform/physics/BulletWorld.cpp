@@ -4,54 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletWorldShared.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/physics/PhysicsListener.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hideout {
 
 namespace {
 
-constexpr float kMaxQueryDistance = 1e5f;
-// A new contact counts once the shapes are this close; a known one lasts while Bullet keeps it.
-constexpr float kEnterDistance = 0.005f;
 constexpr float kFixedStep = 0.02f;
 constexpr float kDegToRad = 0.0174532925f;
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-ObjectEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<ObjectEntry*>(o->getUserPointer()) : nullptr; }
-
-// The collider a cast result names: compound results carry the child index.
-ColliderSlot* SlotOfResult(const btCollisionWorld::LocalConvexResult& r) {
-    const ObjectEntry* e = EntryOf(r.m_hitCollisionObject);
-    return e ? BulletWorld::SlotOf(*e, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
-}
-
-ObjectEntry* EntryOf(const btBroadphaseProxy* p) {
-    return p ? EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
-}
 
 // Our drag takes v to v / (1 + drag * dt) each step; Bullet's damping d takes it to v * (1 - d)^dt.
 float DampingFor(float drag) {
     if (!(drag > 0.0f) || !std::isfinite(drag)) return 0.0f;
     return std::clamp(1.0f - std::pow(1.0f / (1.0f + kFixedStep * drag), 1.0f / kFixedStep), 0.0f, 1.0f);
-}
-
-btTransform ShapePose(const Collider& c, const ShapeDesc& desc, bool upright) {
-    const Transform* t = c.transform();
-    const Quaternion rot = t->rotation();
-    const Vector3 center = t->position() + rot * desc.center;
-    return btTransform(upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(center));
 }
 
 bool IsIdentity(const btTransform& t) {
@@ -79,6 +53,13 @@ btMatrix3x3 FrameFromAxes(btVector3 x, btVector3 z) {
 }
 
 } // namespace
+
+btTransform ShapePose(const Collider& c, const ShapeDesc& desc, bool upright) {
+    const Transform* t = c.transform();
+    const Quaternion rot = t->rotation();
+    const Vector3 center = t->position() + rot * desc.center;
+    return btTransform(upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(center));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Entries and slots.
@@ -313,6 +294,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     b.scale = rb.transform()->lossyScale();
     rb.slot_ = &b;
     bodies_.push_back(std::move(owned));
+    ++bodyGeneration_;
     // Colliders below now belong to this body.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true)) {
         if (!c->slot_ || c->world_ != &owner_) continue;
@@ -330,6 +312,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     Unbuild(*b);
     rb.slot_ = nullptr;
+    ++bodyGeneration_;
     const auto attached = b->attached;
     for (ColliderSlot* s : attached) {
         Detach(*s);
@@ -504,9 +487,7 @@ void BulletWorld::Sync(bool beforeStep) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         const Watch& w = watch_[i];
         if (w.simple) {
-            const Transform* t = w.t;
-            const bool samePose = w.onBody || (t->parent() == w.parent && w.p.Equals(t->localPosition()) &&
-                                               w.r.Equals(t->localRotation()) && w.s.Equals(t->localScale()));
+            const bool samePose = w.onBody || w.t->worldVersion() == w.version;
             if (samePose && w.object->layer() == w.layer && w.collider->isTrigger == w.triggerField) {
                 ColliderFields fields;
                 w.collider->Fields(fields);
@@ -530,7 +511,10 @@ void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
         else if (!(p == b.applied))
             ApplyParams(b, p);
     }
-    const auto change = b.chain.Compare(t, nullptr);
+    // Nothing on the chain was written while the version reads the same.
+    const uint64_t version = t->worldVersion();
+    const auto change = version == b.version ? TransformChain::Change::None : b.chain.Compare(t, nullptr);
+    b.version = version;
     if (change != TransformChain::Change::None) {
         b.chain.Record(t, nullptr);
         const Vector3 scale = t->lossyScale();
@@ -619,14 +603,14 @@ void BulletWorld::Rewatch(size_t index) {
     const ColliderSlot& s = *colliders_[index];
     Watch& w = watch_[index];
     w.t = s.transform;
-    w.parent = s.chainStop();
+    w.version = s.transform->worldVersion();
     w.object = s.object;
     w.collider = s.collider;
     w.fields = s.fields;
     w.layer = s.layer;
     w.triggerField = s.collider->isTrigger;
-    w.onBody = s.inCompound && s.transform == w.parent;
-    w.simple = !s.scaleStale && (w.onBody || s.chain.Single(w.p, w.r, w.s));
+    w.onBody = s.inCompound && s.transform == s.chainStop();
+    w.simple = !s.scaleStale;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -667,7 +651,14 @@ void BulletWorld::RemoveConstraintsOf(const BodySlot& b) {
 
 void BulletWorld::SyncJoint(JointSlot& j) {
     Joint& joint = *j.joint;
-    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    // The lookup can only change when a body comes or goes, or the one found is being destroyed.
+    Rigidbody* own = j.own.get();
+    if (j.ownLookup != bodyGeneration_ || (j.ownFound && (!own || own->IsDestroyPending()))) {
+        own = joint.GetComponent<Rigidbody>();
+        j.own = own;
+        j.ownFound = own != nullptr;
+        j.ownLookup = bodyGeneration_;
+    }
     BodySlot* a = own ? own->slot_ : nullptr;
     Rigidbody* other = joint.connectedBody.get();
     BodySlot* b = other ? other->slot_ : nullptr;
@@ -808,178 +799,6 @@ void BulletWorld::SweepTriggers(BodySlot& b, std::vector<std::pair<ColliderSlot*
 }
 
 // ---------------------------------------------------------------------------------------------
-// Contacts and notices.
-
-BulletWorld::PairKey BulletWorld::KeyOf(const ColliderSlot& a, const ColliderSlot& b) {
-    return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
-}
-
-void BulletWorld::AddContact(std::unordered_map<PairKey, Contact, PairHash>& into, ColliderSlot* s0, ColliderSlot* s1,
-                             const btVector3& point, const btVector3& normalToward0) {
-    if (!s0 || !s1 || s0 == s1 || !LayersCollide(s0->layer, s1->layer)) return;
-    const bool first0 = s0->id < s1->id;
-    const PairKey key = KeyOf(*s0, *s1);
-    if (into.count(key)) return;
-    Contact c;
-    c.sa = first0 ? s0 : s1;
-    c.sb = first0 ? s1 : s0;
-    c.a = c.sa->collider;
-    c.b = c.sb->collider;
-    c.point = point;
-    c.normalTowardA = first0 ? normalToward0 : -normalToward0;
-    auto seen = approach_.find(key);
-    c.relativeVelocity = seen != approach_.end() ? seen->second : VelocityOf(*c.sa) - VelocityOf(*c.sb);
-    into.emplace(key, std::move(c));
-}
-
-void BulletWorld::GatherContacts(const std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& swept) {
-    std::unordered_map<PairKey, Contact, PairHash> current;
-    std::unordered_map<PairKey, btVector3, PairHash> approaching;
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (!points) continue;
-        const ObjectEntry* e0 = EntryOf(m->getBody0());
-        const ObjectEntry* e1 = EntryOf(m->getBody1());
-        if (!e0 || !e1) continue;
-        for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            ColliderSlot* s0 = SlotOf(*e0, pt.m_index0);
-            ColliderSlot* s1 = SlotOf(*e1, pt.m_index1);
-            if (!s0 || !s1 || s0 == s1) continue;
-            // A point the solver pushed on is a contact even while still apart (speculative).
-            if (pt.getDistance() > kEnterDistance && !(pt.getAppliedImpulse() > 0.0f)) {
-                const PairKey key = KeyOf(*s0, *s1);
-                if (!contacts_.count(key)) {
-                    if (!approaching.count(key) && LayersCollide(s0->layer, s1->layer)) {
-                        auto seen = approach_.find(key);
-                        const ColliderSlot& a = s0->id < s1->id ? *s0 : *s1;
-                        const ColliderSlot& b = &a == s0 ? *s1 : *s0;
-                        approaching.emplace(key, seen != approach_.end() ? seen->second : VelocityOf(a) - VelocityOf(b));
-                    }
-                    continue;
-                }
-            }
-            AddContact(current, s0, s1, pt.getPositionWorldOnB(), pt.m_normalWorldOnB);
-        }
-    }
-    for (const auto& [trigger, other] : swept)
-        AddContact(current, trigger, other, trigger->WorldPose().getOrigin(), btVector3(0, 0, 0));
-
-    std::vector<Notice> notices;
-    for (const auto& [key, c] : current) {
-        if (contacts_.count(key)) continue;
-        Notice n;
-        n.a = c.a;
-        n.b = c.b;
-        if (c.sa->trigger || c.sb->trigger) {
-            n.kind = Notice::Kind::TriggerEnter;
-        } else {
-            const bool dynamicA = c.sa->body && !c.sa->body->applied.kinematic;
-            const bool dynamicB = c.sb->body && !c.sb->body->applied.kinematic;
-            if (!dynamicA && !dynamicB) continue;
-            n.kind = Notice::Kind::CollisionEnter;
-            n.forA = MakeCollision(c, true);
-            n.forB = MakeCollision(c, false);
-        }
-        notices.push_back(std::move(n));
-    }
-    for (const auto& [key, c] : contacts_) {
-        if (current.count(key) || !(c.sa->trigger || c.sb->trigger)) continue;
-        Notice n;
-        n.kind = Notice::Kind::TriggerExit;
-        n.a = c.a;
-        n.b = c.b;
-        notices.push_back(std::move(n));
-    }
-    contacts_.swap(current);
-    for (const auto& [key, c] : contacts_) approaching.erase(key);
-    approach_.swap(approaching);
-    Deliver(notices);
-}
-
-btVector3 BulletWorld::VelocityOf(const ColliderSlot& s) const {
-    if (s.body && s.body->body) return s.body->applied.kinematic ? s.body->body->getLinearVelocity() : s.body->velocityBefore;
-    if (s.controller) return ToBt(s.controller->velocity());
-    return btVector3(0, 0, 0);
-}
-
-Collision BulletWorld::MakeCollision(const Contact& c, bool forA) const {
-    const ColliderSlot& other = forA ? *c.sb : *c.sa;
-    Collision col;
-    col.collider = other.collider;
-    col.rigidbody = other.body ? other.body->rb : nullptr;
-    col.gameObject = other.collider->gameObject();
-    col.point = FromBt(c.point);
-    col.normal = FromBt(forA ? c.normalTowardA : -c.normalTowardA);
-    col.relativeVelocity = FromBt(forA ? c.relativeVelocity : -c.relativeVelocity);
-    return col;
-}
-
-void BulletWorld::DropContactsOf(uint64_t colliderId) {
-    auto drop = [colliderId](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (it->first.a == colliderId || it->first.b == colliderId)
-                it = map.erase(it);
-            else
-                ++it;
-        }
-    };
-    drop(contacts_);
-    drop(approach_);
-}
-
-namespace {
-
-bool Alive(const Ref<Collider>& c) { return c && !c->IsDestroyPending() && !c->gameObject()->IsDestroyPending(); }
-
-// Listener components on the collider's object and on its body's object.
-std::vector<Ref<Component>> ListenersOf(Collider& c) {
-    std::vector<Ref<Component>> out;
-    auto collect = [&out](GameObject* go) {
-        for (auto& comp : go->components())
-            if (dynamic_cast<PhysicsListener*>(comp.get()) && comp->isActiveAndEnabled() && !comp->IsDestroyPending())
-                out.emplace_back(comp.get());
-    };
-    collect(c.gameObject());
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject()) collect(rb->gameObject());
-    return out;
-}
-
-} // namespace
-
-void BulletWorld::Deliver(std::vector<Notice>& notices) {
-    for (Notice& n : notices) {
-        for (int side = 0; side < 2; ++side) {
-            const Ref<Collider>& self = side == 0 ? n.a : n.b;
-            const Ref<Collider>& other = side == 0 ? n.b : n.a;
-            if (!Alive(self) || !Alive(other)) break;
-            for (const Ref<Component>& ref : ListenersOf(*self)) {
-                Component* comp = ref.get();
-                if (!comp || !Alive(other)) continue;
-                auto* listener = dynamic_cast<PhysicsListener*>(comp);
-                try {
-                    switch (n.kind) {
-                        case Notice::Kind::TriggerEnter:
-                            listener->OnTriggerEnter(*other);
-                            break;
-                        case Notice::Kind::TriggerExit:
-                            listener->OnTriggerExit(*other);
-                            break;
-                        case Notice::Kind::CollisionEnter:
-                            listener->OnCollisionEnter(side == 0 ? n.forA : n.forB);
-                            break;
-                    }
-                } catch (const std::exception& e) {
-                    Log::Error("Contact notice of " + comp->name() + " failed: " + e.what());
-                } catch (...) { Log::Error("Contact notice of " + comp->name() + " failed"); }
-            }
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Matrix.
 
 void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -1000,349 +819,6 @@ void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool BulletWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !LayersCollide(a, b);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Queries.
-
-bool BulletWorld::ResolveTriggers(QueryTriggerInteraction q) {
-    if (q == QueryTriggerInteraction::UseGlobal) return Physics::queriesHitTriggers;
-    return q == QueryTriggerInteraction::Collide;
-}
-
-void BulletWorld::FillHit(ColliderSlot& slot, const btTransform& pose, const btVector3& point, const btVector3& normal,
-                          float distance, int triangle, RaycastHit& hit) {
-    hit.point = FromBt(point);
-    hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
-    hit.distance = distance;
-    hit.collider = slot.collider;
-    hit.rigidbody = slot.body ? slot.body->rb : nullptr;
-    hit.triangleIndex = triangle;
-    hit.textureCoord = triangle >= 0 ? slot.shape.TextureCoord(triangle, pose.invXform(point)) : Vector2();
-}
-
-namespace {
-
-struct RayQuery : btBroadphaseRayCallback {
-    RayQuery(const btVector3& from, const btVector3& dir, float maxDistance, uint32_t mask, bool triggers)
-        : from(from), dir(dir), maxDistance(maxDistance), mask(mask), triggers(triggers) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = maxDistance;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        const ObjectEntry* e = EntryOf(proxy);
-        if (!e || !(e->layerBits & mask) || (!triggers && !e->anySolid)) return true;
-        for (ColliderSlot* s : e->colliders) {
-            if (!((1u << s->layer) & mask) || (s->trigger && !triggers)) continue;
-            const btTransform pose = s->WorldPose();
-            float t;
-            btVector3 n;
-            int tri;
-            if (!s->shape.Ray(pose, from, dir, maxDistance, t, n, tri)) continue;
-            if (all) {
-                RaycastHit h;
-                BulletWorld::FillHit(*s, pose, from + dir * t, n, t, tri, h);
-                all->push_back(h);
-            } else if (t < bestDistance) {
-                bestDistance = t;
-                best = s;
-                bestPose = pose;
-                bestNormal = n;
-                bestTriangle = tri;
-            }
-        }
-        return true;
-    }
-    btVector3 from, dir;
-    float maxDistance;
-    uint32_t mask;
-    bool triggers;
-    std::vector<RaycastHit>* all = nullptr;
-    ColliderSlot* best = nullptr;
-    float bestDistance = 1e30f;
-    btTransform bestPose;
-    btVector3 bestNormal;
-    int bestTriangle = -1;
-};
-
-} // namespace
-
-bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
-                          QueryTriggerInteraction q, RaycastHit* closest, std::vector<RaycastHit>* all) {
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
-    const float length = direction.magnitude();
-    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
-    Sync();
-    const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
-    const float reach = std::min(maxDistance, kMaxQueryDistance);
-    RayQuery query(from, dir, reach, mask, ResolveTriggers(q));
-    query.all = all;
-    broadphase_->rayTest(from, from + dir * reach, query);
-    if (all) {
-        std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-        return !all->empty();
-    }
-    if (!query.best) return false;
-    if (closest)
-        FillHit(*query.best, query.bestPose, from + dir * query.bestDistance, query.bestNormal, query.bestDistance,
-                query.bestTriangle, *closest);
-    return true;
-}
-
-namespace {
-
-struct SphereQuery : btCollisionWorld::ConvexResultCallback {
-    SphereQuery(uint32_t mask, bool triggers) : mask(mask), triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectEntry* e = EntryOf(proxy);
-        return e && (e->layerBits & mask) && (triggers || e->anySolid);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction <= 0.0f || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        ColliderSlot* s = SlotOfResult(r);
-        if (!s || !((1u << s->layer) & mask) || (s->trigger && !triggers)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        best = s;
-        point = r.m_hitPointLocal;
-        normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return m_closestHitFraction;
-    }
-    uint32_t mask;
-    bool triggers;
-    ColliderSlot* best = nullptr;
-    btVector3 point{0, 0, 0}, normal{0, 0, 0};
-};
-
-} // namespace
-
-bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t mask,
-                             QueryTriggerInteraction q, RaycastHit& hit) {
-    if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
-    if (radius == 0.0f) return Raycast(origin, direction, maxDistance, mask, q, &hit, nullptr);
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
-    const float length = direction.magnitude();
-    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
-    Sync();
-    const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
-    float reach = std::min(maxDistance, kMaxQueryDistance);
-    // Long sweeps lose precision: stop where the world's shapes end.
-    btVector3 mn, mx;
-    broadphase_->getBroadphaseAabb(mn, mx);
-    const btVector3 grow(radius, radius, radius);
-    mn -= grow;
-    mx += grow;
-    float t0 = 0, t1 = reach;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(dir[i]) < 1e-12f) {
-            if (from[i] < mn[i] || from[i] > mx[i]) return false;
-            continue;
-        }
-        float a = (mn[i] - from[i]) / dir[i], b = (mx[i] - from[i]) / dir[i];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return false;
-    }
-    reach = std::min(reach, t1);
-    if (reach <= 0.0f) return false;
-    btSphereShape sphere(radius);
-    SphereQuery query(mask, ResolveTriggers(q));
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), from + dir * reach), query, 0);
-    if (!query.best) return false;
-    FillHit(*query.best, query.best->WorldPose(), query.point, query.normal, query.m_closestHitFraction * reach, -1, hit);
-    return true;
-}
-
-namespace {
-
-struct OverlapQuery : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (any && !out) return false;
-        const ObjectEntry* e = EntryOf(proxy);
-        if (!e || !(e->layerBits & mask) || (!triggers && !e->anySolid)) return true;
-        for (ColliderSlot* s : e->colliders) {
-            if (!((1u << s->layer) & mask) || (s->trigger && !triggers)) continue;
-            if (!s->shape.OverlapsSphere(s->WorldPose(), center, radius)) continue;
-            any = true;
-            if (!out) return false;
-            out->push_back(s->collider);
-        }
-        return true;
-    }
-    btVector3 center;
-    float radius = 0;
-    uint32_t mask = 0;
-    bool triggers = true;
-    bool any = false;
-    std::vector<Collider*>* out = nullptr;
-};
-
-} // namespace
-
-bool BulletWorld::OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q,
-                                std::vector<Collider*>* out) {
-    if (!Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
-    Sync();
-    OverlapQuery query;
-    query.center = ToBt(center);
-    query.radius = radius;
-    query.mask = mask;
-    query.triggers = ResolveTriggers(q);
-    query.out = out;
-    const btVector3 e(radius, radius, radius);
-    broadphase_->aabbTest(query.center - e, query.center + e, query);
-    return query.any;
-}
-
-bool BulletWorld::DescribeDetached(const Collider& c, ShapeInstance& shape, btTransform& pose) {
-    ShapeDesc desc;
-    c.Describe(c.transform()->lossyScale(), desc);
-    if (!shape.Build(desc)) return false;
-    pose = ShapePose(c, desc, dynamic_cast<const CharacterController*>(&c) != nullptr);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Character controller support.
-
-namespace {
-
-struct ControllerFilter {
-    const BulletWorld& world;
-    const ColliderSlot& cc;
-    bool Entry(const ObjectEntry* e) const { return e && e->anySolid && world.PairAllowed(cc.ownEntry, *e); }
-    ColliderSlot* Slot(const ObjectEntry* e, int index) const {
-        ColliderSlot* s = e ? BulletWorld::SlotOf(*e, index) : nullptr;
-        return s && !s->trigger && world.LayersCollide(cc.layer, s->layer) ? s : nullptr;
-    }
-};
-
-struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
-    ControllerSweep(const ControllerFilter& f, const btVector3& dir) : filter(f), dir(dir) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Entry(EntryOf(proxy)); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        ColliderSlot* s =
-            filter.Slot(EntryOf(r.m_hitCollisionObject), r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!s) return m_closestHitFraction;
-        btVector3 n =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() < 1e-12f) return m_closestHitFraction;
-        n.normalize();
-        // Touching surfaces the capsule slides along or leaves do not stop it.
-        if (n.dot(dir) >= -1e-3f) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        result.slot = s;
-        result.fraction = r.m_hitFraction;
-        result.point = r.m_hitPointLocal;
-        result.normal = n;
-        return m_closestHitFraction;
-    }
-    const ControllerFilter& filter;
-    btVector3 dir;
-    SweepResult result;
-};
-
-struct ControllerContacts : btCollisionWorld::ContactResultCallback {
-    ControllerContacts(const ControllerFilter& f, const btCollisionObject* self) : filter(f), self(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Entry(EntryOf(proxy)); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        const bool selfFirst = w0->getCollisionObject() == self;
-        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (!filter.Slot(EntryOf(other), selfFirst ? index1 : index0)) return 0;
-        const float depth = -cp.getDistance();
-        if (depth > deepest) {
-            deepest = depth;
-            push = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        }
-        return 0;
-    }
-    const ControllerFilter& filter;
-    const btCollisionObject* self;
-    float deepest = 0;
-    btVector3 push{0, 0, 0};
-};
-
-} // namespace
-
-bool BulletWorld::SweepController(ColliderSlot& cc, const btVector3& from, const btVector3& to, SweepResult& hit) {
-    const btVector3 delta = to - from;
-    if (delta.length2() < 1e-14f || !cc.own) return false;
-    ControllerFilter filter{*this, cc};
-    ControllerSweep sweep(filter, delta.normalized());
-    const btQuaternion upright = btQuaternion::getIdentity();
-    world_->convexSweepTest(static_cast<const btConvexShape*>(cc.shape.shape.get()), btTransform(upright, from),
-                            btTransform(upright, to), sweep, 0);
-    if (!sweep.result.slot) return false;
-    hit = sweep.result;
-    return true;
-}
-
-btVector3 BulletWorld::Depenetrate(ColliderSlot& cc, const btVector3& center) {
-    btVector3 total(0, 0, 0);
-    if (!cc.own) return total;
-    ControllerFilter filter{*this, cc};
-    for (int pass = 0; pass < 4; ++pass) {
-        cc.own->setWorldTransform(btTransform(btQuaternion::getIdentity(), center + total));
-        ControllerContacts contacts(filter, cc.own.get());
-        world_->contactTest(cc.own.get(), contacts);
-        if (contacts.deepest <= 1e-4f || contacts.push.length2() < 1e-12f) break;
-        total += contacts.push.normalized() * (contacts.deepest + 1e-3f);
-    }
-    cc.own->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
-    return total;
-}
-
-bool BulletWorld::ControllerGround(ColliderSlot& cc, const btVector3& from, float length, float minUp) {
-    ControllerFilter filter{*this, cc};
-    const btVector3 dir(0, -1, 0);
-    RayQuery query(from, dir, length, 0xffffffffu, false);
-    // Same pass as a ray query, with the controller's filter.
-    struct Filtered : btBroadphaseRayCallback {
-        RayQuery& q;
-        const ControllerFilter& f;
-        Filtered(RayQuery& q, const ControllerFilter& f) : q(q), f(f) {
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] = q.m_rayDirectionInverse[i];
-                m_signs[i] = q.m_signs[i];
-            }
-            m_lambda_max = q.m_lambda_max;
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            const ObjectEntry* e = EntryOf(proxy);
-            if (!f.Entry(e)) return true;
-            for (ColliderSlot* s : e->colliders) {
-                if (s->trigger || !f.world.LayersCollide(f.cc.layer, s->layer)) continue;
-                const btTransform pose = s->WorldPose();
-                float t;
-                btVector3 n;
-                int tri;
-                if (s->shape.Ray(pose, q.from, q.dir, q.maxDistance, t, n, tri) && t < q.bestDistance) {
-                    q.bestDistance = t;
-                    q.best = s;
-                    q.bestNormal = n;
-                }
-            }
-            return true;
-        }
-    } filtered(query, filter);
-    broadphase_->rayTest(from, from + dir * length, filtered);
-    return query.best && query.bestNormal.normalized().y() >= minUp;
-}
-
-void BulletWorld::PlaceController(ColliderSlot& cc) {
-    if (cc.own) {
-        cc.own->setWorldTransform(cc.PoseFromTransform());
-        world_->updateSingleAabb(cc.own.get());
-    }
-    cc.chain.Record(cc.collider->transform(), nullptr);
-    Unwatch(cc);
 }
 
 } // namespace hideout

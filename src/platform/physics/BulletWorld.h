@@ -102,6 +102,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> attached;
     btVector3 com{0, 0, 0}; // centre of mass in the object's frame, world units
     TransformChain chain;
+    uint64_t version = 0; // the transform's world version when the chain was last compared
     Vector3 scale = Vector3::one();
     Params applied;
     uint64_t generation = 0;
@@ -121,6 +122,10 @@ struct BodySlot {
 struct JointSlot {
     Joint* joint = nullptr;
     size_t index = 0;
+    // The joint object's Rigidbody as last looked up, with the world's body generation then.
+    Ref<Rigidbody> own;
+    bool ownFound = false;
+    uint64_t ownLookup = UINT64_MAX; // none yet
     std::unique_ptr<btTypedConstraint> constraint;
     BodySlot* a = nullptr;
     BodySlot* b = nullptr;
@@ -260,21 +265,19 @@ private:
     // touches as little memory as possible. Parallel to colliders_.
     struct Watch {
         const Transform* t = nullptr;
-        const Transform* parent = nullptr;
         const GameObject* object = nullptr;
         Collider* collider = nullptr;
-        Vector3 p;
-        Quaternion r;
-        Vector3 s;
+        uint64_t version = 0; // the transform's world version at the last sync
         ColliderFields fields;
         int layer = 0;
         bool triggerField = false;
         bool onBody = false; // on its body's own object: moves only with the body
-        bool simple = false; // nothing pending and at most one link: the quick check is complete
+        bool simple = false; // nothing pending: the quick check is complete
     };
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<Watch> watch_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
+    uint64_t bodyGeneration_ = 0; // bumped whenever a body enters or leaves
     std::vector<std::unique_ptr<JointSlot>> joints_;
     std::unordered_map<PairKey, Contact, PairHash> contacts_;
     // Pairs Bullet sees closing in but not yet touching: the relative velocity (a minus b)

@@ -1,6 +1,6 @@
 #include "platform/physics/MeshCollider.h"
 
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/physics/ShapeDesc.h"
 
 namespace hideout {

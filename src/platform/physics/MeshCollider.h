@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout {
 

@@ -6,10 +6,8 @@ namespace hideout {
 class GameObject;
 
 struct PhysicsBounds {
-    // World box around the enabled MeshRenderers of the object and its active children;
+    // World box around the enabled colliders of the object and its active children;
     // empty bounds at the object's position when there are none.
-    static Bounds OfRenderers(const GameObject& object);
-    // World box around the enabled colliders of the object and its active children.
     static Bounds OfColliders(const GameObject& object);
 };
 

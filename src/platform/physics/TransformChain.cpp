@@ -16,14 +16,6 @@ void TransformChain::Record(const Transform* from, const Transform* stop) {
     }
 }
 
-bool TransformChain::Single(Vector3& p, Quaternion& r, Vector3& s) const {
-    if (count_ != 1) return false;
-    p = first_.p;
-    r = first_.r;
-    s = first_.s;
-    return true;
-}
-
 bool TransformChain::Matches(const Link& l, const Transform* t) const {
     return l.p.Equals(t->localPosition()) && l.r.Equals(t->localRotation()) && l.s.Equals(t->localScale());
 }

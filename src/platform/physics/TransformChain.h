@@ -15,8 +15,6 @@ public:
     enum class Change { None, Pose, Structure };
     void Record(const Transform* from, const Transform* stop);
     Change Compare(const Transform* from, const Transform* stop) const;
-    // The pose recorded for `from` when the chain is that one link only.
-    bool Single(Vector3& p, Quaternion& r, Vector3& s) const;
 
 private:
     struct Link {

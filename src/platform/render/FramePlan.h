@@ -8,7 +8,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/render/RenderView.h"
 
 namespace hideout {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentBounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 
 namespace hideout {
 
@@ -40,5 +41,7 @@ Bounds MeshRenderer::bounds() const {
     }
     return world;
 }
+
+Bounds MeshRenderer::BoundsOf(const GameObject& object) { return EncapsulatedBounds<MeshRenderer>(object); }
 
 } // namespace hideout

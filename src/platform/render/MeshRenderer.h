@@ -22,6 +22,9 @@ public:
     void SetMaterial(MaterialPtr m) { materials.assign(1, std::move(m)); }
     // The world-space box around the mesh; empty bounds at the object's position without a mesh.
     Bounds bounds() const;
+    // World box around the enabled renderers of the object and its active children; empty
+    // bounds at the object's position when there are none.
+    static Bounds BoundsOf(const GameObject& object);
 
     static const std::vector<MeshRenderer*>& All();
 

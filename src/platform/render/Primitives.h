@@ -4,7 +4,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout {
 

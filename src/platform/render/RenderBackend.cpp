@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"

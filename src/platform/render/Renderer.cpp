@@ -15,7 +15,7 @@
 #include "platform/render/Cursor.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"

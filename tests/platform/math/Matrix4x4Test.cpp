@@ -50,6 +50,22 @@ TEST(Matrix4x4Test, MultiplyAgreesWithQuaternionRotation) {
     }
 }
 
+// Built straight from the quaternion, the columns are exactly its rotated, scaled axes.
+TEST(Matrix4x4Test, TrsColumnsAreExactlyTheRotatedScaledAxes) {
+    for (const Pose& p : kPoses) {
+        SCOPED_TRACE(::testing::PrintToString(p.euler));
+        const Quaternion q = Quaternion::Euler(p.euler);
+        const Matrix4x4 m = Matrix4x4::TRS(p.pos, q, p.scale);
+        const Vector4 columns[] = {Vector4(q * Vector3::right() * p.scale.x, 0.0f), Vector4(q * Vector3::up() * p.scale.y, 0.0f),
+                                   Vector4(q * Vector3::forward() * p.scale.z, 0.0f), Vector4(p.pos, 1.0f)};
+        for (int i = 0; i < 4; ++i) {
+            const Vector4 c = m.GetColumn(i);
+            EXPECT_TRUE(c.x == columns[i].x && c.y == columns[i].y && c.z == columns[i].z && c.w == columns[i].w)
+                << "column " << i;
+        }
+    }
+}
+
 TEST(Matrix4x4Test, PerspectiveMapsNearAndFarPlanes) {
     const float fov = 60, aspect = 2, n = 0.3f, f = 100;
     const Matrix4x4 p = Matrix4x4::Perspective(fov, aspect, n, f);

@@ -4,7 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 #include "support/TestEngine.h"
 #include "tests/platform/nav/LevelGeometry.h"
 

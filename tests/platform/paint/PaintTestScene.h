@@ -6,7 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/paint/Paintable.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hideout::test {

@@ -126,6 +126,58 @@ TEST(PhysicsBody, FrozenRotationAndTeleports) {
     EXPECT_LT(rb->transform()->position().y, 10.0f);
 }
 
+// What a body moves (its child colliders, its own trigger) and a teleport of the body are seen by
+// the next query, which syncs only what moved.
+TEST(PhysicsBody, QueriesSeeCollidersTheBodyMovedAndTeleports) {
+    test::TestEngine t(0.02);
+    test::MakeBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* rb = MakeBody("crate", {0, 5, 0});
+    GameObject* part = test::MakeBox("part", {0, 5, 2}, {1, 1, 1}, 3);
+    part->transform()->SetParent(rb->transform());
+    GameObject* sensor = GameObject::Create("sensor", rb->transform());
+    sensor->transform()->SetLocalPosition({0, 0, -2});
+    sensor->SetLayer(4);
+    sensor->AddComponent<SphereCollider>(0.5f)->isTrigger = true;
+    RaycastHit hit;
+    auto topOf = [&hit](float z, int layer) {
+        return Physics::Raycast({0, 20, z}, {0, -1, 0}, hit, 100.0f, 1u << layer, QueryTriggerInteraction::Collide)
+                   ? 20.0f - hit.distance
+                   : -1.0f;
+    };
+    EXPECT_NEAR(topOf(2, 3), 5.5f, 1e-3f);
+    t.Seconds(3); // fallen onto the floor, resting on the crate's own box
+    EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(topOf(2, 3), 1.0f, 0.05f);
+    EXPECT_NEAR(topOf(-2, 4), 1.0f, 0.05f);
+
+    rb->transform()->SetPosition({0, 8, 0}); // teleport: seen before the next step
+    EXPECT_NEAR(topOf(2, 3), 8.5f, 1e-3f);
+    EXPECT_NEAR(topOf(-2, 4), 8.5f, 1e-3f);
+    part->transform()->SetLocalPosition({0, 1, 2}); // a part moved on the body
+    EXPECT_NEAR(topOf(2, 3), 9.5f, 1e-3f);
+}
+
+// The joint finds the body on its object again whenever one comes, goes or is being destroyed.
+TEST(PhysicsBody, JointFollowsTheBodyOnItsObject) {
+    test::TestEngine t(0.02);
+    GameObject* go = test::MakeBox("bob", {1, 0, 0}, {1, 1, 1});
+    auto* hinge = go->AddComponent<HingeJoint>();
+    hinge->axis = {0, 0, 1};
+    t.Frames(1);
+    EXPECT_FALSE(hinge->isBuilt());
+    Rigidbody* rb = go->AddComponent<Rigidbody>();
+    t.Frames(1);
+    EXPECT_TRUE(hinge->isBuilt());
+    Object::Destroy(rb);
+    Physics::SyncTransforms(); // still in the world until the frame ends, but no longer the joint's
+    EXPECT_FALSE(hinge->isBuilt());
+    t.Frames(1);
+    EXPECT_FALSE(hinge->isBuilt());
+    go->AddComponent<Rigidbody>();
+    Physics::SyncTransforms();
+    EXPECT_TRUE(hinge->isBuilt());
+}
+
 TEST(PhysicsBody, JointsHoldBodiesTogether) {
     test::TestEngine t(0.02);
     // A pendulum hinged to the world at the origin, and a second bob on a character joint.

@@ -10,8 +10,6 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBounds.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "support/TestEngine.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -390,6 +388,84 @@ TEST(PhysicsQuery, QueriesSeeTransformAndFieldChangesAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+// Queries sync only what moved since the last one: every way a collider's world pose can change
+// without its own transform being written must still reach the next query.
+TEST(PhysicsQuery, QueriesSeeEveryMoveSinceTheLastQuery) {
+    test::TestEngine t;
+    GameObject* root = GameObject::Create("root");
+    GameObject* middle = GameObject::Create("middle", root->transform());
+    GameObject* box = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
+    box->transform()->SetParent(middle->transform());
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetPosition({0, 0, 20});
+    constexpr float kMiss = -1.0f;
+    auto distance = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : kMiss;
+    };
+    EXPECT_NEAR(distance(), 4.0f, 1e-3f);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float distance;
+    };
+    const Step steps[] = {
+        {"the grandparent moves",
+         [&] {
+             root->transform()->SetPosition({0, 0, 1});
+         },
+         5.0f},
+        {"the grandparent, then the parent, move before a query",
+         [&] {
+             root->transform()->SetPosition({0, 0, 2});
+             middle->transform()->SetLocalPosition({0, 0, 1});
+         },
+         7.0f},
+        {"a read of the world pose in between",
+         [&] {
+             (void)box->transform()->position();
+             middle->transform()->SetLocalPosition({0, 0, 2});
+         },
+         8.0f},
+        {"the parent turns", [&] { middle->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, kMiss},
+        {"moved and moved back",
+         [&] {
+             middle->transform()->SetLocalRotation(Quaternion::identity());
+             root->transform()->SetPosition({0, 0, 9});
+             root->transform()->SetPosition({0, 0, 2});
+         },
+         8.0f},
+        {"re-parented, keeping its world pose", [&] { box->transform()->SetParent(other->transform()); }, 8.0f},
+        {"the new parent moves",
+         [&] {
+             other->transform()->SetPosition({0, 0, 21});
+         },
+         9.0f},
+        {"the old parent moves",
+         [&] {
+             root->transform()->SetPosition({0, 0, -5});
+         },
+         9.0f},
+        {"re-parented at its local pose", [&] { box->transform()->SetParent(root->transform(), false); }, kMiss},
+        {"that parent moves",
+         [&] {
+             root->transform()->SetPosition({0, 0, 25});
+         },
+         13.0f},
+        {"taken to the top, keeping its world pose", [&] { box->transform()->SetParent(nullptr); }, 13.0f},
+        {"its old parent moves",
+         [&] {
+             root->transform()->SetPosition({0, 0, 0});
+         },
+         13.0f},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_NEAR(distance(), step.distance, 1e-3f) << step.what;
+    }
+}
+
 TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     test::TestEngine t;
     MeshPtr quad = test::MakeQuad();
@@ -407,27 +483,24 @@ TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
-TEST(PhysicsQuery, BoundsOfCollidersAndRenderers) {
+TEST(PhysicsQuery, BoundsOfColliders) {
     test::TestEngine t;
     GameObject* root = test::MakeBox("root", {1, 2, 3}, {2, 4, 6});
     const Bounds b = root->GetComponent<Collider>()->bounds();
     ExpectNear(b.center, {1, 2, 3});
     ExpectNear(b.size(), {2, 4, 6});
 
-    GameObject* child = GameObject::Create("child", root->transform());
-    child->transform()->SetLocalPosition({10, 0, 0});
-    child->AddComponent<MeshFilter>(test::MakeCubeMesh());
-    child->AddComponent<MeshRenderer>();
-    root->AddComponent<MeshFilter>(test::MakeCubeMesh());
-    root->AddComponent<MeshRenderer>();
-    const Bounds r = PhysicsBounds::OfRenderers(*root);
-    ExpectNear(r.min(), {0, 1, 2});
-    ExpectNear(r.max(), {12, 3, 4});
+    GameObject* child = test::MakeSphere("child", {10, 2, 3}, 1.0f);
+    child->transform()->SetParent(root->transform());
+    const Bounds all = PhysicsBounds::OfColliders(*root);
+    ExpectNear(all.min(), {0, 0, 0});
+    ExpectNear(all.max(), {11, 4, 6});
+    child->GetComponent<Collider>()->SetEnabled(false);
     ExpectNear(PhysicsBounds::OfColliders(*root).size(), {2, 4, 6});
 
     GameObject* bare = GameObject::Create("bare");
     bare->transform()->SetPosition({5, 5, 5});
-    const Bounds none = PhysicsBounds::OfRenderers(*bare);
+    const Bounds none = PhysicsBounds::OfColliders(*bare);
     ExpectNear(none.center, {5, 5, 5});
     ExpectNear(none.size(), Vector3::zero());
 }

@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/QualitySettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace hideout {
 

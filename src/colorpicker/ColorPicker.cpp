@@ -15,6 +15,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTextInput.h"
 
 namespace hideout {
 
@@ -161,6 +162,8 @@ void ColorPicker::Start() {
 
 void ColorPicker::Update() {
     if (RectTransform* b = body_.get()) position_ = Vector3(b->position().x, b->position().y, 0.0f);
+    // Keys typed into a field (a "c" in a hexadecimal code) are text, not the open or close key.
+    if (UiTextInput::wanted()) return;
     if (!open_) {
         if (openKeyEnabled && Input::GetKeyDown(openKey)) Open();
         return;
@@ -173,11 +176,20 @@ void ColorPicker::OnDisable() {
     if (_isEyedropping && !IsDestroyPending() && !gameObject()->IsDestroyPending()) StopEyedropper();
 }
 
-void ColorPicker::OnDestroy() {
-    _screenSample.reset();
+void ColorPicker::SaveState() const {
     ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
                          closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
     SerializationManager::Serialize(data);
+}
+
+// A phone may end a paused application without destroying anything.
+void ColorPicker::OnApplicationPause(bool paused) {
+    if (paused) SaveState();
+}
+
+void ColorPicker::OnDestroy() {
+    _screenSample.reset();
+    SaveState();
 }
 
 void ColorPicker::StartEyedropper() {

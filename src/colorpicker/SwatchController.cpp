@@ -204,7 +204,7 @@ void SwatchesButton::OnDestroy() {
 }
 
 void SwatchesButton::ShowArrow(bool shown) {
-    if (RectTransform* a = swatchesArrow.get()) a->transform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, shown ? 0.0f : 90.0f));
+    if (RectTransform* a = swatchesArrow.get()) a->localRotationZ = shown ? 0.0f : 90.0f;
     if (RectTransform* s = settingsButton.get()) s->gameObject()->SetActive(shown);
 }
 

@@ -73,6 +73,7 @@ Task<void> ScreenColorPicker::Capture() {
         auto shot = std::make_shared<Texture2D>(Screen::width(), Screen::height(), TextureFormat::RGB24);
         shot->ReadPixels(Rect(0.0f, 0.0f, float(Screen::width()), float(Screen::height())), 0, 0);
         shot->Apply();
+        ++screenshots_;
         SetScreenTexture(std::move(shot));
         co_await WaitSeconds{kCaptureSeconds};
     }

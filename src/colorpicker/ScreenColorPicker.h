@@ -56,6 +56,7 @@ public:
     int currentPixelX() const { return currentX_; }
     int currentPixelY() const { return currentY_; }
     const Texture2D* screenTexture() const { return screenTexture_.get(); }
+    int screenshotsTaken() const { return screenshots_; }
     // Replaces the screenshot (the capture task does this at the end of a frame).
     void SetScreenTexture(std::shared_ptr<Texture2D> texture);
 
@@ -75,6 +76,7 @@ private:
     TaskHandle capture_;
     int currentX_ = 0, currentY_ = 0;
     bool sampling_ = false;
+    int screenshots_ = 0;
 };
 
 } // namespace hideout

@@ -209,6 +209,22 @@ TEST_F(LowerPanelTest, TextSetByTheFieldDoesNotSwallowTheNextKeystroke) {
     EXPECT_EQ(Color32(w.picker->CurrentColor()), Color32(170, 187, 204, 255));
 }
 
+// A "c" typed into the code is text, not the picker's close key.
+TEST_F(LowerPanelTest, TypingIntoAFieldLeavesTheOpenCloseKeyAlone) {
+    Open();
+    ASSERT_TRUE(w.picker->Isopen());
+    w.hexField->inputField()->ActivateInputField();
+    InputSystem::Instance().KeyDown(KeyCode::C);
+    engine_->Frames(1);
+    InputSystem::Instance().KeyUp(KeyCode::C);
+    EXPECT_TRUE(w.picker->Isopen());
+    Unfocus();
+    InputSystem::Instance().KeyDown(KeyCode::C);
+    engine_->Frames(1);
+    InputSystem::Instance().KeyUp(KeyCode::C);
+    EXPECT_FALSE(w.picker->Isopen());
+}
+
 TEST_F(LowerPanelTest, HexFieldSetsOpaqueColoursAndFollowsOnceLeft) {
     Open();
     w.picker->SetCurrentColorHSV(HSVColor(0.5f, 1, 1, 0.3f));
@@ -288,6 +304,12 @@ TEST_F(LowerPanelTest, ModeIsSavedAndRestoredOnlyWithSerializeState) {
     Restart();
     Open(false); // saved, but not read
     EXPECT_EQ(w.colorModeDropdown->CurrentMode(), ColorMode::RGB0_255);
+    // A pause writes the mode (and the picker's own record) without waiting for the end.
+    SetMode(ColorMode::RGB0_1);
+    engine_->engine().SetApplicationPaused(true);
+    ColorModeData saved(ColorMode::RGB0_255, kId.ToString());
+    ASSERT_TRUE(SerializationManager::Deserialize(saved));
+    EXPECT_EQ(saved.GetColorMode(), ColorMode::RGB0_1);
 }
 
 TEST_F(LowerPanelTest, SavedModeAmongFewerOffersPicksItsPosition) {

@@ -4,6 +4,7 @@
 #include "colorpicker/NonVolatileReference.h"
 #include "colorpicker/SerializationManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 
@@ -35,12 +36,15 @@ void ColorModeDropdown::Start() {
     if (ColorPicker* p = colorPicker.get())
         if (auto* ref = p->GetComponent<NonVolatileReference>()) reference_ = ref->Reference();
     ColorMode mode = modes_.front();
+    bool found = false;
     if (ColorPicker* p = colorPicker.get(); p && p->SerializeState()) {
         ColorModeData data(mode, reference_.ToString());
-        if (SerializationManager::Deserialize(data))
+        found = SerializationManager::Deserialize(data);
+        if (found)
             for (ColorMode m : modes_)
                 if (m == data.GetColorMode()) mode = m;
     }
+    Trace::Emit("picker_restored", {{"part", "mode"}, {"found", found}, {"mode", ColorModeName(mode)}});
     int index = 0;
     for (size_t i = 0; i < modes_.size(); ++i)
         if (modes_[i] == mode) index = static_cast<int>(i);

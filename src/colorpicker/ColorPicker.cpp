@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Texture2D.h"
@@ -138,7 +139,8 @@ void ColorPicker::OnCreate() {
     if (!serializePosition && !serializeSettings && !serializeState && !serializeColor) return;
     ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
                          closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
-    if (SerializationManager::Load(data) == StateLoad::Failed) return; // logged; defaults stand
+    const StateLoad load = SerializationManager::Load(data);
+    if (load == StateLoad::Failed) return; // logged; defaults stand
     if (serializePosition) {
         position_ = Vector3(data.xPos, data.yPos, 0.0f);
         if (RectTransform* b = body_.get()) b->SetPosition(Vector2(data.xPos, data.yPos));
@@ -152,6 +154,9 @@ void ColorPicker::OnCreate() {
         closeKey = data.closeKey;
         openKey = data.openKey;
     }
+    Trace::Emit(
+        "picker_restored",
+        {{"part", "picker"}, {"found", load == StateLoad::Loaded}, {"color", ColorUtility::HexRGBA(currentColor_.ToRGB())}});
 }
 
 void ColorPicker::Start() {

@@ -39,16 +39,7 @@ HexInput ParseHexInput(std::string_view typed) {
     return out;
 }
 
-std::string HexText(const Color& color) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (float c : {color.r, color.g, color.b}) {
-        const std::uint8_t b = ColorUtility::ToByte(c);
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0xF]);
-    }
-    return out;
-}
+std::string HexText(const Color& color) { return ColorUtility::HexRGBA(color).substr(0, 6); }
 
 void HexadecimalInputField::OnCreate() {
     inputField_ = GetComponent<InputField>();

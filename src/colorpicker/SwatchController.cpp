@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "colorpicker/ColorSwatch.h"
+#include "colorpicker/ColorUtility.h"
 #include "colorpicker/NonVolatileReference.h"
 #include "colorpicker/SerializationManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -38,7 +40,7 @@ void SwatchController::OnCreate() {
         if (auto* ref = picker->GetComponent<NonVolatileReference>()) reference_ = ref->Reference().ToString();
 
     SwatchData data(SwatchLayout::GridLayout, false, {}, reference_);
-    SerializationManager::Deserialize(data); // without a file it stays as built
+    const bool found = SerializationManager::Deserialize(data); // without a file it stays as built
     const bool keepState = picker && picker->SerializeState();
     if (keepState) currentLayout_ = data.Layout();
 
@@ -57,6 +59,15 @@ void SwatchController::OnCreate() {
     for (const Color& c : data.Swatches()) AddSwatch(c);
     ReturnToInitialPosition();
     Toggle(keepState && data.SwatchPanelOn());
+    if (Trace::enabled()) {
+        nlohmann::ordered_json colors = nlohmann::ordered_json::array();
+        for (const Color& col : colors_) colors.push_back(ColorUtility::HexRGBA(col));
+        Trace::Emit("picker_restored", {{"part", "swatches"},
+                                        {"found", found},
+                                        {"layout", currentLayout_ == SwatchLayout::ListLayout ? "ListLayout" : "GridLayout"},
+                                        {"shown", IsEnabled()},
+                                        {"colors", colors}});
+    }
 }
 
 std::vector<ColorSwatch*> SwatchController::swatches() const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "colorpicker/IInputValidator.h"
 #include "colorpicker/ColorPicker.h"
 
 namespace hideout {
@@ -22,13 +23,13 @@ std::string HexText(const Color& color);
 
 // The six-digit hexadecimal field. A complete code sets the colour (alpha 1); the field follows
 // the colour once it has lost focus.
-class HexadecimalInputField : public Component, public IColorChangeSubscriber {
+class HexadecimalInputField : public Component, public IColorChangeSubscriber, public IInputValidator<std::string> {
 public:
     HexadecimalInputField() { receivesFrameSteps_ = false; }
 
     Ref<ColorPicker> colorPicker;
 
-    void Validate(const std::string& input);
+    void Validate(const std::string& input) override;
     void ColorChanged(ColorPicker* sender, ColorChangedEventArgs e) override;
     InputField* inputField() const { return inputField_.get(); }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "colorpicker/IInputValidator.h"
 #include "colorpicker/PartialColorInputTransmitter.h"
 
 namespace hideout {
@@ -17,11 +18,11 @@ std::string ComponentText(float value, bool wholeValues);
 
 // A numeric field for one colour component. Typing changes the component at once; the text is
 // rewritten from the colour once the field has lost focus.
-class PartialColorInputField : public PartialColorInputTransmitter {
+class PartialColorInputField : public PartialColorInputTransmitter, public IInputValidator<std::string> {
 public:
     void ColorChanged(ColorPicker* sender, ColorChangedEventArgs e) override;
     void ColorModeChanged(ColorModeDropdown* sender, ColorModeChangedEventArgs e) override;
-    void Validate(const std::string& input);
+    void Validate(const std::string& input) override;
     InputField* inputField() const { return inputField_.get(); }
     bool textPending() const { return static_cast<bool>(pending_); }
 

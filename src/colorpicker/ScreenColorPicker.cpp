@@ -53,6 +53,9 @@ void ScreenColorPicker::OnPointerClick(PointerEventData&) { StartSampling(); }
 void ScreenColorPicker::StartSampling() {
     if (sampling_) return; // one capture task at a time
     sampling_ = true;
+    // A finger has not hovered anywhere yet: show the middle of the screen until it touches.
+    currentX_ = Screen::width() / 2;
+    currentY_ = Screen::height() / 2;
     if (MouseEventDetector* d = detector.get()) d->Enable();
     if (PixelatedDisplay* p = display.get()) p->Enable();
     if (capture_) StopTask(capture_);

@@ -129,6 +129,9 @@ void SetupColorPicker(MatchObjects& match) {
     ColorPicker* picker = w.picker;
     picker->closedOnStart = false;   // open whenever the panel is shown
     picker->useColorPreview = false; // every pick reaches the brush at once
+    // The window's place is laid out for the screen; one saved at another screen size could cover
+    // the character.
+    picker->serializePosition = false;
 
     // Rows under the ring: brush size, eyedropper.
     Slider* brushSlider = UiFactory::SliderRow(w.content->transform(), "BrushSize", "Brush", 0.13f, 0.2f, 0.2f);

@@ -114,14 +114,25 @@ void ScreenColorPicker::ZoomInOnMousePosition(const Vector2& position) {
 void ScreenColorPicker::PickColor() {
     // Before the first screenshot there is nothing to take: keep sampling.
     if (!sampling_ || !screenTexture_) return;
+    EndSampling();
+    const Color c = screenTexture_->GetPixel(currentX_, currentY_);
+    if (ColorPicker* p = colorPicker.get()) p->SetCurrentColorHSV(HSVColor::FromRGB(Color(c.r, c.g, c.b, 1.0f)));
+}
+
+void ScreenColorPicker::EndSampling() {
     sampling_ = false;
     if (capture_) StopTask(capture_);
     capture_ = TaskHandle();
     if (MouseEventDetector* d = detector.get()) d->Disable();
     if (PixelatedDisplay* p = display.get()) p->Disable(true);
-    const Color c = screenTexture_->GetPixel(currentX_, currentY_);
-    if (ColorPicker* p = colorPicker.get()) p->SetCurrentColorHSV(HSVColor::FromRGB(Color(c.r, c.g, c.b, 1.0f)));
     ShowButton(false);
+}
+
+// Hidden while sampling (paint mode left, the game paused): the capture task has stopped, so the
+// sampling ends without a pick rather than picking from an old screenshot later.
+void ScreenColorPicker::OnDisable() {
+    if (sampling_) EndSampling();
+    screenTexture_.reset();
 }
 
 void ScreenColorPicker::OnDestroy() {

@@ -65,10 +65,13 @@ public:
     static int PixelOf(float position, int size);
 
 protected:
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Task<void> Capture();
+    // Back to idle: catcher and magnifier off, the button idle.
+    void EndSampling();
     void ShowButton(bool isSampling);
 
     std::shared_ptr<Texture2D> screenTexture_;

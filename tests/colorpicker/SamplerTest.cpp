@@ -115,6 +115,27 @@ TEST_F(SamplerTest, ClickBeforeTheFirstScreenshotKeepsSamplingAndOneCaptureRuns)
     EXPECT_EQ(s->screenshotsTaken(), 2); // stopped with the sampling
 }
 
+TEST_F(SamplerTest, HidingThePickerWhileSamplingEndsItWithoutAPick) {
+    const HSVColor before = w.picker->CurrentColorHSV();
+    s->StartSampling();
+    engine_->Frames(1);
+    ASSERT_NE(s->screenTexture(), nullptr);
+    w.root->gameObject()->SetActive(false);
+    w.root->gameObject()->SetActive(true);
+    EXPECT_FALSE(s->sampling());
+    EXPECT_FALSE(w.samplerCatcher->enabled());
+    EXPECT_FALSE(w.magnifier->gameObject()->parentObject()->activeSelf());
+    EXPECT_EQ(s->screenTexture(), nullptr);
+    PointerEventData click;
+    w.samplerCatcher->OnPointerClick(click); // a stray click picks nothing
+    EXPECT_EQ(w.picker->CurrentColorHSV(), before);
+    // It can start again.
+    s->StartSampling();
+    engine_->Frames(1);
+    EXPECT_TRUE(s->sampling());
+    EXPECT_NE(s->screenTexture(), nullptr);
+}
+
 TEST_F(SamplerTest, MagnifierWithoutExactly441CellsIsRefused) {
     Log::Capture log;
     GameObject* frame = nullptr;

@@ -598,9 +598,7 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
             (option == w.swatchSettings->gridOption.get() ? w.swatchSettings->gridCheckmark : w.swatchSettings->listCheckmark) =
                 mark;
         }
-        // The settings menu opens under its button.
-        settings->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-        settings->anchoredPosition = Vector2(-20.0f - kBodyWidth + kRightX + 216.0f + 65.0f, 0.0f);
+        w.swatchSettings->opener = RectTransform::Of(w.swatchSettingsButton->gameObject());
         catcher->gameObject()->SetActive(false);
         w.swatchSettingsButton->gameObject()->AddComponent<SwatchSettingsButton>()->panel = w.swatchSettings;
     }

@@ -47,6 +47,10 @@ void PopupMenu::OnDeselect(BaseEventData&) {
 void SwatchOperationsPanel::Open(ColorSwatch* target, const Vector3& topPosition) {
     swatch_ = target;
     Show();
+    PlaceBelow(topPosition);
+}
+
+void PopupMenu::PlaceBelow(const Vector3& topPosition) {
     RectTransform* m = menu.get();
     if (!m) return;
     const Canvas* canvas = m->canvas();
@@ -75,6 +79,10 @@ void SwatchOperationsPanel::Choose(const Vector2& at) {
 
 void SwatchSettingsPanel::Open() {
     Show();
+    if (RectTransform* o = opener.get()) {
+        const Rect r = o->screenRect();
+        PlaceBelow(Vector3(r.center().x, r.yMin(), 0.0f));
+    }
     SwatchController* c = controller.get();
     const bool grid = !c || c->CurrentLayout() == SwatchLayout::GridLayout;
     if (Image* g = gridCheckmark.get()) g->gameObject()->SetActive(grid);

@@ -24,6 +24,8 @@ public:
 protected:
     // Shows the catcher and makes it the selected element.
     void Show();
+    // Puts the menu just below `top` (screen pixels), kept whole on the screen.
+    void PlaceBelow(const Vector3& top);
     void Hide();
     // The press at `screenPoint` that closes the menu.
     virtual void Choose(const Vector2& screenPoint) = 0;
@@ -53,6 +55,7 @@ private:
 class SwatchSettingsPanel : public PopupMenu {
 public:
     Ref<SwatchController> controller;
+    Ref<RectTransform> opener; // the menu opens below it
     Ref<RectTransform> gridOption;
     Ref<RectTransform> listOption;
     Ref<Image> gridCheckmark;

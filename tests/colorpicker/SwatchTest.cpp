@@ -251,6 +251,7 @@ TEST_F(SwatchPanelTest, SettingsMenuSwitchesTheLayout) {
     engine_->Frames(1);
     SwatchSettingsPanel* settings = w.swatchSettings;
     settings->Open();
+    EXPECT_LT(settings->menu->screenRect().yMax(), RectTransform::Of(w.swatchSettingsButton->gameObject())->screenRect().yMin());
     EXPECT_TRUE(settings->gridCheckmark->gameObject()->activeSelf());
     EXPECT_FALSE(settings->listCheckmark->gameObject()->activeSelf());
     PointerEventData press;

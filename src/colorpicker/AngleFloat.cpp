@@ -1,22 +1,11 @@
 #include "colorpicker/AngleFloat.h"
 
-#include <charconv>
+#include "colorpicker/AngleCompare.h"
+
 #include <cmath>
 #include <functional>
 
 namespace hideout {
-
-const char* AngleUnitName(AngleUnit unit) {
-    switch (unit) {
-        case AngleUnit::Degrees:
-            return "Degrees";
-        case AngleUnit::Radians:
-            return "Radians";
-        case AngleUnit::Gradians:
-            return "Gradians";
-    }
-    return "";
-}
 
 float AngleFloat::OneTurn(AngleUnit unit) {
     switch (unit) {
@@ -64,10 +53,11 @@ AngleFloat AngleFloat::Atan2(float y, float x, AngleUnit unit) {
 
 std::size_t AngleFloat::Hash() const { return 2u * std::hash<float>{}(angle) + 3u * std::hash<int>{}(static_cast<int>(unit)); }
 
-std::string AngleFloat::ToString() const {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, angle);
-    return std::string(buf, res.ptr) + " " + AngleUnitName(unit) + " (AngleFloat)";
+int AngleFloat::CompareTo(const std::any& other) const { return CompareToAny(*this, other); }
+bool AngleFloat::Equals(const std::any& other) const { return EqualsAny(*this, other); }
+
+std::string AngleFloat::ToString(std::string_view format, char decimalSeparator) const {
+    return FormatAngleNumber(angle, format, decimalSeparator) + " " + AngleUnitName(unit) + " (AngleFloat)";
 }
 
 } // namespace hideout

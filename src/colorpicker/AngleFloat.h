@@ -1,14 +1,17 @@
 #pragma once
-#include <cstdint>
+#include <any>
+#include <climits>
+#include <cstddef>
 #include <string>
 
-namespace hideout {
+#include "colorpicker/AngleUnit.h"
 
-enum class AngleUnit : std::uint8_t { Degrees = 3, Radians = 13, Gradians = 23 };
+namespace hideout {
 
 // An angle in single precision with its unit; comparisons go by revolutions.
 struct AngleFloat {
     static constexpr float kTolerance = 0.0001f;
+    static constexpr bool kUsesRightTolerance = false;
 
     float angle = 0.0f;
     AngleUnit unit = AngleUnit::Radians;
@@ -30,13 +33,26 @@ struct AngleFloat {
     // Two-argument arc tangent, in `unit`.
     static AngleFloat Atan2(float y, float x, AngleUnit unit);
 
-    bool operator<(const AngleFloat& o) const { return Revolutions() + kTolerance < o.Revolutions(); }
-    bool operator>(const AngleFloat& o) const { return Revolutions() > o.Revolutions() + kTolerance; }
-    int CompareTo(const AngleFloat& o) const { return *this < o ? -1 : (*this > o ? 1 : 0); }
-    // Same unit and the same stored number.
+    template <AngleType O>
+    bool operator<(const O& o) const {
+        return AngleLess(*this, o);
+    }
+    template <AngleType O>
+    bool operator>(const O& o) const {
+        return AngleGreater(*this, o);
+    }
+    template <AngleType O>
+    int CompareTo(const O& o) const {
+        return AngleCompare(*this, o);
+    }
+    // -1, 0 or 1 against an angle of any of the three types; INT_MAX against nothing or anything else.
+    int CompareTo(const std::any& other) const;
+    // Same type, same unit and the same stored number.
     bool Equals(const AngleFloat& o) const { return unit == o.unit && angle == o.angle; }
+    bool Equals(const std::any& other) const;
     std::size_t Hash() const;
-    std::string ToString() const;
+    // "90 Degrees (AngleFloat)"; see FormatAngleNumber for `format`.
+    std::string ToString(std::string_view format = {}, char decimalSeparator = '.') const;
 
     static AngleFloat ZeroAngle() { return {0.0f, AngleUnit::Radians}; }
     static AngleFloat RightAngle() { return {1.5707964f, AngleUnit::Radians}; }
@@ -46,7 +62,5 @@ struct AngleFloat {
     static AngleFloat OneRadian() { return {1.0f, AngleUnit::Radians}; }
     static AngleFloat OneGradian() { return {1.0f, AngleUnit::Gradians}; }
 };
-
-const char* AngleUnitName(AngleUnit unit);
 
 } // namespace hideout

@@ -10,11 +10,13 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTextInput.h"
 
 namespace hideout {
 
@@ -137,7 +139,8 @@ void ColorPicker::OnCreate() {
     if (!serializePosition && !serializeSettings && !serializeState && !serializeColor) return;
     ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
                          closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
-    if (SerializationManager::Load(data) == StateLoad::Failed) return; // logged; defaults stand
+    const StateLoad load = SerializationManager::Load(data);
+    if (load == StateLoad::Failed) return; // logged; defaults stand
     if (serializePosition) {
         position_ = Vector3(data.xPos, data.yPos, 0.0f);
         if (RectTransform* b = body_.get()) b->SetPosition(Vector2(data.xPos, data.yPos));
@@ -151,6 +154,9 @@ void ColorPicker::OnCreate() {
         closeKey = data.closeKey;
         openKey = data.openKey;
     }
+    Trace::Emit(
+        "picker_restored",
+        {{"part", "picker"}, {"found", load == StateLoad::Loaded}, {"color", ColorUtility::HexRGBA(currentColor_.ToRGB())}});
 }
 
 void ColorPicker::Start() {
@@ -161,6 +167,8 @@ void ColorPicker::Start() {
 
 void ColorPicker::Update() {
     if (RectTransform* b = body_.get()) position_ = Vector3(b->position().x, b->position().y, 0.0f);
+    // Keys typed into a field (a "c" in a hexadecimal code) are text, not the open or close key.
+    if (UiTextInput::wanted()) return;
     if (!open_) {
         if (openKeyEnabled && Input::GetKeyDown(openKey)) Open();
         return;
@@ -173,11 +181,20 @@ void ColorPicker::OnDisable() {
     if (_isEyedropping && !IsDestroyPending() && !gameObject()->IsDestroyPending()) StopEyedropper();
 }
 
-void ColorPicker::OnDestroy() {
-    _screenSample.reset();
+void ColorPicker::SaveState() const {
     ColorPickerData data(draggable, useColorPreview, closeKeyEnabled, openKeyEnabled, adjustSVSelectorColorBasedOnBrightness,
                          closeKey, openKey, CurrentColor(), Vector2(position_.x, position_.y), reference_);
     SerializationManager::Serialize(data);
+}
+
+// A phone may end a paused application without destroying anything.
+void ColorPicker::OnApplicationPause(bool paused) {
+    if (paused) SaveState();
+}
+
+void ColorPicker::OnDestroy() {
+    _screenSample.reset();
+    SaveState();
 }
 
 void ColorPicker::StartEyedropper() {

@@ -106,6 +106,9 @@ public:
     void AddColorSubscriber(Component* part, IColorChangeSubscriber* subscriber);
     void RemoveColorSubscriber(Component* part, IColorChangeSubscriber* subscriber);
 
+    // Writes the record that destruction writes.
+    void SaveState() const;
+
     // Screen column (or row) sampled for a touch coordinate: rounded half to even, clamped to the
     // screen; NaN gives 0.
     static int SampleCoordinate(float position, int screenSize);
@@ -116,6 +119,7 @@ protected:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Notify();

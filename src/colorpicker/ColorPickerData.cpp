@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "colorpicker/ColorUtility.h"
+#include "colorpicker/SerializationManager.h"
 #include "colorpicker/StateEncoding.h"
 
 namespace hideout {
@@ -66,6 +67,10 @@ bool ColorPickerData::Read(const StateReader& r) {
     yPos = *y;
     reference = std::move(*ref);
     return true;
+}
+
+std::optional<ColorPickerData> ParseColorPickerData(std::string_view bytes) {
+    return SerializationManager::Decode<ColorPickerData>(bytes);
 }
 
 } // namespace hideout

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,8 @@ struct ColorPickerData {
     // False when a field is missing, of the wrong type or out of range.
     bool Read(const StateReader& r);
 };
+
+// The record in a state file's bytes, or nullopt.
+std::optional<ColorPickerData> ParseColorPickerData(std::string_view bytes);
 
 } // namespace hideout

@@ -31,4 +31,15 @@ Color ColorUtility::DecompressColor(std::int32_t packed) {
                  float(u & 0xFFu) / 255.0f);
 }
 
+std::string ColorUtility::HexRGBA(const Color& color) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (float c : {color.r, color.g, color.b, color.a}) {
+        const std::uint8_t b = ToByte(c);
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0xF]);
+    }
+    return out;
+}
+
 } // namespace hideout

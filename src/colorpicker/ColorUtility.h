@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/math/Color.h"
 
@@ -15,6 +16,8 @@ public:
     // R in bits 24-31, G 16-23, B 8-15, A 0-7: opaque red is 0xFF0000FF.
     static std::int32_t CompressColor(const Color& color);
     static Color DecompressColor(std::int32_t packed);
+    // The 8-bit channels as "RRGGBBAA", upper case.
+    static std::string HexRGBA(const Color& color);
     // (r + g + b) / 3, alpha ignored.
     static float Brightness(const Color& color) { return (color.r + color.g + color.b) / 3.0f; }
 };

@@ -38,20 +38,32 @@ public:
         return Load(record) == StateLoad::Loaded;
     }
 
+    // The record held in a state file's bytes, read over `base` (whose values stand for fields the
+    // record leaves out); nullopt when the bytes are not a valid record of R. `error` tells why.
+    template <class R>
+    static std::optional<R> Decode(std::string_view bytes, R base = R(), std::string* error = nullptr) {
+        StateReader reader;
+        if (!reader.Parse(bytes, R::kTypeName) || !base.Read(reader)) {
+            if (error) *error = reader.error().empty() ? "missing or bad field" : reader.error();
+            return std::nullopt;
+        }
+        return base;
+    }
+
     // As Deserialize, telling a missing file from one that could not be read (logged).
     template <class R>
     static StateLoad Load(R& record) {
         std::string bytes;
         const StateLoad found = ReadRecord(record.NonVolatileReference(), R::kTypeName, bytes);
         if (found != StateLoad::Loaded) return found;
-        StateReader reader;
-        R loaded = record;
-        if (!reader.Parse(bytes, R::kTypeName) || !loaded.Read(reader)) {
+        std::string error;
+        std::optional<R> loaded = Decode(bytes, record, &error);
+        if (!loaded) {
             Log::Error("Colour picker state " + FileName(R::kTypeName) + " of " + record.NonVolatileReference() +
-                       " could not be read: " + (reader.error().empty() ? "missing or bad field" : reader.error()));
+                       " could not be read: " + error);
             return StateLoad::Failed;
         }
-        record = std::move(loaded);
+        record = std::move(*loaded);
         return StateLoad::Loaded;
     }
 

@@ -58,24 +58,6 @@ private:
     }
 };
 
-// A swatch showing the picker's current colour.
-class CurrentColorSwatch : public Component, public IColorChangeSubscriber {
-public:
-    CurrentColorSwatch() { receivesFrameSteps_ = false; }
-    Ref<ColorPicker> picker;
-    void ColorChanged(ColorPicker*, ColorChangedEventArgs e) override {
-        if (auto* img = GetComponent<Image>()) img->color = e.Color().ToRGB();
-    }
-
-protected:
-    void OnCreate() override {
-        if (ColorPicker* p = picker.get()) p->AddColorSubscriber(this, this);
-    }
-    void OnDestroy() override {
-        if (ColorPicker* p = picker.get()) p->RemoveColorSubscriber(this, this);
-    }
-};
-
 // Shows the picker panel and the colour bridge in paint mode only.
 class PaintPanelSwitch : public Component {
 public:
@@ -98,6 +80,28 @@ RectTransform* Row(RectTransform* r, float y, float height) {
     return r->Place({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -y}, {0.0f, height}, {0.5f, 1.0f});
 }
 
+// The match's picker: every panel and input, drawn in the interface's own colours. It has no
+// close button: on a phone there is no key to open it again.
+ColorPickerConfigurationData MatchPickerConfiguration() {
+    ColorPickerConfigurationData config = ColorPickerConfigurationData::Default();
+    config.hueDrawerData.outsideColor = Color::clear();
+    config.hueDrawerData.insideColor = Color::clear();
+    config.hueDrawerData.textureSize = 512;
+    config.svDrawerData.textureSize = 128;
+    config.svDrawerData.drawerSize = 0.92f;
+    config.hueSelectorData.textureSize = 128;
+    config.svSelectorData.textureSize = 128;
+    OtherData& other = config.otherData;
+    other.lowerPanelColor = UiTheme::panelRaised;
+    other.upperPanelColor = UiTheme::panelRaised;
+    other.pixelatedDisplayBackgroundColor = UiTheme::panelSolid;
+    for (Color* label : {&other.rLabelColor, &other.gLabelColor, &other.bLabelColor, &other.hLabelColor, &other.sLabelColor,
+                         &other.vLabelColor, &other.alphaLabelColor, &other.hexadecimalLabelColor})
+        *label = UiTheme::textMuted;
+    other.includeCloseButton = false;
+    return config;
+}
+
 Image* BrushCursor(Transform* canvas) {
     RectTransform* r = UiFactory::Node(canvas, "PaintBrushCursor");
     r->sizeDelta = Vector2(64.0f, 64.0f);
@@ -117,26 +121,24 @@ void SetupColorPicker(MatchObjects& match) {
 
     // The picker on its own canvas, shown in paint mode.
     Canvas* canvas = UiFactory::Canvas("ColorPickerCanvas", 20);
-    ColorPickerWidgets w = ColorPickerFactory::Build(canvas->transform(), kMatchPickerId);
+    ColorPickerWidgets w = ColorPickerFactory::Build(canvas->transform(), kMatchPickerId, MatchPickerConfiguration());
     ColorPicker* picker = w.picker;
     picker->closedOnStart = false;   // open whenever the panel is shown
     picker->useColorPreview = false; // every pick reaches the brush at once
+    // The window's place is laid out for the screen; one saved at another screen size could cover
+    // the character.
+    picker->serializePosition = false;
 
-    // Rows under the ring: current colour, brush size, eyedropper.
-    Image* swatch = UiFactory::Panel(w.content->transform(), "CurrentColor", Color::white(), UiTheme::smallRadius);
-    Row(swatch->rectTransform(), 0.0f, 44.0f);
-    swatch->shadowColor = Color::clear();
-    auto* swatchPart = swatch->gameObject()->AddComponent<CurrentColorSwatch>();
-    swatchPart->picker = picker;
-
+    // Rows under the ring: brush size, eyedropper.
     Slider* brushSlider = UiFactory::SliderRow(w.content->transform(), "BrushSize", "Brush", 0.13f, 0.2f, 0.2f);
-    Row(RectTransform::Of(brushSlider->gameObject()->parentObject()), 56.0f, 72.0f);
+    Row(RectTransform::Of(brushSlider->gameObject()->parentObject()), 4.0f, 64.0f);
     if (Text* label = brushSlider->gameObject()->parentObject()->GetComponentInChildren<Text>())
         label->fontSize = UiTheme::captionSize;
 
     Button* dropper =
         UiFactory::Button(w.content->transform(), "EyedropperButton", "Eyedropper", UiFactory::ButtonStyle::Secondary);
-    Row(RectTransform::Of(dropper->gameObject()), 140.0f, 76.0f);
+    Row(RectTransform::Of(dropper->gameObject()), 84.0f, 64.0f);
+    if (Text* label = dropper->GetComponentInChildren<Text>()) label->fontSize = UiTheme::captionSize;
     dropper->gameObject()->AddComponent<EyedropperButton>()->picker = picker;
 
     Image* cursor = BrushCursor(canvas->transform());

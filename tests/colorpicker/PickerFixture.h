@@ -52,7 +52,7 @@ protected:
             Engine::BuildScope scope;
             UiFactory::EventSystem();
             Canvas* canvas = UiFactory::Canvas("Canvas");
-            w = ColorPickerFactory::Build(canvas->transform(), id);
+            w = ColorPickerFactory::Build(canvas->transform(), id, config);
             configure(*w.picker);
             Listen(w.picker);
         }
@@ -73,6 +73,8 @@ protected:
         p->Opening.Subscribe(holder_, this, [this] { ++log.opening; });
         p->Closing.Subscribe(holder_, this, [this] { ++log.closing; });
     }
+    // What the next Build assembles.
+    ColorPickerConfigurationData config;
     // Destroys the engine, as a run ends.
     void Restart() { engine_.reset(); }
 

@@ -18,6 +18,7 @@ using Kind = ScriptAction::Kind;
 
 constexpr std::uintmax_t kMaxScriptBytes = 16ull * 1024 * 1024;
 constexpr int kMaxFinger = 9;
+constexpr size_t kMaxTextBytes = 1024;
 // Game time is a sum of frame times; this much early still counts as due.
 constexpr double kTimeSlack = 1e-6;
 
@@ -34,6 +35,7 @@ const ActionKey kActionKeys[] = {
     {"touch", Kind::Touch, {"x", "y", "finger"}},
     {"drag", Kind::Drag, {"for", "finger"}},
     {"scroll", Kind::Scroll, {}},
+    {"text", Kind::Text, {}},
     {"quit", Kind::Quit, {}},
 };
 
@@ -78,7 +80,8 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
         if (action) return "two actions on one line: " + Q(action->name) + " and " + Q(k.name);
         action = &k;
     }
-    if (!action) return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"quit\"";
+    if (!action)
+        return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"text\", \"quit\"";
     for (const auto& [name, value] : obj.items()) {
         (void)value;
         const bool allowed =
@@ -145,6 +148,12 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             a.scroll = static_cast<float>(amount);
             return {};
         }
+        case Kind::Text:
+            if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
+                v.get_ref<const std::string&>().size() > kMaxTextBytes)
+                return "\"text\" must be a text of 1 to " + std::to_string(kMaxTextBytes) + " bytes";
+            a.target = v.get<std::string>();
+            return {};
         case Kind::Quit:
             if (v != json(true)) return "\"quit\" must be true";
             return {};
@@ -320,6 +329,9 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
             break;
         case Kind::Scroll:
             sink.Scroll(s.scroll);
+            break;
+        case Kind::Text:
+            sink.Text(s.target);
             break;
         case Kind::Quit:
             quit_ = true;

@@ -10,12 +10,12 @@ namespace hideout {
 
 // One timed action of an input script. Coordinates are pixels from the top-left of the screen.
 struct ScriptAction {
-    enum class Kind { Tap, Joystick, Key, Touch, Drag, Scroll, Quit };
+    enum class Kind { Tap, Joystick, Key, Touch, Drag, Scroll, Text, Quit };
     enum class TouchKind { Down, Move, Up };
 
     double t = 0; // game seconds
     Kind kind = Kind::Tap;
-    std::string target; // tap: object name; key: key name
+    std::string target; // tap: object name; key: key name; text: the text typed
     // joystick: (x, y); touch: the point; drag: from (x, y) to (x1, y1)
     double x = 0, y = 0, x1 = 0, y1 = 0;
     // Seconds held (joystick, key) or taken (drag). A joystick without "for" is held until the
@@ -50,6 +50,8 @@ struct ScriptSink {
     virtual void Key(const std::string& name, bool down) = 0;
     virtual void Touch(int finger, ScriptAction::TouchKind kind, double x, double y) = 0;
     virtual void Scroll(float amount) = 0;
+    // Text typed into the focused field.
+    virtual void Text(const std::string& /*utf8*/) {}
     virtual void Quit() = 0;
 };
 

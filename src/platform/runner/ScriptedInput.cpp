@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/PointerTargets.h"
+#include "platform/ui/UiTextInput.h"
 
 namespace hideout {
 
@@ -67,6 +68,8 @@ void ScriptedInput::Touch(int finger, ScriptAction::TouchKind kind, double x, do
 }
 
 void ScriptedInput::Scroll(float amount) { InputSystem::Instance().Scroll(Vector2(0.0f, amount)); }
+
+void ScriptedInput::Text(const std::string& utf8) { UiTextInput::Push(utf8); }
 
 void ScriptedInput::Quit() { engine_.RequestQuit(); }
 

@@ -19,6 +19,7 @@ public:
     void Key(const std::string& name, bool down) override;
     void Touch(int finger, ScriptAction::TouchKind kind, double x, double y) override;
     void Scroll(float amount) override;
+    void Text(const std::string& utf8) override;
     void Quit() override;
 
     // Lifts the fingers of the taps pressed for the previous frame; call once before each frame,

@@ -152,8 +152,8 @@ void Dropdown::Show() {
         b->colors.highlightedColor = Color(1, 1, 1, 1);
         b->colors.pressedColor = Color(0.8f, 0.8f, 0.8f, 1);
         b->onClick.Subscribe(this, item, [this, i] { Pick(i); });
-        Text* label = UiFactory::Label(item->transform(), "Label", options[static_cast<size_t>(i)].text, UiTheme::bodySize,
-                                       TextAnchor::MiddleLeft);
+        Text* label = UiFactory::Label(item->transform(), "Label", options[static_cast<size_t>(i)].text,
+                                       itemFontSize > 0.0f ? itemFontSize : UiTheme::bodySize, TextAnchor::MiddleLeft);
         label->rectTransform()->Stretch();
         label->rectTransform()->SetOffsetMin(Vector2(24, 0));
         label->color = i == value_ ? UiTheme::textDark : UiTheme::text;

@@ -26,8 +26,9 @@ public:
     Ref<Text> captionText;
     std::vector<OptionData> options;
     Event<int> onValueChanged;
-    float itemHeight = 0.0f; // list row height; 0 uses the dropdown's own height
-    int maxVisibleItems = 6; // more scroll
+    float itemHeight = 0.0f;   // list row height; 0 uses the dropdown's own height
+    int maxVisibleItems = 6;   // more scroll
+    float itemFontSize = 0.0f; // list text size; 0 uses the theme's body size
 
     int value() const { return value_; }
     void SetValue(int v) { Set(v, true); }

@@ -73,15 +73,30 @@ void InputField::ActivateInputField() {
         blinkStart_ = Time::unscaledTime();
         UiTextInput::Clear();
         UiTextInput::SetWanted(true);
+        SetAllSelected(selectAllOnFocus && !text_.empty());
     }
     if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() != gameObject())
         es->SetSelectedGameObject(gameObject());
     UpdateCaret();
 }
 
+void InputField::SetAllSelected(bool selected) {
+    if (selected == allSelected_) return;
+    allSelected_ = selected;
+    Text* t = textComponent.get();
+    if (!t) return;
+    if (selected) {
+        unselectedTextColor_ = t->color;
+        t->color = caretColor;
+    } else {
+        t->color = unselectedTextColor_;
+    }
+}
+
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    SetAllSelected(false);
     UiTextInput::SetWanted(false);
     UpdateCaret();
     onEndEdit.Raise(text_);
@@ -107,6 +122,7 @@ void InputField::OnDisable() {
         focused_ = false;
         UiTextInput::SetWanted(false);
     }
+    SetAllSelected(false);
     UpdateCaret();
     Selectable::OnDisable();
 }
@@ -120,6 +136,11 @@ void InputField::Update() {
     }
     std::u32string current = Utf8::Decode(text_);
     for (char32_t c : UiTextInput::Take()) {
+        if (allSelected_ && Accepts(std::u32string(), c)) { // typing over the selection
+            current.clear();
+            text_.clear();
+            SetAllSelected(false);
+        }
         if (onValidateInput && Accepts(current, c)) c = onValidateInput(text_, c);
         if (c == 0 || !Accepts(current, c)) continue;
         current.push_back(c);
@@ -128,9 +149,15 @@ void InputField::Update() {
         blinkStart_ = Time::unscaledTime();
         onValueChanged.Raise(text_);
         if (!focused_) return;
+        current = Utf8::Decode(text_); // a listener may have rewritten the text: type on after it
     }
     if (Input::GetKeyDown(KeyCode::Backspace) && !current.empty()) {
-        current.pop_back();
+        if (allSelected_) {
+            current.clear();
+            SetAllSelected(false);
+        } else {
+            current.pop_back();
+        }
         text_ = Utf8::Encode(current);
         Refresh();
         blinkStart_ = Time::unscaledTime();

@@ -18,12 +18,16 @@ class Text;
 // ends it too. Each accepted keystroke raises onValueChanged; the end of an edit raises onEndEdit.
 // Content types filter characters: IntegerNumber takes digits and a leading '-', DecimalNumber
 // also one '.', Alphanumeric ASCII letters and digits; characterLimit (0 = none) counts
-// characters. Text set from code is filtered the same way but never raises anything.
+// characters. Text set from code is filtered the same way but never raises anything; text a
+// listener sets while a keystroke is reported is kept, and the next keystroke appends to it.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
     Ref<Text> textComponent;
+    // When set, focusing the field selects its whole text (shown in caretColor): the first
+    // keystroke replaces it and Backspace clears it, as a phone's number or code fields do.
+    bool selectAllOnFocus = false;
     Ref<Graphic> placeholder;
     Color caretColor = Color::white();
     float caretWidth = 3.0f;
@@ -43,6 +47,7 @@ public:
     void SetCharacterLimit(int limit);
 
     bool isFocused() const { return focused_; }
+    bool allSelected() const { return allSelected_; }
     void ActivateInputField();
     void DeactivateInputField();
 
@@ -61,11 +66,14 @@ private:
     std::string Filter(const std::string& text) const;
     void Refresh();
     void UpdateCaret();
+    void SetAllSelected(bool selected);
 
     std::string text_;
     ContentType contentType_ = ContentType::Standard;
     int characterLimit_ = 0;
     bool focused_ = false;
+    bool allSelected_ = false;
+    Color unselectedTextColor_;
     float blinkStart_ = 0.0f;
     Ref<Image> caret_;
 };

@@ -45,6 +45,7 @@ TEST(InputScript, ReadsEveryKindOfAction) {
          0},
         {R"({"t":5,"drag":[[1,2],[3,4]]})", Kind::Drag, 5, "", 1, 2, 3, 4, 0, 0, TouchKind::Down, 0},
         {R"({"t":6,"scroll":-1.5})", Kind::Scroll, 6, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, -1.5f},
+        {R"({"t":6.5,"text":"ff8800"})", Kind::Text, 6.5, "ff8800", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
         {R"(  {"t":7.25,"quit":true}  )", Kind::Quit, 7.25, "", 0, 0, 0, 0, 0, 0, TouchKind::Down, 0},
     };
     for (const auto& c : cases) {
@@ -104,6 +105,9 @@ TEST(InputScript, RejectsBadLinesNamingTheFirst) {
         {R"({"t":NaN,"tap":"A"})", "invalid JSON at column 6"},
         {R"({"t":1e999,"tap":"A"})", "out of range"},
         {R"({"t":1,"scroll":1e39})", "\"scroll\" is out of range"},
+        {R"({"t":1,"text":""})", "\"text\" must be a text"},
+        {R"({"t":1,"text":["a"]})", "\"text\" must be a text"},
+        {R"({"t":1,"text":"a","for":1})", "unknown member"},
         {R"({"t":1,"touch":"down","x":1,"y":2,"finger":10})", "\"finger\""},
         {R"({"t":1,"touch":"down","x":1,"y":2,"finger":-1})", "\"finger\""},
         {R"({"t":1,"touch":"down","x":1,"y":2,"finger":1.5})", "\"finger\""},

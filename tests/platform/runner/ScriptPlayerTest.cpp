@@ -21,6 +21,7 @@ struct RecordingSink : ScriptSink {
         calls.push_back("touch " + std::to_string(finger) + " " + k + " " + Num(x) + " " + Num(y));
     }
     void Scroll(float amount) override { calls.push_back("scroll " + Num(amount)); }
+    void Text(const std::string& utf8) override { calls.push_back("text " + utf8); }
     void Quit() override { calls.push_back("quit"); }
 
     static std::string Num(double v) {
@@ -113,6 +114,7 @@ TEST(ScriptPlayer, RepressingAHeldKeyKeepsItDownUntilTheLaterEnd) {
 TEST(ScriptPlayer, SameTimeActionsComeOnceInFileOrder) {
     ScriptPlayer player = PlayerFor(R"({"t":1,"tap":"A"}
 {"t":1,"scroll":2}
+{"t":1,"text":"abc"}
 {"t":0.5,"tap":"Early"}
 {"t":1,"touch":"down","x":5,"y":6,"finger":3}
 {"t":1,"tap":"B"}
@@ -120,7 +122,7 @@ TEST(ScriptPlayer, SameTimeActionsComeOnceInFileOrder) {
     RecordingSink sink;
     player.Advance(1, sink);
     player.Advance(1, sink);
-    EXPECT_EQ(sink.Take(), (Calls{"tap Early", "tap A", "scroll 2", "touch 3 down 5 6", "tap B"}));
+    EXPECT_EQ(sink.Take(), (Calls{"tap Early", "tap A", "scroll 2", "text abc", "touch 3 down 5 6", "tap B"}));
     EXPECT_FALSE(player.Finished());
     EXPECT_DOUBLE_EQ(player.EndTime(), 2);
 }

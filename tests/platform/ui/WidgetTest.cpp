@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -194,6 +195,48 @@ TEST_F(WidgetTest, InputFieldsFilterTypedTextByContentType) {
         Object::Destroy(field->gameObject());
         Frame();
     }
+}
+
+// A field that selects its text on focus: typing replaces it, Backspace clears it; a listener
+// that rewrites the text keeps its rewrite, and the next keystroke (even in the same frame)
+// appends to it.
+TEST_F(WidgetTest, InputFieldTypesOverItsSelectionAndAfterAListenersRewrite) {
+    Canvas* canvas = MakeCanvas();
+    InputField* field = UiFactory::InputField(canvas->transform(), "Code", "", InputField::ContentType::Alphanumeric);
+    field->SetCharacterLimit(6);
+    field->selectAllOnFocus = true;
+    std::vector<std::string> seen;
+    field->onValueChanged.Subscribe(nullptr, &seen, [&](const std::string& t) {
+        seen.push_back(t);
+        std::string upper = t;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        field->SetTextWithoutNotify(upper);
+    });
+    Frame();
+    field->SetTextWithoutNotify("FF0000"); // full: without the selection nothing could be typed
+    Tap(field->rectTransform()->screenCenter());
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(field->allSelected());
+    UiTextInput::Push("ab");
+    Frame();
+    EXPECT_EQ(field->text(), "AB");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "Ab"}));
+    EXPECT_FALSE(field->allSelected());
+    field->DeactivateInputField();
+    Tap(field->rectTransform()->screenCenter());
+    ASSERT_TRUE(field->allSelected());
+    input().KeyDown(KeyCode::Backspace);
+    Frame();
+    input().KeyUp(KeyCode::Backspace);
+    EXPECT_EQ(field->text(), "");
+    // Without the option, typing appends.
+    field->DeactivateInputField();
+    field->selectAllOnFocus = false;
+    field->SetTextWithoutNotify("AB");
+    Tap(field->rectTransform()->screenCenter());
+    UiTextInput::Push("c");
+    Frame();
+    EXPECT_EQ(field->text(), "ABC");
 }
 
 TEST_F(WidgetTest, InputFieldEditsEndOnReturnOrLosingFocusAndCodeNeverNotifies) {

@@ -141,7 +141,7 @@ void BM_FrameAt1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAt1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Culling, sorting and shadow fitting alone: what a headless run pays per frame.
+// Culling, sorting and shadow fitting alone: what a frame costs before it reaches GL.
 void BM_HeadlessFramePlan(benchmark::State& state) {
     QualitySettings::SetQualityLevel(2);
     {
@@ -151,7 +151,7 @@ void BM_HeadlessFramePlan(benchmark::State& state) {
         renderer.SetMainView(ThirdPersonView());
         engine.Step(1.0 / 60);
         for (auto _ : state) benchmark::DoNotOptimize(renderer.Plan());
-        state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+        state.counters["draw_calls"] = renderer.Plan().drawCalls;
     }
     QualitySettings::SetQualityLevel(0);
 }

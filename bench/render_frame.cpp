@@ -1,9 +1,11 @@
 // Cost of the renderer: one frame of a lit, shadowed scene at 1280x720 offscreen per quality level,
-// the same frame worked out headless, and one 1x1 read-back of the finished frame.
+// the same frame worked out without GL, and one eyedropper sample of the finished frame.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/PixelReadback.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
@@ -141,7 +144,7 @@ void BM_FrameAt1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAt1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Culling, sorting and shadow fitting alone: what a headless run pays per frame.
+// Culling, sorting and shadow fitting alone: what a frame costs before it reaches GL.
 void BM_HeadlessFramePlan(benchmark::State& state) {
     QualitySettings::SetQualityLevel(2);
     {
@@ -151,14 +154,21 @@ void BM_HeadlessFramePlan(benchmark::State& state) {
         renderer.SetMainView(ThirdPersonView());
         engine.Step(1.0 / 60);
         for (auto _ : state) benchmark::DoNotOptimize(renderer.Plan());
-        state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+        state.counters["draw_calls"] = renderer.Plan().drawCalls;
     }
     QualitySettings::SetQualityLevel(0);
 }
 BENCHMARK(BM_HeadlessFramePlan)->Unit(benchmark::kMicrosecond);
 
-// One eyedropper sample of the finished frame: read 1x1, apply, read the pixel.
-void BM_ReadBack1x1(benchmark::State& state) {
+// The eyedropper's cost on a frame: whole frames (glFinish stands for the present, which waits for
+// the frame to be drawn) with no sample, with the waiting read (1x1 straight into a texture, apply,
+// read the pixel: the CPU waits for the GPU to finish the frame) and with the asynchronous read the
+// eyedropper makes (a GPU copy of the pixel, collected in a later frame). The counter "in_sample_us"
+// is the time spent inside the sampling calls alone.
+enum class Sampling { None, Waiting, Async };
+
+void BM_FrameWithEyedropperSample(benchmark::State& state) {
+    const auto mode = static_cast<Sampling>(state.range(0));
     OffscreenContext* context = Context();
     if (!context) {
         state.SkipWithError("no offscreen GL context");
@@ -176,15 +186,29 @@ void BM_ReadBack1x1(benchmark::State& state) {
     engine.Step(1.0 / 60);
     glFinish();
     auto sample = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24);
+    PixelReadback reads;
     Color last;
+    double inSample = 0.0;
     for (auto _ : state) {
-        sample->ReadPixels(Rect(640, 360, 1, 1), 0, 0);
-        sample->Apply();
-        last = sample->GetPixel(0, 0);
+        engine.Step(1.0 / 60);
+        const auto start = std::chrono::steady_clock::now();
+        if (mode == Sampling::Async) {
+            reads.Request(640, 360);
+            while (auto c = reads.Collect()) last = Color(*c);
+        } else if (mode == Sampling::Waiting) {
+            sample->ReadPixels(Rect(640, 360, 1, 1), 0, 0);
+            sample->Apply();
+            last = sample->GetPixel(0, 0);
+        }
+        inSample += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        glFinish();
         benchmark::DoNotOptimize(last);
     }
+    while (reads.Collect(true)) {}
+    state.SetLabel(mode == Sampling::None ? "no sample" : mode == Sampling::Waiting ? "waiting read" : "asynchronous read");
+    state.counters["in_sample_us"] = 1e6 * inSample / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_ReadBack1x1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithEyedropperSample)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace hideout

@@ -96,9 +96,10 @@ void BM_UiRaycast500Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_UiRaycast500Widgets)->Unit(benchmark::kMicrosecond);
 
-// A whole headless frame: layout twice, selectable transitions, geometry.
+// A whole headless frame: layout twice, selectable transitions, geometry (counted on request).
 void BM_UiFrameHeadless500Widgets(benchmark::State& state) {
     Engine engine;
+    engine.Service<Renderer>().SetStatisticsWithoutGl(true);
     BuildCanvas();
     engine.Step(1.0 / 60);
     for (auto _ : state) engine.Step(1.0 / 60);

@@ -13,6 +13,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/PixelReadback.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,7 @@ namespace hideout {
 //   FireEvents            unchanged          -        (changed, preview)
 
 ColorPicker::ColorPicker() = default;
+ColorPicker::~ColorPicker() = default;
 
 void ColorPicker::Notify() { OnColorChanged(ColorChangedEventArgs(currentColor_)); }
 
@@ -194,12 +196,14 @@ void ColorPicker::OnApplicationPause(bool paused) {
 
 void ColorPicker::OnDestroy() {
     _screenSample.reset();
+    readback_.reset();
     SaveState();
 }
 
 void ColorPicker::StartEyedropper() {
     if (!eyedropperEnabled || _isEyedropping) return;
     _isEyedropping = true;
+    if (readback_) readback_->Discard();
     onEyedropperStateChange.Raise(true);
     if (sampling_) StopTask(sampling_);
     sampling_ = StartTask([this]() { return Sample(); });
@@ -208,6 +212,13 @@ void ColorPicker::StartEyedropper() {
 void ColorPicker::StopEyedropper() {
     if (!_isEyedropping) return;
     _isEyedropping = false;
+    // Frames sampled before the stop still give their colour, ahead of the notice.
+    if (readback_) {
+        if (isActiveAndEnabled())
+            CollectSamples(true);
+        else
+            readback_->Discard();
+    }
     if (sampling_) StopTask(sampling_);
     sampling_ = TaskHandle();
     onEyedropperStateChange.Raise(false);
@@ -227,8 +238,24 @@ int ColorPicker::SampleCoordinate(float position, int screenSize) {
     return static_cast<int>(rounded);
 }
 
+void ColorPicker::CollectSamples(bool wait) {
+    while (readback_ && readback_->pending() > 0) {
+        const std::optional<Color32> read = readback_->Collect(wait);
+        if (!read) return;
+        if (!_screenSample) _screenSample = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24);
+        _screenSample->SetPixel(0, 0, Color(*read));
+        _screenSample->Apply();
+        const Color c = _screenSample->GetPixel(0, 0);
+        PickColorFromEnvironment(Color(c.r, c.g, c.b, currentColor_.a));
+    }
+}
+
+// The pixel under the finger is read from the finished frame into a pixel buffer; its colour is
+// picked once the read is back (at once headless, in a later frame with GL), so the frame never
+// waits for the GPU.
 Task<void> ColorPicker::Sample() {
     while (_isEyedropping) {
+        CollectSamples(false);
         if (Input::touchCount() > 0) {
             const Touch touch = Input::GetTouch(0);
             const bool live =
@@ -239,10 +266,9 @@ Task<void> ColorPicker::Sample() {
                 const int x = SampleCoordinate(touch.position.x, Screen::width());
                 const int y = SampleCoordinate(touch.position.y, Screen::height());
                 if (!_screenSample) _screenSample = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24);
-                _screenSample->ReadPixels(Rect(float(x), float(y), 1.0f, 1.0f), 0, 0);
-                _screenSample->Apply();
-                const Color c = _screenSample->GetPixel(0, 0);
-                PickColorFromEnvironment(Color(c.r, c.g, c.b, currentColor_.a));
+                if (!readback_) readback_ = std::make_unique<PixelReadback>();
+                readback_->Request(x, y);
+                CollectSamples(false);
             }
         }
         co_await NextFrame{};

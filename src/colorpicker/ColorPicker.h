@@ -14,6 +14,7 @@ namespace hideout {
 
 class Camera;
 class ColorPicker;
+class PixelReadback;
 class RectTransform;
 class Texture2D;
 struct Touch;
@@ -69,6 +70,7 @@ public:
     inline static Event<bool> onEyedropperStateChange;
 
     ColorPicker();
+    ~ColorPicker() override;
 
     bool Isopen() const { return open_; }
     const HSVColor& CurrentColorHSV() const { return currentColor_; }
@@ -126,6 +128,8 @@ private:
     void OutsideEvents(bool changed, bool preview);
     void ShowBody(bool shown);
     Task<void> Sample();
+    // Picks the samples whose reads have come back (wait: all of them, blocking).
+    void CollectSamples(bool wait);
 
     Ref<RectTransform> canvasRect_;
     Ref<RectTransform> body_;
@@ -133,6 +137,7 @@ private:
     Vector3 position_;
     bool open_ = false;
     std::shared_ptr<Texture2D> _screenSample;
+    std::unique_ptr<PixelReadback> readback_; // the frame's pixel, read without stalling the frame
     TaskHandle sampling_;
     bool _isEyedropping = false;
     HSVColor currentColor_{0, 1, 1, 1};

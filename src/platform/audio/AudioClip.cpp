@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 
@@ -121,9 +119,6 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     clip->channels_ = info.channels;
     clip->samples_ = info.samples;
     clip->length_ = float(double(info.samples) / info.frequency);
-    if (Engine* engine = Engine::TryCurrent())
-        if (AudioDevice* device = engine->FindService<AudioDevice>(); device && device->isOpen())
-            if (!device->Decode(*clip)) return nullptr;
     return clip;
 }
 

@@ -9,11 +9,11 @@ struct Mix_Chunk;
 namespace hideout {
 
 // A sound: its name (the file stem), length and format. Load reads the file's header for the
-// length; the samples are decoded by SDL_mixer only while an audio device is open.
+// length; the samples are decoded by SDL_mixer when the clip first plays on an open device.
 class AudioClip {
 public:
     // WAV (PCM or float) or OGG Vorbis. Null, with an error in the log, when the file is missing,
-    // unreadable, not a sound we know or (device open) SDL_mixer cannot decode it.
+    // unreadable or not a sound we know. One that SDL_mixer cannot decode logs an error when played.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
     // A silent clip of a given length made in code; non-finite or negative lengths give 0.
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 22050, int channels = 1);

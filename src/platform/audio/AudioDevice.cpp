@@ -18,10 +18,14 @@ AudioDevice::AudioDevice(Engine& engine) : engine_(engine) {
     // After LateUpdate and the camera brain, so spatial sounds see where everything ended up.
     hook_ = engine_.AddHook(
         FramePhase::EndOfFrame, [this] { Advance(); }, -100);
+    // Before anything else of the frame: the previous frame is out when the decoding starts.
+    startHook_ = engine_.AddHook(
+        FramePhase::Input, [this] { StartPending(); }, -2000);
 }
 
 AudioDevice::~AudioDevice() {
     engine_.RemoveHook(hook_);
+    engine_.RemoveHook(startHook_);
     for (AudioSource* s : sounding_) s->device_ = nullptr;
     for (AudioListener* l : listeners_) l->device_ = nullptr;
     CloseOutput();
@@ -99,8 +103,10 @@ bool AudioDevice::Decode(AudioClip& clip) {
     return true;
 }
 
-int AudioDevice::StartChannel(AudioClip& clip, bool loop, float gain, float pan, uint64_t voiceId) {
-    if (!open_ || clip.path_.empty() || !Decode(clip)) return -1;
+int AudioDevice::StartChannel(AudioClip& clip, bool loop, float gain, float pan, uint64_t voiceId, bool decodeNow) {
+    if (!open_ || clip.path_.empty()) return -1;
+    if (!decodeNow && !(clip.chunk_ && clip.generation_ == generation_)) return kChannelPending;
+    if (!Decode(clip)) return -1;
     const int channel = Mix_PlayChannel(-1, clip.chunk_, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
         if (channel >= 0) Mix_HaltChannel(channel);
@@ -163,6 +169,13 @@ void AudioDevice::SetPaused(bool paused) {
 void AudioDevice::SetMasterVolume(float volume) {
     masterVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     for (AudioSource* s : sounding_) s->RefreshGains();
+}
+
+void AudioDevice::StartPending() {
+    if (sounding_.empty()) return;
+    const std::vector<AudioSource*> snapshot = sounding_;
+    for (AudioSource* s : snapshot)
+        if (std::find(sounding_.begin(), sounding_.end(), s) != sounding_.end()) s->StartPending();
 }
 
 void AudioDevice::Advance() {

@@ -26,7 +26,9 @@ struct AudioPlay {
 // The engine's audio: the SDL_mixer output once Open() was called (the window build; the dummy
 // driver works too), the sources that are sounding, the global pause and volume, and the record
 // of plays. Without an open device everything is tracked the same, just not heard.
-// Sources advance in an EndOfFrame hook by the frame's game time (not while paused).
+// Sources advance in an EndOfFrame hook by the frame's game time (not while paused). Clips are
+// decoded on their first play for an output, at the start of the next frame, so no frame (the
+// first one least of all) waits for a decode; the sound is heard from that frame on.
 class AudioDevice final : public EngineService {
 public:
     explicit AudioDevice(Engine& engine);
@@ -47,6 +49,8 @@ public:
     void clearHistory() { history_.clear(); }
 
     static constexpr int kChannels = 32;
+    // The channel of a voice whose clip is decoded and started at the start of the next frame.
+    static constexpr int kChannelPending = -2;
 
 private:
     friend class AudioClip;
@@ -55,8 +59,9 @@ private:
 
     // Decodes the clip for this output if it is not yet; false (logged) when SDL_mixer cannot.
     bool Decode(AudioClip& clip);
-    // A channel playing the clip, or -1 (no output, nothing decoded, all channels busy).
-    int StartChannel(AudioClip& clip, bool loop, float gain, float pan, uint64_t voiceId);
+    // A channel playing the clip, kChannelPending while the clip is still to be decoded (unless
+    // `decodeNow`), or -1 (no output, the clip cannot be decoded, all channels busy).
+    int StartChannel(AudioClip& clip, bool loop, float gain, float pan, uint64_t voiceId, bool decodeNow = false);
     bool OwnsChannel(int channel, uint64_t voiceId) const;
     void SetChannelGain(int channel, uint64_t voiceId, float gain, float pan);
     void StopChannel(int channel, uint64_t voiceId);
@@ -72,9 +77,10 @@ private:
     void SetPaused(bool paused);
     void SetMasterVolume(float volume);
     void Advance();
+    void StartPending();
 
     Engine& engine_;
-    int hook_ = 0;
+    int hook_ = 0, startHook_ = 0;
     bool open_ = false;
     bool sdlAudioStarted_ = false;
     int generation_ = 0; // bumps with each opening; decoded clips remember theirs

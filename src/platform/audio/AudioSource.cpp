@@ -75,6 +75,17 @@ void AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, float scale, b
     device_->Record(std::move(record));
 }
 
+void AudioSource::StartPending() {
+    if (!device_) return;
+    for (Voice& v : voices_) {
+        if (v.channel != AudioDevice::kChannelPending) continue;
+        float pan = 0;
+        const float gain = VoiceGain(v, pan);
+        v.channel = device_->StartChannel(*v.clip, v.loop, gain, pan, v.id, true);
+        if (v.channel >= 0 && (paused_ || device_->paused_)) device_->PauseChannel(v.channel, v.id, true);
+    }
+}
+
 void AudioSource::StopVoice(Voice& v) {
     if (device_ && v.channel >= 0) device_->StopChannel(v.channel, v.id);
     v.channel = -1;

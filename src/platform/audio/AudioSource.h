@@ -66,6 +66,7 @@ private:
     };
     void StartVoice(const std::shared_ptr<AudioClip>& clip, float scale, bool loop, bool main, int kind);
     void StopVoice(Voice& v);
+    void StartPending(); // from the device, at the start of a frame
     float VoiceGain(const Voice& v, float& pan) const;
     void RefreshGains();
     void Advance(float dt, int64_t frame); // from the device, once a frame

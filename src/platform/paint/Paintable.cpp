@@ -47,7 +47,7 @@ std::shared_ptr<Texture2D> Paintable::paintTexture() {
 }
 
 size_t Paintable::mappedTexelCount() {
-    EnsureReady();
+    EnsureMap();
     return texels_.size();
 }
 
@@ -65,18 +65,19 @@ void Paintable::BuildTexture() {
     texture_ = std::make_shared<Texture2D>(textureSize, textureSize, TextureFormat::RGBA32, false);
     texture_->name = gameObject()->name() + " paint";
     texture_->wrapMode = TextureWrapMode::Clamp;
+    texture_->compactWhileUniform = true;
     Clear();
 }
 
 void Paintable::Clear() {
     if (!texture_) return;
-    texture_->SetPixels32(std::vector<Color32>(texture_->pixels32().size(), Color32(baseColor)));
+    texture_->Fill(baseColor);
     texture_->Apply();
     dirty_ = false;
 }
 
-// Sets the texture up on first use, after a size change and after the renderer appears; rebuilds
-// the texel map when the mesh was replaced or changed.
+// Sets the texture up on first use, after a size change and after the renderer appears; drops
+// the texel map when the mesh was replaced or changed (EnsureMap builds it again).
 bool Paintable::EnsureReady() {
     bool rebuildMap = false;
     if (!texture_ || texture_->width() != std::clamp(textureSize, 1, Texture2D::kMaxSize)) {
@@ -102,12 +103,21 @@ bool Paintable::EnsureReady() {
         mappedMesh_ = mesh;
         mappedVersion_ = mesh ? mesh->version() : 0;
         meshUsable_ = mesh && mesh->IsValid() && mesh->uv.size() == mesh->vertices.size() && !mesh->vertices.empty();
-        texels_.clear();
+        std::vector<Texel>().swap(texels_);
         cellStart_.assign(2, 0);
         cells_[0] = cells_[1] = cells_[2] = 1;
-        if (meshUsable_) BuildMap(*mesh);
+        mapBuilt_ = false;
     }
     return meshUsable_;
+}
+
+bool Paintable::EnsureMap() {
+    if (!EnsureReady()) return false;
+    if (!mapBuilt_) {
+        BuildMap(*mappedMesh_);
+        mapBuilt_ = true;
+    }
+    return true;
 }
 
 void Paintable::BuildMap(const Mesh& mesh) {
@@ -198,7 +208,7 @@ void Paintable::BuildMap(const Mesh& mesh) {
 }
 
 int Paintable::PaintSphere(const Vector3& worldCenter, float radius, const Color& color) {
-    if (!EnsureReady() || texels_.empty() || !(radius > 0.0f) || !Mathf::IsFinite(worldCenter)) return 0;
+    if (!(radius > 0.0f) || !Mathf::IsFinite(worldCenter) || !EnsureMap() || texels_.empty()) return 0;
     const Matrix4x4 toWorld = transform()->localToWorldMatrix();
     const Matrix4x4 toLocal = toWorld.inverse();
     const Vector3 c = toLocal.MultiplyPoint3x4(worldCenter);

@@ -19,7 +19,8 @@ class Texture2D;
 // copies of the renderer's materials. Every texel that the mesh's UVs cover knows the surface point
 // (in object space) it shows; texels just outside the UV islands borrow their neighbour's point so
 // seams do not show. Only enabled paintables of active objects are listed in All() and take paint.
-// The map is built when the object wakes, and again whenever the mesh changes.
+// The texture is set up when the object wakes; the map is built on the first stroke that reaches
+// the part, and again after the mesh changes. An unpainted texture keeps no CPU copy.
 class Paintable final : public Component {
 public:
     Paintable();
@@ -39,6 +40,8 @@ public:
     void ApplyPaint();
     // The world box around the mesh (empty at the object's position without one).
     Bounds worldBounds() const;
+    // Whether the texel map is built now (a stroke that reached the part, or mappedTexelCount).
+    bool mapped() const { return mapBuilt_; }
     // How many texels carry a surface point (after the seam dilation).
     size_t mappedTexelCount();
     // The mesh if it is usable: present, valid, with a UV per vertex. Checked per mesh change.
@@ -57,6 +60,7 @@ private:
         uint16_t x, y;
     };
     bool EnsureReady();
+    bool EnsureMap();
     void BuildTexture();
     void BuildMap(const Mesh& mesh);
 
@@ -65,6 +69,7 @@ private:
     std::shared_ptr<Mesh> mappedMesh_;
     uint64_t mappedVersion_ = 0;
     bool meshUsable_ = false;
+    bool mapBuilt_ = false;
     bool dirty_ = false;
 
     // Texels sorted into a grid of cells over the object-space box of their points.

@@ -344,6 +344,10 @@ void Renderer::RenderFrame() {
         Log::Warning("Renderer: its GL context is not current; frame skipped");
         return;
     }
+    if (!backend_ && !statisticsWithoutGl_) {
+        stats_ = {};
+        return;
+    }
     FramePlan plan = Plan();
     stats_ = {plan.drawCalls, plan.triangles, plan.shadowMapSize, plan.msaaSamples, plan.renderWidth, plan.renderHeight};
     if (backend_) backend_->Draw(plan);

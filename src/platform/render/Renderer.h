@@ -25,7 +25,8 @@ struct GlTextureSet {
 // a shadow map, ambient light, a sky gradient or clear colour, meshes culled by the main view,
 // opaque first then transparent back to front, then particles. Lighting is done in linear space
 // and the image lands in the default framebuffer sRGB-encoded, ready for the interface to draw
-// over it. Headless (no GL) it works out and counts the same draws without issuing them.
+// over it. Headless (no GL) it does no frame work at all, unless asked to work out and count the
+// same draws without issuing them (SetStatisticsWithoutGl, for tests and benchmarks).
 class Renderer final : public EngineService {
 public:
     explicit Renderer(Engine& engine);
@@ -48,7 +49,12 @@ public:
     void ClearMainView() { view_.reset(); }
     const std::optional<RenderView>& mainView() const { return view_; }
 
+    // Without GL the frame (and the interface's geometry) is worked out only while this is on.
+    void SetStatisticsWithoutGl(bool on) { statisticsWithoutGl_ = on; }
+    bool statisticsWithoutGl() const { return statisticsWithoutGl_; }
+
     // Figures of the last drawn frame. Draw calls count mesh and particle draws, shadow pass included.
+    // Headless they stay zero unless SetStatisticsWithoutGl is on.
     int drawCallsLastFrame() const { return stats_.drawCalls; }
     int64_t trianglesLastFrame() const { return stats_.triangles; }
     int shadowMapSizeLastFrame() const { return stats_.shadowMapSize; }
@@ -94,6 +100,7 @@ private:
     int64_t frame_ = 0;
     std::optional<std::filesystem::path> screenshot_;
     bool lastScreenshotOk_ = false;
+    bool statisticsWithoutGl_ = false;
 };
 
 } // namespace hideout

@@ -24,7 +24,25 @@ int ClampSize(int v, const char* what) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool linear)
     : width_(ClampSize(width, "width")), height_(ClampSize(height, "height")), format_(format), linear_(linear) {
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Store(Color::clear()));
+    fill_ = Store(Color::clear());
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_);
+}
+
+void Texture2D::EnsureCpuCopy() const {
+    if (cpuCopy_) return;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_);
+    cpuCopy_ = true;
+}
+
+void Texture2D::Fill(const Color& color) {
+    fill_ = Store(color);
+    if (compactWhileUniform) {
+        std::vector<Color32>().swap(pixels_);
+        cpuCopy_ = false;
+        return;
+    }
+    EnsureCpuCopy();
+    std::fill(pixels_.begin(), pixels_.end(), fill_);
 }
 
 Texture2D::~Texture2D() { ReleaseGl(); }
@@ -51,6 +69,7 @@ Color Texture2D::Load(const Color32& c) const { return Color(c); }
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    if (!cpuCopy_) return Load(fill_);
     return Load(pixels_[Index(x, y)]);
 }
 
@@ -67,10 +86,12 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsureCpuCopy();
     pixels_[Index(x, y)] = Store(color);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+    EnsureCpuCopy();
     std::vector<Color> out;
     out.reserve(pixels_.size());
     for (const auto& p : pixels_) out.push_back(Load(p));
@@ -87,17 +108,22 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
-    if (colors.size() != pixels_.size()) {
-        Log::Warning("Texture2D::SetPixels: " + std::to_string(colors.size()) + " colours for " + std::to_string(pixels_.size()) +
-                     " pixels; nothing changed");
+    if (colors.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+        Log::Warning("Texture2D::SetPixels: " + std::to_string(colors.size()) + " colours for " +
+                     std::to_string(static_cast<size_t>(width_) * static_cast<size_t>(height_)) + " pixels; nothing changed");
         return;
     }
+    EnsureCpuCopy();
     for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Store(colors[i]);
 }
 
-std::vector<Color32> Texture2D::GetPixels32() const { return pixels_; }
+std::vector<Color32> Texture2D::GetPixels32() const {
+    EnsureCpuCopy();
+    return pixels_;
+}
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    EnsureCpuCopy();
     if (colors.size() != pixels_.size()) {
         Log::Warning("Texture2D::SetPixels32: " + std::to_string(colors.size()) + " colours for " +
                      std::to_string(pixels_.size()) + " pixels; nothing changed");
@@ -128,13 +154,16 @@ void Texture2D::Upload() {
     }
     glBindTexture(GL_TEXTURE_2D, glName_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A compact texture goes up from a passing copy of its colour.
+    std::vector<Color32> passing;
+    if (!cpuCopy_) passing.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_);
+    const Color32* data = cpuCopy_ ? pixels_.data() : passing.data();
     if (glWidth_ != width_ || glHeight_ != height_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, linear_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
         glWidth_ = width_;
         glHeight_ = height_;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
     }
     glHasMips_ = filterMode == FilterMode::Trilinear;
     if (glHasMips_) glGenerateMipmap(GL_TEXTURE_2D);
@@ -202,6 +231,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     h = std::min(h, height_ - destY);
     if (w <= 0 || h <= 0) return;
 
+    EnsureCpuCopy();
     if (!gl) {
         const Color32 fill = Store(RenderSettings::emptyFrameColor());
         for (int y = 0; y < h; ++y)
@@ -220,6 +250,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 }
 
 std::string Texture2D::EncodeToPNG() const {
+    EnsureCpuCopy();
     const int channels = format_ == TextureFormat::RGB24 ? 3 : 4;
     std::vector<std::uint8_t> rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels));
     size_t o = 0;
@@ -244,6 +275,7 @@ bool Texture2D::LoadImage(const std::string& bytes) {
     width_ = image.width;
     height_ = image.height;
     format_ = TextureFormat::RGBA32;
+    cpuCopy_ = true;
     pixels_.resize(image.pixels.size());
     for (int y = 0; y < height_; ++y)
         std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>((height_ - 1 - y)) * width_, width_,

@@ -18,6 +18,8 @@ struct GlTextureSet;
 
 // A picture with a CPU copy of its pixels (always readable) and, once applied while the renderer
 // has GL, a GL texture. Row 0 is the bottom row. Shared through std::shared_ptr.
+// A texture marked compactWhileUniform keeps no CPU copy while it is one colour from a Fill: the
+// copy is made again from that colour on the first pixel read or write, and dropped by the next Fill.
 class Texture2D {
 public:
     static constexpr int kMaxSize = 8192;
@@ -29,6 +31,7 @@ public:
     Texture2D& operator=(const Texture2D&) = delete;
 
     std::string name;
+    bool compactWhileUniform = false;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
@@ -49,8 +52,15 @@ public:
     // Needs width*height colours, otherwise nothing changes (and a warning is logged).
     void SetPixels(const std::vector<Color>& colors);
     std::vector<Color32> GetPixels32() const;
-    const std::vector<Color32>& pixels32() const { return pixels_; }
+    const std::vector<Color32>& pixels32() const {
+        EnsureCpuCopy();
+        return pixels_;
+    }
     void SetPixels32(const std::vector<Color32>& colors);
+    // Every pixel takes `color`.
+    void Fill(const Color& color);
+    // Whether the CPU copy is held now (false only for a compact uniform texture).
+    bool hasCpuCopy() const { return cpuCopy_; }
 
     // Sends the CPU copy to the GPU when the renderer has GL; headless only the CPU copy exists.
     void Apply();
@@ -76,12 +86,16 @@ private:
     Color Load(const Color32& c) const;
     void Upload();
     void ReleaseGl();
+    void EnsureCpuCopy() const;
 
     int width_ = 1;
     int height_ = 1;
     TextureFormat format_ = TextureFormat::RGBA32;
     bool linear_ = false;
-    std::vector<Color32> pixels_;
+    // Mutable: a compact texture makes its copy again on a const read.
+    mutable std::vector<Color32> pixels_;
+    mutable bool cpuCopy_ = true;
+    Color32 fill_;
 
     unsigned int glName_ = 0;
     int glWidth_ = 0, glHeight_ = 0;

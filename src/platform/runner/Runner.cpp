@@ -26,6 +26,7 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/runner/InputScript.h"
@@ -117,6 +118,9 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
 }
 
 int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
+    // The interface's glyphs are worked out while the window and GL start, ready for the first frame.
+    for (FontStyle style : {FontStyle::Bold, FontStyle::Regular})
+        FontLibrary::Default().Prebake(style, FontLibrary::PrintableAscii());
     SdlInputSource::ConfigureHints();
     GameWindow window;
     std::string error;

@@ -1,6 +1,8 @@
 #include "platform/ui/Font.h"
 
 #include <cstring>
+#include <future>
+#include <vector>
 
 #include <stb/stb_truetype.h>
 
@@ -31,14 +33,42 @@ void FontAtlas::Write(int x, int y, int w, int h, const uint8_t* rows) {
     ++version_;
 }
 
+// A glyph's metrics and distance field, worked out without the atlas.
+struct Font::Baked {
+    char32_t codepoint = 0;
+    int advance = 0; // font units
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    std::vector<unsigned char> field; // empty for blanks
+};
+
 struct Font::Impl {
     std::string data;
     stbtt_fontinfo info{};
     float fieldScale = 1.0f; // font units to atlas pixels
     float emScale = 1.0f;    // font units to em
+    std::future<std::vector<Baked>> baking;
+    std::u32string bakingSet;
+
+    Baked Bake(char32_t codepoint) const {
+        Baked b;
+        b.codepoint = codepoint;
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        int bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &b.advance, &bearing);
+        unsigned char* field = stbtt_GetGlyphSDF(&info, fieldScale, index, kFieldPadding, 128, 128.0f / kFieldPadding, &b.width,
+                                                 &b.height, &b.xoff, &b.yoff);
+        if (field) {
+            b.field.assign(field, field + static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+            stbtt_FreeSDF(field, nullptr);
+        }
+        return b;
+    }
 };
 
-Font::~Font() = default;
+Font::~Font() {
+    // The helper reads the face: it finishes before the face goes.
+    if (impl_ && impl_->baking.valid()) impl_->baking.wait();
+}
 
 std::unique_ptr<Font> Font::Load(const std::string& path, FontAtlas& atlas, std::string* error) {
     std::unique_ptr<Font> font(new Font());
@@ -70,21 +100,48 @@ std::unique_ptr<Font> Font::Load(const std::string& path, FontAtlas& atlas, std:
 const Glyph& Font::GetGlyph(char32_t codepoint) {
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
+    if (impl_->baking.valid() && impl_->bakingSet.find(codepoint) != std::u32string::npos) {
+        TakeBaked();
+        it = glyphs_.find(codepoint);
+        if (it != glyphs_.end()) return it->second;
+    }
+    return Place(codepoint, impl_->Bake(codepoint));
+}
+
+void Font::Prebake(std::u32string codepoints) {
+    if (impl_->baking.valid()) return;
+    std::u32string wanted;
+    for (char32_t c : codepoints)
+        if (!glyphs_.count(c) && wanted.find(c) == std::u32string::npos) wanted.push_back(c);
+    if (wanted.empty()) return;
+    impl_->bakingSet = wanted;
+    const Impl* im = impl_.get();
+    impl_->baking = std::async(std::launch::async, [im, wanted] {
+        std::vector<Baked> out;
+        out.reserve(wanted.size());
+        for (char32_t c : wanted) out.push_back(im->Bake(c));
+        return out;
+    });
+}
+
+void Font::TakeBaked() {
+    const std::vector<Baked> baked = impl_->baking.get();
+    impl_->bakingSet.clear();
+    for (const Baked& b : baked)
+        if (!glyphs_.count(b.codepoint)) Place(b.codepoint, b);
+}
+
+const Glyph& Font::Place(char32_t codepoint, const Baked& b) {
     Glyph g;
-    Impl& im = *impl_;
-    const int index = stbtt_FindGlyphIndex(&im.info, static_cast<int>(codepoint));
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&im.info, index, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * im.emScale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* field =
-        stbtt_GetGlyphSDF(&im.info, im.fieldScale, index, kFieldPadding, 128, 128.0f / kFieldPadding, &w, &h, &xoff, &yoff);
-    if (field) {
+    const Impl& im = *impl_;
+    g.advance = static_cast<float>(b.advance) * im.emScale;
+    if (!b.field.empty()) {
         int x = 0, y = 0;
+        const int w = b.width, h = b.height;
         if (atlas_->Reserve(w, h, x, y)) {
-            atlas_->Write(x, y, w, h, field);
+            atlas_->Write(x, y, w, h, b.field.data());
             const float inv = 1.0f / kFieldEm;
-            g.box = Rect(static_cast<float>(xoff) * inv, static_cast<float>(-yoff - h) * inv, static_cast<float>(w) * inv,
+            g.box = Rect(static_cast<float>(b.xoff) * inv, static_cast<float>(-b.yoff - h) * inv, static_cast<float>(w) * inv,
                          static_cast<float>(h) * inv);
             const float s = 1.0f / FontAtlas::kSize;
             g.uv =
@@ -94,7 +151,6 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
             atlasFullLogged_ = true;
             Log::Warning("Font atlas is full; further glyphs are not drawn");
         }
-        stbtt_FreeSDF(field, nullptr);
     }
     return glyphs_.emplace(codepoint, g).first->second;
 }

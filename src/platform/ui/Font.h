@@ -38,7 +38,8 @@ struct Glyph {
 };
 
 // A TrueType face read with stb_truetype; glyphs become signed distance fields in the atlas the
-// first time they are asked for.
+// first time they are asked for. Prebake works fields out ahead on a helper thread (it only reads
+// the face); the first glyph asked for that is among them takes them all into the atlas.
 class Font {
 public:
     // Em size of the distance fields and their spread, in atlas pixels.
@@ -56,12 +57,17 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
     const Glyph& GetGlyph(char32_t codepoint);
+    // Starts working out the fields of `codepoints` on a helper thread, unless one is at work.
+    void Prebake(std::u32string codepoints);
     float Kerning(char32_t left, char32_t right) const;
     // The field spread in em units (a soft shadow spreads at most this far).
     static float fieldSpreadEm() { return kFieldPadding / kFieldEm; }
 
 private:
     Font() = default;
+    struct Baked;
+    const Glyph& Place(char32_t codepoint, const Baked& baked);
+    void TakeBaked();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     FontAtlas* atlas_ = nullptr;

@@ -23,4 +23,14 @@ Font* FontLibrary::Get(FontStyle style) {
     return fonts_[i].get();
 }
 
+void FontLibrary::Prebake(FontStyle style, std::u32string codepoints) {
+    if (Font* font = Get(style)) font->Prebake(std::move(codepoints));
+}
+
+std::u32string FontLibrary::PrintableAscii() {
+    std::u32string all;
+    for (char32_t c = U' '; c <= U'~'; ++c) all.push_back(c);
+    return all;
+}
+
 } // namespace hideout

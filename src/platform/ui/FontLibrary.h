@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Font.h"
 
@@ -19,6 +20,10 @@ public:
     static FontLibrary& Default();
 
     Font* Get(FontStyle style);
+    // Loads the face and starts working out the fields of `codepoints` on a helper thread.
+    void Prebake(FontStyle style, std::u32string codepoints);
+    // The printable ASCII characters, what most interface text is made of.
+    static std::u32string PrintableAscii();
     FontAtlas& atlas() { return atlas_; }
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -282,10 +282,23 @@ void UiSystem::FrameInput() {
 }
 
 void UiSystem::FrameRender() {
+    Renderer* gl = Renderer::CurrentGL();
+    if (!gl) {
+        // Nothing to draw into: the layout is kept up to date, the geometry only built when counted.
+        const Renderer* r = engine_.FindService<Renderer>();
+        if (r && r->statisticsWithoutGl()) {
+            BuildMesh(mesh_);
+        } else {
+            UpdateLayout();
+            nodesValid_ = false;
+            mesh_.Clear();
+            drawCalls_ = 0;
+        }
+        UiTextInput::Clear();
+        return;
+    }
     BuildMesh(mesh_);
     UiTextInput::Clear();
-    Renderer* gl = Renderer::CurrentGL();
-    if (!gl) return;
     if (renderer_ && renderer_->context() != SDL_GL_GetCurrentContext()) renderer_.reset();
     if (!renderer_) {
         if (rendererFailed_) return;

@@ -33,8 +33,8 @@ struct UiNode {
 // Frame work: in FramePhase::Input (order 100, after the input snapshot) the layout is brought up
 // to date and the current EventSystem routes this frame's pointers; in FramePhase::Render
 // (order 100, after the 3D frame) the layout runs again and every root canvas is drawn into
-// framebuffer 0 with one GL program, in ascending sorting order. Without GL the geometry is still
-// built (and counted), only not drawn.
+// framebuffer 0 with one GL program, in ascending sorting order. Without GL only the layout runs;
+// the geometry is built (and counted) when the renderer is asked for statistics without GL.
 class UiSystem final : public EngineService {
 public:
     explicit UiSystem(Engine& engine);

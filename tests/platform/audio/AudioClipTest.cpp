@@ -160,13 +160,20 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
     {
         Log::Capture log;
         test::TempDir dir;
-        // A header we read but SDL_mixer cannot decode: refused while the device is open.
+        // A header we read but SDL_mixer may not decode: no sound and an error when played, no crash.
         std::string bytes = Wav(22050, 1, 16, 100);
         bytes.resize(bytes.size() - 150);
         bytes[4] = '\x7f';
         ASSERT_TRUE(FileUtil::WriteFileAtomic(dir / "odd.wav", bytes));
-        (void)AudioClip::Load(dir / "odd.wav"); // either outcome, but no crash
+        if (auto odd = AudioClip::Load(dir / "odd.wav")) {
+            auto* player = GameObject::Create("Odd")->AddComponent<AudioSource>();
+            player->PlayOneShot(odd);
+            t.Frames(1);
+            EXPECT_LE(Mix_Playing(-1), 1);
+            player->Stop();
+        }
     }
+    const size_t playsBefore = AudioDevice::History().size();
     auto music = AudioClip::Load(Sounds() / "music_loop.ogg");
     auto shot = AudioClip::Load(Sounds() / "gunshot.wav");
     ASSERT_NE(music, nullptr);
@@ -177,8 +184,23 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
     source->Play();
     source->PlayOneShot(shot, 0.5f);
     AudioSource::PlayClipAtPoint(shot, Vector3(3, 0, 0), 1);
+    // Not decoded yet: nothing waits for the decode in this frame; all three sound from the next.
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(source->isPlaying());
+    t.Frames(1);
     EXPECT_EQ(Mix_Playing(-1), 3);
-    t.Frames(10);
+    // Decoded now: a play starts at once, and a play stopped before its decode never sounds.
+    auto* quick = GameObject::Create("Quick")->AddComponent<AudioSource>();
+    quick->PlayOneShot(shot);
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    quick->Stop();
+    auto click = AudioClip::Load(Sounds() / "click.wav");
+    ASSERT_NE(click, nullptr);
+    quick->PlayOneShot(click);
+    quick->Stop();
+    t.Frames(1);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    t.Frames(8);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_GE(Mix_Playing(-1), 1); // the music loops on
     source->SetVolume(0.2f);
@@ -187,9 +209,10 @@ TEST(AudioDeviceOutput, OpensOnTheDummyDriverAndPlaysDecodedClips) {
     EXPECT_TRUE(source->isPlaying()); // tracked on without the output
     ASSERT_TRUE(AudioDevice::Open()); // reopened: clips decode again for the new output
     source->Play();
+    t.Frames(1);
     EXPECT_EQ(Mix_Playing(-1), 1);
     t.Frames(2);
-    EXPECT_EQ(AudioDevice::History().size(), 4u);
+    EXPECT_EQ(AudioDevice::History().size() - playsBefore, 6u);
 }
 
 } // namespace

@@ -117,6 +117,35 @@ TEST_F(PaintBrushTest, StrokeAcrossASeamPaintsBothPartsAndSkipsFarOnes) {
     }
 }
 
+// Parts a stroke never reaches build no map and hold no pixels; a cleared part lets its copy go.
+TEST_F(PaintBrushTest, MapsAndPixelCopiesAreMadeOnlyForPaintedParts) {
+    auto* hit = PaintablePart("Hit", {0.0f, 0.0f, 5.0f}, Quad());
+    auto* missed = PaintablePart("Missed", {0.0f, 3.0f, 5.0f}, Quad());
+    for (Paintable* p : {hit, missed}) {
+        EXPECT_FALSE(p->mapped()) << p->name();
+        EXPECT_FALSE(p->paintTexture()->hasCpuCopy()) << p->name();
+    }
+    ASSERT_TRUE(brush->PaintAt({0.0f, 0.0f, 5.0f}));
+    EXPECT_TRUE(hit->mapped());
+    EXPECT_TRUE(hit->paintTexture()->hasCpuCopy());
+    EXPECT_TRUE(IsRed(hit, 32, 32));
+    EXPECT_TRUE(IsWhite(hit, 0, 0));
+    EXPECT_FALSE(missed->mapped());
+    EXPECT_FALSE(missed->paintTexture()->hasCpuCopy());
+    EXPECT_TRUE(IsWhite(missed, 32, 32)); // read from the fill colour, still without a copy
+    EXPECT_FALSE(missed->paintTexture()->hasCpuCopy());
+
+    hit->baseColor = Color::blue();
+    hit->Clear();
+    EXPECT_FALSE(hit->paintTexture()->hasCpuCopy());
+    EXPECT_EQ(hit->paintTexture()->GetPixel(32, 32), Color::blue());
+    EXPECT_EQ(hit->paintTexture()->pixels32().size(), 64u * 64u); // a whole read makes the copy again
+    EXPECT_EQ(hit->paintTexture()->pixels32()[0], Color32(Color::blue()));
+    ASSERT_TRUE(brush->PaintAt({0.0f, 0.0f, 5.0f}));
+    EXPECT_TRUE(IsRed(hit, 32, 32));
+    EXPECT_EQ(hit->paintTexture()->GetPixel(0, 0), Color::blue());
+}
+
 TEST_F(PaintBrushTest, NothingToPaint) {
     auto* part = PaintablePart("Part", {0.0f, 0.0f, 5.0f}, Quad());
     EXPECT_FALSE(brush->Paint(Ray({3.0f, 0.0f, 0.0f}, Vector3::forward())));

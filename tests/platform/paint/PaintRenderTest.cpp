@@ -36,6 +36,14 @@ TEST_F(PaintRenderTest, StrokeShowsWhereItLanded) {
     EXPECT_TRUE(Near(Pixel(48, 32), red));
     EXPECT_TRUE(Near(Pixel(57, 32), white)); // 0.31 m to the right on screen
     EXPECT_TRUE(Near(Pixel(48, 22), white));
+
+    // Cleared to a new base: the GL texture shows it though the CPU copy is gone.
+    part->baseColor = Color::blue();
+    part->Clear();
+    EXPECT_FALSE(part->paintTexture()->hasCpuCopy());
+    engine_->Frames(1);
+    EXPECT_TRUE(Near(Pixel(48, 32), Color32(0, 0, 255, 255)));
+    EXPECT_TRUE(Near(Pixel(57, 32), Color32(0, 0, 255, 255)));
 }
 
 } // namespace

@@ -301,8 +301,14 @@ TEST(RendererHeadlessTest, CountsCulledDrawsWithoutGl) {
     two->subMeshes = {{0, 3}, {3, 3}};
     GameObject* parts = AddMesh("Parts", two, Solid(Color::white()), Vector3(-1, 0, 0));
     parts->GetComponent<MeshRenderer>()->materials.push_back(Solid(Color::red()));
+    r.SetMainView(FrontView());
     t.Frames(1);
-    EXPECT_EQ(r.drawCallsLastFrame(), 0); // no view yet
+    EXPECT_EQ(r.drawCallsLastFrame(), 0); // headless the frame is not worked out unless asked
+    EXPECT_EQ(r.trianglesLastFrame(), 0);
+    r.SetStatisticsWithoutGl(true);
+    r.ClearMainView();
+    t.Frames(1);
+    EXPECT_EQ(r.drawCallsLastFrame(), 0); // no view
     r.SetMainView(FrontView());
     t.Frames(1);
     EXPECT_EQ(r.drawCallsLastFrame(), 4); // two quads and two sub-meshes; no light, no shadows

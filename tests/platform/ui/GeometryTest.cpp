@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
@@ -54,6 +55,19 @@ TEST_F(GeometryTest, BatchesBreakOnlyWhereTheSpriteTextureChanges) {
     EXPECT_EQ(mesh.commands[0].indexCount + mesh.commands[1].indexCount, mesh.indices.size());
     EXPECT_EQ(mesh.indices.size() % 3, 0u);
     EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](uint32_t i) { return i < mesh.vertices.size(); }));
+}
+
+TEST_F(GeometryTest, HeadlessFramesBuildGeometryOnlyWhenAskedToCount) {
+    Canvas* canvas = MakeCanvas();
+    Box(canvas->transform(), "A", 0, 0, 50, 50);
+    UiFactory::Label(canvas->transform(), "Text", "text");
+    Frame();
+    EXPECT_TRUE(UiSystem::Of().lastMesh().vertices.empty());
+    EXPECT_EQ(UiSystem::Of().drawCallsLastFrame(), 0);
+    engine().Service<Renderer>().SetStatisticsWithoutGl(true);
+    Frame();
+    EXPECT_FALSE(UiSystem::Of().lastMesh().vertices.empty());
+    EXPECT_GE(UiSystem::Of().drawCallsLastFrame(), 1);
 }
 
 TEST_F(GeometryTest, FillsCoverTheirShareOfTheRect) {

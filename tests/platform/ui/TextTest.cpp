@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RichText.h"
@@ -132,6 +136,35 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     EXPECT_TRUE(t->Glyphs().empty());
     EXPECT_EQ(t->preferredWidth(), 0.0f);
     Frame(); // drawing it is harmless
+}
+
+// Fields worked out ahead on the helper thread are the ones made on demand: same metrics, same
+// box, same distance values in the atlas; glyphs outside the prebaked set are still made.
+TEST(FontPrebakeTest, PrebakedGlyphsMatchGlyphsMadeOnDemand) {
+    FontLibrary onDemand(FontLibrary::kDefaultFolder), ahead(FontLibrary::kDefaultFolder);
+    Font* a = onDemand.Get(FontStyle::Bold);
+    if (!a) GTEST_SKIP() << "no DejaVu fonts here";
+    ahead.Prebake(FontStyle::Bold, FontLibrary::PrintableAscii());
+    Font* b = ahead.Get(FontStyle::Bold);
+    ASSERT_NE(b, nullptr);
+    auto field = [](FontLibrary& lib, const Glyph& g) {
+        std::vector<uint8_t> out;
+        const int x0 = static_cast<int>(std::lround(g.uv.x * FontAtlas::kSize));
+        const int y0 = static_cast<int>(std::lround(g.uv.y * FontAtlas::kSize));
+        const int w = static_cast<int>(std::lround(g.uv.width * FontAtlas::kSize));
+        const int h = static_cast<int>(std::lround(g.uv.height * FontAtlas::kSize));
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) out.push_back(lib.atlas().pixels()[static_cast<size_t>(y) * FontAtlas::kSize + x]);
+        return out;
+    };
+    for (char32_t c : std::u32string(U"T Hq~\u00e9")) {
+        const Glyph ga = a->GetGlyph(c), gb = b->GetGlyph(c);
+        EXPECT_EQ(ga.advance, gb.advance) << int(c);
+        EXPECT_EQ(ga.visible, gb.visible) << int(c);
+        EXPECT_EQ(ga.box, gb.box) << int(c);
+        EXPECT_EQ(field(onDemand, ga), field(ahead, gb)) << int(c);
+    }
+    EXPECT_FALSE(b->GetGlyph(U' ').visible);
 }
 
 } // namespace

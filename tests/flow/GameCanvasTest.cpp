@@ -13,6 +13,7 @@
 #include "match/FadingJoystick.h"
 #include "match/GameEvents.h"
 #include "match/GameMode.h"
+#include "match/HideScore.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +45,12 @@ struct GameCanvasFixture : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        Build();
+    }
+    // A new engine with a new match (again).
+    void Build() {
+        t.reset();
+        InputSystem::Instance().Reset();
         t = std::make_unique<test::TestEngine>(0.05);
         t->engine().AddHook(
             FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
@@ -65,6 +72,7 @@ struct GameCanvasFixture : ::testing::Test {
     }
     void TearDown() override {
         t.reset();
+        InputSystem::Instance().Reset();
         PlayerPrefs::ResetForTests();
         Time::setTimeScale(1.0f);
     }
@@ -205,6 +213,87 @@ TEST_F(GameCanvasFixture, ControlsAreDeadOnceTheMatchEnded) {
     EXPECT_FALSE(On(gc->posesPanel));
     EXPECT_EQ(trace.Count("mode_change"), 0);
     EXPECT_EQ(trace.Count("pose"), 0);
+}
+
+// Every way the player can act, tried once the match has ended by a death or by the win: none
+// changes the mode, the pose, the camera or where the character stands.
+TEST_F(GameCanvasFixture, EveryInputPathIsDeadAfterADeathOrAWin) {
+    auto& input = InputSystem::Instance();
+    auto press = [&](KeyCode key) {
+        input.KeyDown(key);
+        t->Frames(1);
+        input.KeyUp(key);
+        t->Frames(1);
+    };
+    auto drag = [&](int finger, Vector2 from, Vector2 by) {
+        input.TouchDown(finger, from);
+        t->Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input.TouchMove(finger, from + by * (i / 10.0f));
+            t->Frames(1);
+        }
+        input.TouchUp(finger, from + by);
+        t->Frames(2);
+    };
+    const Vector2 freeScreen(Screen::width() * 0.6f, Screen::height() * 0.4f);
+    struct Path {
+        const char* name;
+        std::function<void()> before; // done while the match still runs
+        std::function<void()> act;
+    };
+    const std::vector<Path> paths = {
+        {"key L", {}, [&] { press(KeyCode::L); }},
+        {"keys 1 to 4",
+         {},
+         [&] {
+             for (KeyCode k : {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4}) press(k);
+         }},
+        {"key 0", [&] { press(KeyCode::Alpha1); }, [&] { press(KeyCode::Alpha0); }},
+        {"placement button", {}, [&] { gc->OnClick_PlacementBtn(); }},
+        {"paint button", {}, [&] { gc->OnClick_PaintBtn(); }},
+        {"leave button", [&] { gc->OnClick_PaintBtn(); }, [&] { gc->OnClick_LeaveBtn(); }},
+        {"poses button", {}, [&] { gc->OnClick_PosesBtn(); }},
+        {"trackpad", {}, [&] { drag(1, freeScreen, Vector2(200, 0)); }},
+        {"placement drag", [&] { gc->OnClick_PlacementBtn(); }, [&] { drag(0, freeScreen, Vector2(200, -150)); }},
+    };
+    struct State {
+        ModeType mode;
+        bool placementActive, pose, posesPanel;
+        float orbitYaw;
+        Vector3 position;
+        int modeChanges, poses, placements;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [&] {
+        auto* orbit = m.thirdPersonCamera->GetComponent<OrbitalFollow>();
+        return State{m.mode->modeType,
+                     m.mode->isPlacementActive,
+                     m.hideScore->isInHidePose(),
+                     On(gc->posesPanel),
+                     orbit ? orbit->horizontal.value : 0.0f,
+                     m.player->transform()->position(),
+                     trace.Count("mode_change"),
+                     trace.Count("pose"),
+                     trace.Count("placement")};
+    };
+    for (const bool byDeath : {true, false}) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(path.name) + (byDeath ? " after a death" : " after a win"));
+            Build();
+            if (path.before) path.before();
+            t->Frames(2);
+            if (byDeath)
+                m.player->Die();
+            else
+                m.mode->PlayerWin();
+            t->Frames(3);
+            const State ended = state();
+            path.act();
+            EXPECT_TRUE(state() == ended);
+            EXPECT_EQ(m.player->transform()->position(), ended.position);
+            EXPECT_EQ(trace.Count("mode_change"), ended.modeChanges);
+        }
+    }
 }
 
 TEST_F(GameCanvasFixture, PlacementHintReturnsFiveSecondsAfterTheLastDrag) {

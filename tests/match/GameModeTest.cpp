@@ -101,21 +101,50 @@ TEST_F(GameModeFixture, ModeChangesRaiseEveryTimeAndTrackPlacement) {
               (std::vector<ModeType>{ModeType::CharPaint, ModeType::CharPlacement, ModeType::CharPaint, ModeType::CharPaint}));
 }
 
+struct EndListener : Component {
+    std::vector<bool> seen;
+    void OnEnable() override { GameEvents::onGameEnd.Subscribe(this, &EndListener::Seen); }
+    void OnDisable() override { GameEvents::onGameEnd.Unsubscribe(this, &EndListener::Seen); }
+    void Seen(bool w) { seen.push_back(w); }
+};
+
 TEST_F(GameModeFixture, LevelStartResetsTimeScaleAndWinRaisesTrue) {
     Level level = StartLevel(2);
     Time::setTimeScale(0.8f);
-    struct EndListener : Component {
-        std::vector<bool> seen;
-        void OnEnable() override { GameEvents::onGameEnd.Subscribe(this, &EndListener::Seen); }
-        void OnDisable() override { GameEvents::onGameEnd.Unsubscribe(this, &EndListener::Seen); }
-        void Seen(bool w) { seen.push_back(w); }
-    };
     auto* listener = GameObject::Create("End")->AddComponent<EndListener>();
     t->Frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     level.mode->PlayerWin();
     EXPECT_TRUE(level.mode->gameEnd);
     EXPECT_EQ(listener->seen, std::vector<bool>{true});
+}
+
+// The match ends once: a second win, a win of a dead player and any mode change after either end
+// are refused by the controller itself, whoever calls it.
+TEST_F(GameModeFixture, AnEndedMatchRefusesASecondEndAndModeChanges) {
+    for (const bool byDeath : {false, true}) {
+        SCOPED_TRACE(byDeath ? "death" : "win");
+        Level level = StartLevel(2);
+        auto* ends = GameObject::Create("End")->AddComponent<EndListener>();
+        auto* modes = GameObject::Create("Listener")->AddComponent<ModeListener>();
+        t->Frames(1);
+        GameMode* mode = level.mode;
+        if (byDeath)
+            mode->Player()->Die();
+        else
+            mode->PlayerWin();
+        EXPECT_TRUE(mode->MatchOver());
+        mode->PlayerWin();
+        EXPECT_EQ(ends->seen, byDeath ? std::vector<bool>{} : std::vector<bool>{true});
+        EXPECT_EQ(mode->gameEnd, !byDeath);
+        mode->ChangeToPlacementMode();
+        mode->ChangeToPaintMode();
+        mode->ChangeToCharacterControllerMode();
+        mode->ChangeMode(ModeType::CharPaint);
+        EXPECT_TRUE(modes->seen.empty());
+        EXPECT_EQ(mode->modeType, ModeType::CharController);
+        EXPECT_FALSE(mode->isPlacementActive);
+    }
 }
 
 TEST_F(GameModeFixture, ASecondControllerDestroysItsOwnObject) {

@@ -11,6 +11,7 @@
 #include "platform/input/ThirdPersonInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/GameLayers.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/Ragdoll.h"
@@ -149,6 +150,21 @@ TEST_F(CharacterWorld, DieOnceThenRagdoll) {
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(animator->enabled());
     EXPECT_FALSE(player->GetComponent<CharacterController>()->enabled());
+}
+
+// A won match stays won: neither bullet form kills the winner, nor pushes its bones.
+TEST_F(CharacterWorld, NothingKillsTheCharacterAfterAWin) {
+    auto* counter = GameObject::Create("Counter")->AddComponent<DieCounter>();
+    auto* mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
+    mode->player = player;
+    t.Frames(5);
+    mode->PlayerWin();
+    player->Die();
+    player->Die(Vector3(0, 0, 50), player->transform()->position());
+    EXPECT_EQ(counter->deaths, 0);
+    EXPECT_FALSE(player->isDead);
+    for (auto& body : player->ragdollBodies) EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(CharacterWorld, AWinInAPoseClearsThePoseBeforeVictoryAndRaisesNoModeChange) {

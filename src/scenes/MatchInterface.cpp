@@ -102,9 +102,11 @@ Button* PillButton(Transform* parent, const std::string& name, const std::string
 }
 
 // The stick: ring, knob, fading and finger tracking.
-FadingJoystick* BuildJoystick(Transform* parent) {
+} // namespace
+
+FadingJoystick* BuildJoystick(Transform* parent, const std::string& name) {
     const float size = 340.0f;
-    RectTransform* rt = UiFactory::Node(parent, "Joystick");
+    RectTransform* rt = UiFactory::Node(parent, name);
     Place(rt, Vector2(0, 0), Vector2(90, 80), Vector2(size, size));
     Image* ring = rt->gameObject()->AddComponent<Image>();
     ring->color = Color(0.05f, 0.07f, 0.12f, 0.40f);
@@ -126,6 +128,8 @@ FadingJoystick* BuildJoystick(Transform* parent) {
     rt->gameObject()->AddComponent<JoystickTouchTracker>();
     return stick;
 }
+
+namespace {
 
 // A dark scrim over the screen with a centred card: title, line, replay and home.
 GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::string& name, const std::string& prefix,
@@ -313,7 +317,7 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->leaveBtn = leave;
 
     // Movement stick, bottom left.
-    FadingJoystick* stick = BuildJoystick(root);
+    FadingJoystick* stick = BuildJoystick(root, "Joystick");
     gc->joystick = stick;
     if (m.player) m.player->joystick = stick;
 
@@ -395,7 +399,6 @@ void BuildMatchInterface(MatchObjects& m) {
     brushGlyph->rectTransform()->Stretch();
     brushGlyph->color = UiTheme::accent;
     brushGlyph->raycastTarget = false;
-    gc->paintBrush = brushImage;
     tools->gameObject()->SetActive(false);
 
     // End of the match.

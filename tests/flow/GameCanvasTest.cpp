@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "cameras/PaintingCamera.h"
 #include "colorpicker/ColorPicker.h"
 #include "match/CameraTrackpad.h"
 #include "platform/camera/OrbitalFollow.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #include "scenes/MatchScene.h"
 #include "support/TempDir.h"
@@ -322,6 +324,64 @@ TEST_F(GameCanvasFixture, EyedropperSwapsTheBrushForTheCross) {
     ColorPicker::onEyedropperStateChange.Raise(false);
     EXPECT_TRUE(On(gc->paintBrush));
     EXPECT_EQ(gc->droperIcon->text(), gc->dropperGlyph);
+}
+
+// In paint mode the stick on screen orbits the paint camera: a finger holding it to the right turns
+// the orbit by orbitSensitivity degrees a second, and the movement stick is not what it holds.
+TEST_F(GameCanvasFixture, PaintStickOnScreenOrbitsThePaintCamera) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    ASSERT_NE(painting->joystick.get(), nullptr);
+    ASSERT_NE(painting->joystick.get(), static_cast<Joystick*>(stick()));
+    Joystick* paintStick = painting->joystick.get();
+    ASSERT_TRUE(paintStick->gameObject()->activeInHierarchy());
+    auto& input = InputSystem::Instance();
+    RectTransform* area = RectTransform::Of(paintStick->gameObject());
+    const Vector2 centre = area->screenCenter();
+    const float radius = area->screenRect().width * 0.5f;
+    input.TouchDown(0, centre);
+    t->Frames(1);
+    input.TouchMove(0, centre + Vector2(radius * 2.0f, 0)); // held fully right
+    t->Frames(1);
+    ASSERT_TRUE(paintStick->isHeld());
+    EXPECT_NEAR(paintStick->Direction().x, 1.0f, 1e-4f);
+    const float before = painting->yaw();
+    t->Seconds(2.0);
+    EXPECT_NEAR(painting->yaw() - before, 2.0f * painting->orbitSensitivity, 0.2f);
+    EXPECT_FALSE(painting->isDragging()); // the finger began over the interface: no drag orbit
+    input.TouchUp(0, centre);
+    t->Frames(2);
+    const float released = painting->yaw();
+    t->Seconds(1.0);
+    EXPECT_FLOAT_EQ(painting->yaw(), released);
+    gc->OnClick_LeaveBtn();
+    EXPECT_FALSE(paintStick->gameObject()->activeInHierarchy());
+}
+
+// The cursor that follows the pointer in paint mode is the interface's painting brush, so the
+// eyedropper's hiding of the brush hides it.
+TEST_F(GameCanvasFixture, TheBrushCursorIsThePaintingBrushAndTheEyedropperHidesIt) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(1);
+    ASSERT_NE(gc->GetPaintingBrush(), nullptr);
+    EXPECT_EQ(painting->brushCursor(), RectTransform::Of(gc->GetPaintingBrush()));
+    auto& input = InputSystem::Instance();
+    input.MouseMove(Vector2(400, 300));
+    t->Frames(1);
+    const Vector2 at = RectTransform::Of(gc->GetPaintingBrush())->position();
+    EXPECT_NEAR(at.x, 400.0f, 0.01f);
+    EXPECT_NEAR(at.y, 300.0f, 0.01f);
+    EXPECT_TRUE(gc->GetPaintingBrush()->activeInHierarchy());
+    ColorPicker::onEyedropperStateChange.Raise(true);
+    EXPECT_FALSE(gc->GetPaintingBrush()->activeInHierarchy());
+    ColorPicker::onEyedropperStateChange.Raise(false);
+    EXPECT_TRUE(gc->GetPaintingBrush()->activeInHierarchy());
+    gc->OnClick_LeaveBtn();
+    EXPECT_FALSE(gc->GetPaintingBrush()->activeInHierarchy());
 }
 
 TEST_F(GameCanvasFixture, PauseHidesThePickerOnlyInPaintMode) {

@@ -126,9 +126,11 @@ TEST(MatchInterfaceE2E, StickForwardWalksAlongTheCameraAfterItTurned) {
     }
 }
 
-// Shot in the open: the death panel two seconds of game time later, one interstitial, no win.
+// Shot in the open, 8 m from where House's seeker starts: the death panel two seconds of game
+// time later, one interstitial, no win.
 TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     test::TempDir dir;
+    StartOnSpawn(dir / "data", 5);
     const auto trace = dir / "t.jsonl";
     auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21", "--trace",
                                  trace.string(), "--data-dir", (dir / "data").string()});
@@ -149,14 +151,14 @@ TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     EXPECT_EQ(Count(lines, "player_win"), 0);
 }
 
-// Hidden in a pose from the start until the countdown ends: the win, then two seconds of game
-// time later the win panel with one interstitial.
+// Hidden in placement mode from the start until the countdown ends: a hide score of 0.52 there,
+// above the seekers' 35 % chance, so no roll can find the player however the numbers fall. The
+// win, then two seconds of game time later the win panel with one interstitial.
 TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
     test::TempDir dir;
     StartOnSpawn(dir / "data", 4);
     const auto script = dir / "hide.jsonl";
-    std::ofstream(script) << R"({"t":0.3,"tap":"PoseButton"}
-{"t":0.6,"tap":"Pose1Button"}
+    std::ofstream(script) << R"({"t":0.3,"tap":"PlacementButton"}
 )";
     const auto trace = dir / "t.jsonl";
     auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "123", "--input",

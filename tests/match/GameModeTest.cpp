@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "match/GameEvents.h"
 #include "match/GameMode.h"
 #include "match/ThirdPersonController.h"
@@ -66,6 +68,27 @@ TEST_F(GameModeFixture, SpawnsRotateThroughThePoints) {
         EXPECT_FLOAT_EQ(level.enemy->position().x, 10.0f * expectedEnemy[start]) << start;
         EXPECT_TRUE(level.player->gameObject()->activeSelf());
         if (start == 2) { EXPECT_EQ(PlayerPrefs::GetInt("PlayerSpawnIndex"), 3); }
+    }
+}
+
+// A stored index the game never writes still starts on a point of the array: negative values count
+// as 0, huge ones wrap by the number of points; the next value stored is the one after.
+TEST_F(GameModeFixture, NegativeAndHugeStoredSpawnIndicesStayInTheArray) {
+    struct Case {
+        int stored;
+        int player, enemy;
+    };
+    const Case cases[] = {{-1, 0, 1}, {-7, 0, 1},      {std::numeric_limits<int>::min(), 0, 1},
+                          {3, 0, 1},  {1000001, 2, 0}, {std::numeric_limits<int>::max(), 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::SetInt(GameMode::SpawnIndexKey, c.stored);
+        Level level = StartLevel(3);
+        t->Frames(1);
+        EXPECT_TRUE(level.player->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(level.player->position().x, 10.0f * c.player);
+        EXPECT_FLOAT_EQ(level.enemy->position().x, 10.0f * c.enemy);
+        EXPECT_EQ(PlayerPrefs::GetInt(GameMode::SpawnIndexKey), c.player + 1);
     }
 }
 

@@ -101,9 +101,9 @@ Button* PillButton(Transform* parent, const std::string& name, const std::string
     return b;
 }
 
-// The stick: ring, knob, fading and finger tracking.
 } // namespace
 
+// The stick: ring, knob, fading and finger tracking.
 FadingJoystick* BuildJoystick(Transform* parent, const std::string& name) {
     const float size = 340.0f;
     RectTransform* rt = UiFactory::Node(parent, name);

@@ -30,7 +30,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// The level with `count` seekers: the file's own, then copies starting on their roam points.
+// The level with `count` seekers: the file's own, then copies starting on its spawn points.
 LevelData Garden(int count) {
     const auto file = AssetPath("levels/Garden.json");
     auto loaded = file ? LevelLoader::LoadFile(*file) : LevelLoadResult{std::nullopt, "no assets folder"};
@@ -41,7 +41,8 @@ LevelData Garden(int count) {
     for (int i = 0; i < count && !base.empty(); ++i) {
         SeekerData s = base[static_cast<size_t>(i) % base.size()];
         const size_t round = static_cast<size_t>(i) / base.size();
-        if (round > 0 && !s.roam.empty()) s.spawn = s.roam[(round - 1) % s.roam.size()];
+        if (round > 0 && !level.spawnPoints.empty())
+            s.spawn = level.spawnPoints[(static_cast<size_t>(i) - base.size()) % level.spawnPoints.size()].position;
         level.seekers.push_back(s);
     }
     return level;

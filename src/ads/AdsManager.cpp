@@ -80,8 +80,10 @@ bool AdsManager::ProbabilityCheck(float val) { return Random::value() < val; }
 
 void AdsManager::OpenLink(const std::string& link, Where caller) {
     // Needs the facade; without it the link cannot be opened, and the game must not crash for it.
-    Request("open_link", caller, {{"link", link}});
-    Log::Warning("AdsManager.OpenLink: no advertisement facade to open " + link);
+    Guarded("OpenLink", [&] {
+        Request("open_link", caller, {{"link", link}});
+        Log::Warning("AdsManager.OpenLink: no advertisement facade to open " + link);
+    });
 }
 
 void AdsManager::MoreGames(Where caller) {

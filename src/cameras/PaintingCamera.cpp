@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colorpicker/ColorPicker.h"
+#include "flow/GameCanvas.h"
 #include "match/GameEvents.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -45,7 +46,8 @@ void PaintingCamera::OnModeChange(ModeType type) {
     if (Transform* player = playerTarget.get()) _yaw = player->eulerAngles().y;
     _pitch = 20.0f;
     if (!_paintBrushRect)
-        if (GameObject* brush = paintingBrush.get()) _paintBrushRect = RectTransform::Of(brush);
+        if (GameCanvas* canvas = GameCanvas::Instance())
+            if (GameObject* brush = canvas->GetPaintingBrush()) _paintBrushRect = RectTransform::Of(brush);
     ShowCursor(true);
 }
 

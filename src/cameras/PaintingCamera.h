@@ -14,12 +14,13 @@ class VirtualCamera;
 
 // Orbits the paint camera around the character in paint mode: joystick and drags turn it, pinch
 // and the wheel zoom it, a sphere cast keeps it out of walls. A press that begins on the character
-// paints instead of orbiting; the brush cursor follows the pointer. Frozen while the eyedropper runs.
+// paints instead of orbiting; the brush cursor (the interface's painting brush) follows the pointer.
+// Frozen while the eyedropper runs.
 class PaintingCamera : public Component {
 public:
     Ref<VirtualCamera> cam;
     Ref<Transform> playerTarget;
-    Ref<Joystick> joystick; // empty: the virtual joystick
+    Ref<Joystick> joystick; // the paint-mode orbit stick; empty: the virtual joystick
     float orbitSensitivity = 3.0f;
     float orbitDistance = 5.0f;
     float orbitHeight = 2.0f;
@@ -40,8 +41,6 @@ public:
     float collisionBuffer = 0.1f;
     float collisionSmooth = 15.0f;
     float currentCameraDistance = 0.0f;
-    // The interface's painting brush object; its rectangle becomes the cursor on entering paint mode.
-    Ref<GameObject> paintingBrush;
 
     void OnModeChange(ModeType type);
     void OnEyeDropper(bool on) { canMove = !on; }

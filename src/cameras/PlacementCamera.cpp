@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match/GameEvents.h"
+#include "match/GameMode.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -129,6 +130,11 @@ Vector2 PlacementCamera::ReadDrag() {
 
 void PlacementCamera::Update() {
     if (!activate) return;
+    // Neither a dead nor a winning character is dragged around.
+    if (const GameMode* mode = GameMode::Instance(); mode && mode->MatchOver()) {
+        if (_isDragging) EndDrag("match_over");
+        return;
+    }
     const float dt = Time::deltaTime();
     if (unsnapTimer > 0.0f) unsnapTimer -= dt;
 

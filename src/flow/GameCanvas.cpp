@@ -74,9 +74,7 @@ void GameCanvas::Start() {
 bool GameCanvas::matchEnded() const {
     if (_ended) return true;
     const GameMode* mode = GameMode::Instance();
-    if (!mode) return false;
-    const ThirdPersonController* player = mode->Player();
-    return mode->gameEnd || (player && player->isDead);
+    return mode && mode->MatchOver();
 }
 
 void GameCanvas::OnClick_PlacementBtn() {

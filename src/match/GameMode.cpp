@@ -58,7 +58,16 @@ void GameMode::SpawnPlayerAndEnemy() {
     Trace::Emit("spawn", fields);
 }
 
+bool GameMode::MatchOver() const {
+    const ThirdPersonController* character = player.get();
+    return gameEnd || (character && character->isDead);
+}
+
 void GameMode::ChangeMode(ModeType type) {
+    if (MatchOver()) {
+        Log::Info("Mode change refused: the match is over");
+        return;
+    }
     modeType = type;
     Trace::Emit("mode_change", {{"mode", ModeTypeName(type)}});
     GameEvents::onModeChange.Raise(type);
@@ -80,16 +89,19 @@ void GameMode::ChangeMode(ModeType type) {
 }
 
 void GameMode::ChangeToPlacementMode() {
+    if (MatchOver()) return;
     Log::Info("changing to placement mode");
     ChangeMode(ModeType::CharPlacement);
 }
 
 void GameMode::ChangeToPaintMode() {
+    if (MatchOver()) return;
     if (CameraHandler* handler = cameraHandler.get()) handler->SwitchToCharacterCamera();
     ChangeMode(ModeType::CharPaint);
 }
 
 void GameMode::ChangeToCharacterControllerMode() {
+    if (MatchOver()) return;
     if (CameraHandler* handler = cameraHandler.get()) handler->SwitchToCharacterCamera();
     ChangeMode(ModeType::CharController);
 }
@@ -99,6 +111,8 @@ void GameMode::Shoot() {
 }
 
 void GameMode::PlayerWin() {
+    // Won once, and never by a dead player.
+    if (MatchOver()) return;
     Log::Info("Player Win");
     gameEnd = true;
     Trace::Emit("player_win");

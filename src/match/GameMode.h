@@ -34,6 +34,10 @@ public:
     // The camera switcher; a method cannot carry the class name itself.
     CameraHandler* GetCameraHandler() const { return cameraHandler.get(); }
 
+    // The match is over once it is won or the player is dead: from then on mode changes and a
+    // second win are refused.
+    bool MatchOver() const;
+
     void ChangeMode(ModeType type);
     void ChangeToPlacementMode();
     void ChangeToPaintMode();

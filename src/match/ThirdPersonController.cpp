@@ -9,6 +9,7 @@
 #include "match/HideScore.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -62,6 +63,8 @@ void ThirdPersonController::Start() {
     _jumpTimeoutDelta = JumpTimeout;
     _fallTimeoutDelta = FallTimeout;
     SetRagdoll(false);
+    // The character is built before the level's cameras: by now the whole scene stands.
+    if (!_mainCamera) _mainCamera = GameObject::FindWithTag("MainCamera");
 }
 
 bool ThirdPersonController::IsMoving() const {
@@ -93,6 +96,31 @@ void ThirdPersonController::Update() {
     JumpAndGravity();
     GroundedCheck();
     Move();
+}
+
+void ThirdPersonController::LateUpdate() {
+    if (!Trace::enabled()) return;
+    const double now = Time::unscaledTimeAsDouble();
+    if (_lastTraceTime >= 0 && now - _lastTraceTime < 1.0) return;
+    TracePlayer();
+}
+
+// Where the character stands and which way it and the live camera face, for scripted runs.
+void ThirdPersonController::TracePlayer() {
+    if (!Trace::enabled()) return;
+    _lastTraceTime = Time::unscaledTimeAsDouble();
+    const Vector3 p = transform()->position();
+    auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    auto deg = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    nlohmann::ordered_json fields = {{"position", {mm(p.x), mm(p.y), mm(p.z)}}, {"yaw", deg(transform()->eulerAngles().y)}};
+    // The camera the player sees through, whatever this component found for steering.
+    if (Camera* live = Camera::main()) fields["cameraYaw"] = deg(live->transform()->eulerAngles().y);
+    Trace::Emit("player", fields);
+}
+
+float ThirdPersonController::CameraYaw() const {
+    GameObject* cam = _mainCamera.get();
+    return cam ? cam->transform()->eulerAngles().y : 0.0f;
 }
 
 void ThirdPersonController::JumpAndGravity() {
@@ -163,9 +191,7 @@ void ThirdPersonController::Move() {
 
     const Vector3 inputDirection = Vector3(dir.x, 0.0f, dir.y).normalized();
     if (hasDirection) {
-        float cameraYaw = 0.0f;
-        if (GameObject* cam = _mainCamera.get()) cameraYaw = cam->transform()->eulerAngles().y;
-        _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * Mathf::Rad2Deg + cameraYaw;
+        _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * Mathf::Rad2Deg + CameraYaw();
         const float yaw = Mathf::SmoothDampAngle(transform()->eulerAngles().y, _targetRotation, _rotationVelocity,
                                                  RotationSmoothTime, Mathf::Infinity, Time::deltaTime());
         transform()->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
@@ -206,6 +232,9 @@ void ThirdPersonController::SetRagdoll(bool enabled) {
 
 void ThirdPersonController::Die() {
     if (isDead) return;
+    // A won match stays won: nothing kills the character after the win.
+    const GameMode* mode = GameMode::Instance();
+    if (_gameEnded || (mode && mode->gameEnd)) return;
     GameEvents::onPlayerDie.Raise();
     if (GameMode* mode = GameMode::Instance())
         if (CameraHandler* handler = mode->GetCameraHandler()) handler->SwitchToDeathCam(false);
@@ -219,6 +248,7 @@ void ThirdPersonController::Die() {
 
 void ThirdPersonController::Die(const Vector3& hitForce, const Vector3& hitPoint) {
     Die();
+    if (!isDead) return; // refused: no push either
     Rigidbody* chosen = nullptr;
     float best = 0.0f;
     for (auto& body : ragdollBodies) {
@@ -249,6 +279,7 @@ void ThirdPersonController::OnModeChange(ModeType type) {
             if (animator) animator->SetBool(_animIDInPlacement, false);
             break;
     }
+    TracePlayer();
 }
 
 void ThirdPersonController::OnEyeDropper(bool on) {

@@ -77,8 +77,11 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    void TracePlayer();
+    float CameraYaw() const;
     void JumpAndGravity();
     void GroundedCheck();
     void Move();
@@ -98,6 +101,7 @@ private:
     Ref<CharacterController> _controller;
     Ref<ThirdPersonInput> _input;
     bool _gameEnded = false;
+    double _lastTraceTime = -1.0;
 
     int _animIDSpeed = 0, _animIDGrounded = 0, _animIDJump = 0, _animIDFreeFall = 0, _animIDMotionSpeed = 0;
     int _animIDHidePose, _animIDPoseIndex, _animIDVictory, _animIDInPlacement;

@@ -8,6 +8,7 @@
 #include "colorpicker/CircleDrawer.h"
 #include "colorpicker/ColorPicker.h"
 #include "colorpicker/ColorPickerFactory.h"
+#include "match/FadingJoystick.h"
 #include "match/GameEvents.h"
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameLayers.h"
+#include "scenes/MatchInterface.h"
 #include "scenes/MatchScene.h"
 
 namespace hideout {
@@ -156,7 +158,8 @@ void SetupColorPicker(MatchObjects& match) {
         painting->minDistance = 1.5f;
         painting->cameraCollisionLayers.value = (1u << GameLayers::Default) | (1u << GameLayers::Ground) |
                                                 (1u << GameLayers::Wall) | (1u << GameLayers::HidingObjects);
-        painting->paintingBrush = cursor->gameObject();
+        // Bottom left, where the movement stick stands in character mode, and only in paint mode.
+        painting->joystick = BuildJoystick(canvas->transform(), "PaintJoystick");
     }
 
     // The brush paints where a press on the game view meets the character.
@@ -182,6 +185,8 @@ void SetupColorPicker(MatchObjects& match) {
         if (auto* gameCanvas = matchCanvas->GetComponent<GameCanvas>()) {
             gameCanvas->colorPickerUI = canvas->gameObject();
             gameCanvas->colorPickerManager = bridge;
+            // The cursor that follows the pointer is the interface's brush, so the eyedropper hides it.
+            gameCanvas->paintBrush = cursor;
         }
 }
 

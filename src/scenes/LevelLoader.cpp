@@ -253,9 +253,12 @@ LevelData ReadLevel(const json& root) {
         Object(seekers[i], path, {"spawn", "roam"});
         SeekerData s;
         s.spawn = PointOnFloor(Required(seekers[i], path, "spawn"), Member(path, "spawn"), level.floor);
-        const std::string roamPath = Member(path, "roam");
-        const json& roam = Array(Required(seekers[i], path, "roam"), roamPath, 1, kMaxRoamPoints, "roam points");
-        for (size_t r = 0; r < roam.size(); ++r) s.roam.push_back(PointOnFloor(roam[r], Index(roamPath, r), level.floor));
+        // A fixed patrol is optional: without one the seeker roams anywhere around its start.
+        if (const json* route = Optional(seekers[i], "roam")) {
+            const std::string roamPath = Member(path, "roam");
+            const json& roam = Array(*route, roamPath, 1, kMaxRoamPoints, "roam points");
+            for (size_t r = 0; r < roam.size(); ++r) s.roam.push_back(PointOnFloor(roam[r], Index(roamPath, r), level.floor));
+        }
         level.seekers.push_back(std::move(s));
     }
     return level;

@@ -89,10 +89,12 @@ Button* PillButton(Transform* parent, const std::string& name, const std::string
     return b;
 }
 
+} // namespace
+
 // The stick: ring, knob, fading and finger tracking.
-FadingJoystick* BuildJoystick(Transform* parent) {
+FadingJoystick* BuildJoystick(Transform* parent, const std::string& name) {
     const float size = 340.0f;
-    RectTransform* rt = UiFactory::Node(parent, "Joystick");
+    RectTransform* rt = UiFactory::Node(parent, name);
     rt->Place(Vector2(0, 0), Vector2(90, 80), Vector2(size, size));
     Image* ring = rt->gameObject()->AddComponent<Image>();
     ring->color = Color(0.05f, 0.07f, 0.12f, 0.40f);
@@ -114,6 +116,8 @@ FadingJoystick* BuildJoystick(Transform* parent) {
     rt->gameObject()->AddComponent<JoystickTouchTracker>();
     return stick;
 }
+
+namespace {
 
 // A dark scrim over the screen with a centred card: title, line, replay and home.
 GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::string& name, const std::string& prefix,
@@ -376,7 +380,6 @@ void BuildPaintTools(Transform* root, GameCanvas* gc) {
     brushGlyph->rectTransform()->Stretch();
     brushGlyph->color = UiTheme::accent;
     brushGlyph->raycastTarget = false;
-    gc->paintBrush = brushImage;
     tools->gameObject()->SetActive(false);
 }
 
@@ -407,7 +410,7 @@ void BuildMatchInterface(MatchObjects& m) {
     BuildTopStrip(root, gc);
     BuildModeButtons(root, gc);
     // Movement stick, bottom left.
-    FadingJoystick* stick = BuildJoystick(root);
+    FadingJoystick* stick = BuildJoystick(root, "Joystick");
     gc->joystick = stick;
     if (m.player) m.player->joystick = stick;
     BuildPoseControls(root, gc);

@@ -181,13 +181,16 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
     paintComponent->SetActive(false);
     m.paintComponent = paintComponent;
 
-    // Seekers stand at their spawns; their roam points move to a route of their own so that
-    // they stay where the level put them when the seeker walks.
+    // Seekers stand at their spawns and roam around them. A seeker given a fixed patrol has its
+    // points moved to a route of their own, so that they stay where the level put them when it walks.
     if (Transform* seekers = levelRoot ? levelRoot->transform()->Find(LevelObjects::kSeekers) : nullptr) {
         BulletPool* pool = nullptr;
         for (Transform* seeker : std::vector<Transform*>(seekers->children())) {
-            Transform* route = GameObject::Create(seeker->gameObject()->name() + "Route", seekers)->transform();
-            for (Transform* point : std::vector<Transform*>(seeker->children())) point->SetParent(route, true);
+            Transform* route = nullptr;
+            if (!seeker->children().empty()) {
+                route = GameObject::Create(seeker->gameObject()->name() + "Route", seekers)->transform();
+                for (Transform* point : std::vector<Transform*>(seeker->children())) point->SetParent(route, true);
+            }
             GameObject* body = BuildSeekerRig(seeker);
             auto* capsule = body->AddComponent<CapsuleCollider>();
             capsule->center = Vector3(0.0f, 0.9f, 0.0f);

@@ -118,6 +118,8 @@ void EnemyAI::Update() {
         _startTimer += dt;
         if (_startTimer < startDelay) return;
         _started = true;
+        // The match may have placed the seeker on a spawn point since its first frame.
+        _roamOrigin = transform()->position();
     }
     if (_ignorePlayerTimer > 0.0f) _ignorePlayerTimer -= dt;
 

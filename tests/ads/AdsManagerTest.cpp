@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+
+#include <functional>
+#include <utility>
+
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/services/Haptics.h"
@@ -32,6 +37,39 @@ TEST(AdsManager, WithoutAFacadeCallsAreTracedAndDropped) {
     EXPECT_EQ(trace.events[5].first, "analytics");
     EXPECT_EQ(trace.events[5].second["screen"], "Gameplay");
     EXPECT_FALSE(AdsManager::HasNotch());
+}
+
+// Whatever fails inside a forwarded call stays inside it: with a trace that throws (and not even
+// a standard exception), every call returns normally and logs the failure it dropped.
+TEST(AdsManager, AFailureInsideAForwardedCallNeverReachesTheCaller) {
+    struct Throwing {
+        Throwing() {
+            Trace::SetSink([](std::string_view, const nlohmann::ordered_json&) { throw 42; });
+        }
+        ~Throwing() { Trace::SetSink(nullptr); }
+    } throwing;
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"Interstitial_Ad", [] { AdsManager::Interstitial_Ad(); }},
+        {"PlayAd", [] { AdsManager::PlayAd(); }},
+        {"Persistent_Interstitial_Ad", [] { AdsManager::Persistent_Interstitial_Ad(); }},
+        {"Interstitial_Ad_WithAdLoading", [] { AdsManager::Interstitial_Ad_WithAdLoading(2.0f, true); }},
+        {"Rewarded_Ad", [] { AdsManager::Rewarded_Ad(5); }},
+        {"Analytics", [] { AdsManager::Analytics("Gameplay"); }},
+        {"Rate_Us", [] { AdsManager::Rate_Us(); }},
+        {"ShowNativeRating", [] { AdsManager::ShowNativeRating(false); }},
+        {"OpenLink", [] { AdsManager::OpenLink("https://example.invalid/"); }},
+        {"MoreGames", [] { AdsManager::MoreGames(); }},
+        {"RestrictAppOpen", [] { AdsManager::RestrictAppOpen(); }},
+        {"RemoveAds", [] { AdsManager::RemoveAds(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Log::Capture log;
+        EXPECT_NO_THROW(call());
+        int dropped = 0;
+        for (const auto& line : log.Lines()) dropped += line.text.find("dropped a failure") != std::string::npos;
+        EXPECT_EQ(dropped, 1);
+    }
 }
 
 TEST(AdsManager, ProbabilitiesAndNativeRating) {

@@ -123,19 +123,28 @@ TEST_F(PaintRig, EyedropperFreezesTheCamera) {
     EXPECT_GT(painting->yaw(), 2.0f);
 }
 
+// The wheel axis moves 0.1 a step: one step in is 0.2 m closer, and the zoom stops at both limits.
 TEST_F(PaintRig, ScrollZoomsTwoMetresPerUnitWithinTheLimits) {
     EnterPaint();
     input.MouseMove(Vector2(10, 10));
+    t.Frames(1);
     const float start = painting->orbitDistance;
     input.Scroll(Vector2(0, 1));
     t.Frames(1);
-    const float perUnit = start - painting->orbitDistance;
-    EXPECT_GT(perUnit, 0.0f);
-    for (int i = 0; i < 20; ++i) {
+    EXPECT_NEAR(start - painting->orbitDistance, 2.0f * 0.1f, 1e-5f);
+    input.Scroll(Vector2(0, -3));
+    t.Frames(1);
+    EXPECT_NEAR(painting->orbitDistance - start, 2.0f * 0.2f, 1e-5f);
+    for (int i = 0; i < 30; ++i) {
         input.Scroll(Vector2(0, 1));
         t.Frames(1);
     }
     EXPECT_FLOAT_EQ(painting->orbitDistance, painting->minDistance);
+    for (int i = 0; i < 60; ++i) {
+        input.Scroll(Vector2(0, -1));
+        t.Frames(1);
+    }
+    EXPECT_FLOAT_EQ(painting->orbitDistance, painting->maxDistance);
 }
 
 TEST(ColorPickerManagerTest, EveryPickAndEveryOpeningIsRegisteredAndTheSliderStartsAtTheMaximum) {
@@ -177,8 +186,8 @@ TEST(ColorPickerManagerTest, EveryPickAndEveryOpeningIsRegisteredAndTheSliderSta
     picker->PickColorFromEnvironment(Color(0, 0, 1, 1));
     EXPECT_EQ(score->colorsUsed(), 2);
     EXPECT_EQ(brush->color, Color(0, 0, 1, 1));
-    picker->Open(); // opening registers the current colour (closed: the open event counts too)
-    EXPECT_GE(score->colorsUsed(), 3);
+    picker->Open(); // opening registers the current colour, once
+    EXPECT_EQ(score->colorsUsed(), 3);
 
     manager->gameObject()->SetActive(false); // unsubscribed
     const int before = score->colorsUsed();

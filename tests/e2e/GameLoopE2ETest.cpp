@@ -107,8 +107,9 @@ namespace hideout {
 namespace {
 
 // The whole loop in one run: splash, menu, Play, a won match, Home, Play, a lost match, Replay.
-// Seed 6 draws the Warehouse twice; the player hides in a ball pose the first time and is found
-// the second time, when the seekers have turned up the other way round.
+// Seed 6 draws the Warehouse twice. The first time the player waits out the countdown in placement
+// mode, where the hide score (0.52) is above every seeker's chance, so the win does not depend on
+// how random numbers are drawn; the second time it stands in the open and is found.
 TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
     test::TempDir dir;
     const auto script = dir / "loop.jsonl";
@@ -117,7 +118,7 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
-                "{\"t\":22.0,\"key\":\"1\"}\n"
+                "{\"t\":22.0,\"tap\":\"PlacementButton\"}\n"
                 "{\"t\":143.5,\"tap\":\"WinHomeButton\"}\n"
                 "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "RunHideout.h"
@@ -9,11 +10,12 @@
 namespace hideout {
 namespace {
 
-// A short match on a real level: walk, strike a pose, enter placement with the keyboard.
+// A short match on a real level, all on the keyboard: walk a second forward (W), strike a pose,
+// enter placement.
 TEST(MatchE2E, KeyboardMatchIsTraced) {
     test::TempDir dir;
     const auto script = dir / "match.jsonl";
-    std::ofstream(script) << R"({"t":0.5,"joystick":[0,1],"for":1.0}
+    std::ofstream(script) << R"({"t":0.5,"key":"W","for":1.0}
 {"t":2.0,"key":"2"}
 {"t":2.5,"key":"L"}
 )";
@@ -35,6 +37,25 @@ TEST(MatchE2E, KeyboardMatchIsTraced) {
     auto modes = test::EventsNamed(lines, "mode_change");
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0]["mode"], "CharPlacement");
+
+    // The walk: from the spawn, a second at walking speed (2 m/s, after its short acceleration)
+    // straight along where the camera looked, then standing still until placement.
+    auto players = test::EventsNamed(lines, "player");
+    ASSERT_GE(players.size(), 2u);
+    const auto& first = players.front();
+    const nlohmann::json* atPlacement = nullptr;
+    for (const auto& p : players)
+        if (p["frame"] == modes[0]["frame"]) atPlacement = &p;
+    ASSERT_NE(atPlacement, nullptr);
+    EXPECT_LT(first["t"].get<double>(), 0.5);
+    EXPECT_NEAR(first["position"][0].get<double>(), spawn[0]["player"][0].get<double>(), 0.05);
+    EXPECT_NEAR(first["position"][2].get<double>(), spawn[0]["player"][2].get<double>(), 0.05);
+    const double dx = (*atPlacement)["position"][0].get<double>() - first["position"][0].get<double>();
+    const double dz = (*atPlacement)["position"][2].get<double>() - first["position"][2].get<double>();
+    EXPECT_GT(std::hypot(dx, dz), 1.5);
+    EXPECT_LT(std::hypot(dx, dz), 2.2);
+    const double heading = std::atan2(dx, dz) * 180.0 / 3.14159265358979;
+    EXPECT_LT(std::fabs(std::remainder(heading - (*atPlacement)["cameraYaw"].get<double>(), 360.0)), 5.0);
 
     auto analytics = test::EventsNamed(lines, "analytics");
     ASSERT_FALSE(analytics.empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "RunHideout.h"
@@ -71,9 +72,65 @@ TEST(MatchInterfaceE2E, TrackpadDragsTurnTheCameraJoystickDragsDoNot) {
     EXPECT_NEAR(orbits[0]["tilted"].get<double>(), 0.0, 0.01);
 }
 
-// Shot in the open: the death panel two seconds of game time later, one interstitial, no win.
+// Stick forward walks where the camera looks: on spawn 3 of the warehouse the character starts
+// facing the camera; after a trackpad drag turns the camera, a held stick walks along the
+// camera's forward, and the mode changes trace where the player stands.
+TEST(MatchInterfaceE2E, StickForwardWalksAlongTheCameraAfterItTurned) {
+    test::TempDir dir;
+    StartOnSpawn(dir / "data", 3);
+    const auto script = dir / "walk.jsonl";
+    std::ofstream(script) << R"({"t":0.2,"drag":[[700,300],[1000,300]],"for":0.4,"finger":1}
+{"t":0.9,"joystick":[0,1],"for":2.4}
+{"t":3.6,"tap":"PaintButton"}
+{"t":3.8,"tap":"LeaveButton"}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "Warehouse", "--seed", "3", "--seconds", "4", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_EQ(test::EventsNamed(lines, "spawn")[0]["index"], 3);
+    const auto orbits = test::EventsNamed(lines, "camera_orbit");
+    ASSERT_EQ(orbits.size(), 1u);
+    EXPECT_GT(std::fabs(orbits[0]["turned"].get<double>()), 30.0);
+
+    // Two once-a-second samples taken while the stick is held, a second apart.
+    const auto players = test::EventsNamed(lines, "player");
+    const nlohmann::json* from = nullptr;
+    const nlohmann::json* to = nullptr;
+    for (const auto& e : players) {
+        const double t = e["t"];
+        if (!from && t > 1.4 && t < 2.6)
+            from = &e;
+        else if (from && !to && t > from->at("t").get<double>() + 0.9 && t < 3.3)
+            to = &e;
+    }
+    ASSERT_TRUE(from && to) << players.size();
+    const double dx = (*to)["position"][0].get<double>() - (*from)["position"][0].get<double>();
+    const double dz = (*to)["position"][2].get<double>() - (*from)["position"][2].get<double>();
+    EXPECT_GT(std::hypot(dx, dz), 1.0);
+    const double travel = std::atan2(dx, dz) * 180.0 / 3.14159265358979;
+    for (const nlohmann::json* sample : {from, to}) {
+        const double camera = (*sample)["cameraYaw"];
+        EXPECT_LT(std::fabs(std::remainder(travel - camera, 360.0)), 5.0) << travel << " vs camera " << camera;
+        EXPECT_LT(std::fabs(std::remainder(travel - (*sample)["yaw"].get<double>(), 360.0)), 5.0);
+    }
+
+    // Each mode change writes where the player is, in the frame of the change.
+    const auto modes = test::EventsNamed(lines, "mode_change");
+    ASSERT_EQ(modes.size(), 2u);
+    for (const auto& mode : modes) {
+        int same = 0;
+        for (const auto& e : players) same += e["frame"] == mode["frame"];
+        EXPECT_EQ(same, 1) << mode["mode"];
+    }
+}
+
+// Shot in the open, 8 m from where House's seeker starts: the death panel two seconds of game
+// time later, one interstitial, no win.
 TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     test::TempDir dir;
+    StartOnSpawn(dir / "data", 5);
     const auto trace = dir / "t.jsonl";
     auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21", "--trace",
                                  trace.string(), "--data-dir", (dir / "data").string()});
@@ -94,14 +151,14 @@ TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     EXPECT_EQ(Count(lines, "player_win"), 0);
 }
 
-// Hidden in a pose from the start until the countdown ends: the win, then two seconds of game
-// time later the win panel with one interstitial.
+// Hidden in placement mode from the start until the countdown ends: a hide score of 0.52 there,
+// above the seekers' 35 % chance, so no roll can find the player however the numbers fall. The
+// win, then two seconds of game time later the win panel with one interstitial.
 TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
     test::TempDir dir;
     StartOnSpawn(dir / "data", 4);
     const auto script = dir / "hide.jsonl";
-    std::ofstream(script) << R"({"t":0.3,"tap":"PoseButton"}
-{"t":0.6,"tap":"Pose1Button"}
+    std::ofstream(script) << R"({"t":0.3,"tap":"PlacementButton"}
 )";
     const auto trace = dir / "t.jsonl";
     auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "123", "--input",

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "cameras/PaintingCamera.h"
 #include "colorpicker/ColorPicker.h"
 #include "match/CameraTrackpad.h"
 #include "platform/camera/OrbitalFollow.h"
@@ -13,6 +14,7 @@
 #include "match/FadingJoystick.h"
 #include "match/GameEvents.h"
 #include "match/GameMode.h"
+#include "match/HideScore.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #include "scenes/MatchScene.h"
 #include "support/TempDir.h"
@@ -44,6 +47,11 @@ struct GameCanvasFixture : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        Build();
+    }
+    // A new engine with a new match (again).
+    void Build() {
+        t.reset();
         t = std::make_unique<test::TestEngine>(0.05);
         {
             Engine::BuildScope scope;
@@ -205,6 +213,88 @@ TEST_F(GameCanvasFixture, ControlsAreDeadOnceTheMatchEnded) {
     EXPECT_EQ(trace.Count("pose"), 0);
 }
 
+// Every way the player can act, tried once the match has ended by a death or by the win: none
+// changes the mode, the pose, the camera or where the character stands.
+TEST_F(GameCanvasFixture, EveryInputPathIsDeadAfterADeathOrAWin) {
+    // Each path builds a new engine, with input of its own.
+    auto input = []() -> InputSystem& { return InputSystem::Instance(); };
+    auto press = [&](KeyCode key) {
+        input().KeyDown(key);
+        t->Frames(1);
+        input().KeyUp(key);
+        t->Frames(1);
+    };
+    auto drag = [&](int finger, Vector2 from, Vector2 by) {
+        input().TouchDown(finger, from);
+        t->Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input().TouchMove(finger, from + by * (i / 10.0f));
+            t->Frames(1);
+        }
+        input().TouchUp(finger, from + by);
+        t->Frames(2);
+    };
+    const Vector2 freeScreen(Screen::width() * 0.6f, Screen::height() * 0.4f);
+    struct Path {
+        const char* name;
+        std::function<void()> before; // done while the match still runs
+        std::function<void()> act;
+    };
+    const std::vector<Path> paths = {
+        {"key L", {}, [&] { press(KeyCode::L); }},
+        {"keys 1 to 4",
+         {},
+         [&] {
+             for (KeyCode k : {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4}) press(k);
+         }},
+        {"key 0", [&] { press(KeyCode::Alpha1); }, [&] { press(KeyCode::Alpha0); }},
+        {"placement button", {}, [&] { gc->OnClick_PlacementBtn(); }},
+        {"paint button", {}, [&] { gc->OnClick_PaintBtn(); }},
+        {"leave button", [&] { gc->OnClick_PaintBtn(); }, [&] { gc->OnClick_LeaveBtn(); }},
+        {"poses button", {}, [&] { gc->OnClick_PosesBtn(); }},
+        {"trackpad", {}, [&] { drag(1, freeScreen, Vector2(200, 0)); }},
+        {"placement drag", [&] { gc->OnClick_PlacementBtn(); }, [&] { drag(0, freeScreen, Vector2(200, -150)); }},
+    };
+    struct State {
+        ModeType mode;
+        bool placementActive, pose, posesPanel;
+        float orbitYaw;
+        Vector3 position;
+        int modeChanges, poses, placements;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [&] {
+        auto* orbit = m.thirdPersonCamera->GetComponent<OrbitalFollow>();
+        return State{m.mode->modeType,
+                     m.mode->isPlacementActive,
+                     m.hideScore->isInHidePose(),
+                     On(gc->posesPanel),
+                     orbit ? orbit->horizontal.value : 0.0f,
+                     m.player->transform()->position(),
+                     trace.Count("mode_change"),
+                     trace.Count("pose"),
+                     trace.Count("placement")};
+    };
+    for (const bool byDeath : {true, false}) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(path.name) + (byDeath ? " after a death" : " after a win"));
+            Build();
+            if (path.before) path.before();
+            t->Frames(2);
+            if (byDeath)
+                m.player->Die();
+            else
+                m.mode->PlayerWin();
+            t->Frames(3);
+            const State ended = state();
+            path.act();
+            EXPECT_TRUE(state() == ended);
+            EXPECT_EQ(m.player->transform()->position(), ended.position);
+            EXPECT_EQ(trace.Count("mode_change"), ended.modeChanges);
+        }
+    }
+}
+
 TEST_F(GameCanvasFixture, PlacementHintReturnsFiveSecondsAfterTheLastDrag) {
     gc->OnClick_PlacementBtn();
     EXPECT_TRUE(On(gc->placementTutorial));
@@ -231,6 +321,64 @@ TEST_F(GameCanvasFixture, EyedropperSwapsTheBrushForTheCross) {
     ColorPicker::onEyedropperStateChange.Raise(false);
     EXPECT_TRUE(On(gc->paintBrush));
     EXPECT_EQ(gc->droperIcon->text(), gc->dropperGlyph);
+}
+
+// In paint mode the stick on screen orbits the paint camera: a finger holding it to the right turns
+// the orbit by orbitSensitivity degrees a second, and the movement stick is not what it holds.
+TEST_F(GameCanvasFixture, PaintStickOnScreenOrbitsThePaintCamera) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    ASSERT_NE(painting->joystick.get(), nullptr);
+    ASSERT_NE(painting->joystick.get(), static_cast<Joystick*>(stick()));
+    Joystick* paintStick = painting->joystick.get();
+    ASSERT_TRUE(paintStick->gameObject()->activeInHierarchy());
+    auto& input = InputSystem::Instance();
+    RectTransform* area = RectTransform::Of(paintStick->gameObject());
+    const Vector2 centre = area->screenCenter();
+    const float radius = area->screenRect().width * 0.5f;
+    input.TouchDown(0, centre);
+    t->Frames(1);
+    input.TouchMove(0, centre + Vector2(radius * 2.0f, 0)); // held fully right
+    t->Frames(1);
+    ASSERT_TRUE(paintStick->isHeld());
+    EXPECT_NEAR(paintStick->Direction().x, 1.0f, 1e-4f);
+    const float before = painting->yaw();
+    t->Seconds(2.0);
+    EXPECT_NEAR(painting->yaw() - before, 2.0f * painting->orbitSensitivity, 0.2f);
+    EXPECT_FALSE(painting->isDragging()); // the finger began over the interface: no drag orbit
+    input.TouchUp(0, centre);
+    t->Frames(2);
+    const float released = painting->yaw();
+    t->Seconds(1.0);
+    EXPECT_FLOAT_EQ(painting->yaw(), released);
+    gc->OnClick_LeaveBtn();
+    EXPECT_FALSE(paintStick->gameObject()->activeInHierarchy());
+}
+
+// The cursor that follows the pointer in paint mode is the interface's painting brush, so the
+// eyedropper's hiding of the brush hides it.
+TEST_F(GameCanvasFixture, TheBrushCursorIsThePaintingBrushAndTheEyedropperHidesIt) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(1);
+    ASSERT_NE(gc->GetPaintingBrush(), nullptr);
+    EXPECT_EQ(painting->brushCursor(), RectTransform::Of(gc->GetPaintingBrush()));
+    auto& input = InputSystem::Instance();
+    input.MouseMove(Vector2(400, 300));
+    t->Frames(1);
+    const Vector2 at = RectTransform::Of(gc->GetPaintingBrush())->position();
+    EXPECT_NEAR(at.x, 400.0f, 0.01f);
+    EXPECT_NEAR(at.y, 300.0f, 0.01f);
+    EXPECT_TRUE(gc->GetPaintingBrush()->activeInHierarchy());
+    ColorPicker::onEyedropperStateChange.Raise(true);
+    EXPECT_FALSE(gc->GetPaintingBrush()->activeInHierarchy());
+    ColorPicker::onEyedropperStateChange.Raise(false);
+    EXPECT_TRUE(gc->GetPaintingBrush()->activeInHierarchy());
+    gc->OnClick_LeaveBtn();
+    EXPECT_FALSE(gc->GetPaintingBrush()->activeInHierarchy());
 }
 
 TEST_F(GameCanvasFixture, PauseHidesThePickerOnlyInPaintMode) {

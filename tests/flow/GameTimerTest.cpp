@@ -117,12 +117,26 @@ TEST_F(GameTimerFixture, FreezeBlinksOnceAndResumeShowsTheText) {
     EXPECT_TRUE(text->enabled());
 }
 
+// Stopped without a blink, a resume clears the stop and touches nothing else: no blink starts or
+// ends, the text stays as it was, and the countdown runs on from where it stood.
 TEST_F(GameTimerFixture, ResumeWithoutAFreezeOnlyClearsTheStop) {
     Start(0.1, 60.0f);
     t->Frames(1);
     timer->timerStopped = true;
+    const float stoppedAt = timer->currentTime;
+    t->Frames(5);
+    ASSERT_EQ(timer->currentTime, stoppedAt);
+    text->SetEnabled(false); // whatever the text shows is left alone
     timer->ResumeTimer();
     EXPECT_FALSE(timer->timerStopped);
+    EXPECT_FALSE(timer->isBlinking);
+    EXPECT_FALSE(text->enabled());
+    t->Frames(5);
+    EXPECT_FALSE(text->enabled()); // no blink toggles it
+    EXPECT_NEAR(timer->currentTime, stoppedAt - 0.5f, 1e-4f);
+    // A later freeze still blinks: the resume stopped nothing it did not own.
+    timer->StopTimerAndBlink();
+    EXPECT_TRUE(timer->isBlinking);
     EXPECT_TRUE(text->enabled());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "match/GameEvents.h"
 #include "match/GameMode.h"
 #include "match/ThirdPersonController.h"
@@ -69,6 +71,27 @@ TEST_F(GameModeFixture, SpawnsRotateThroughThePoints) {
     }
 }
 
+// A stored index the game never writes still starts on a point of the array: negative values count
+// as 0, huge ones wrap by the number of points; the next value stored is the one after.
+TEST_F(GameModeFixture, NegativeAndHugeStoredSpawnIndicesStayInTheArray) {
+    struct Case {
+        int stored;
+        int player, enemy;
+    };
+    const Case cases[] = {{-1, 0, 1}, {-7, 0, 1},      {std::numeric_limits<int>::min(), 0, 1},
+                          {3, 0, 1},  {1000001, 2, 0}, {std::numeric_limits<int>::max(), 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::SetInt(GameMode::SpawnIndexKey, c.stored);
+        Level level = StartLevel(3);
+        t->Frames(1);
+        EXPECT_TRUE(level.player->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(level.player->position().x, 10.0f * c.player);
+        EXPECT_FLOAT_EQ(level.enemy->position().x, 10.0f * c.enemy);
+        EXPECT_EQ(PlayerPrefs::GetInt(GameMode::SpawnIndexKey), c.player + 1);
+    }
+}
+
 TEST_F(GameModeFixture, TwoPointsSwapAndTooFewLeaveThePlayerInactive) {
     Level first = StartLevel(2);
     t->Frames(1);
@@ -101,21 +124,50 @@ TEST_F(GameModeFixture, ModeChangesRaiseEveryTimeAndTrackPlacement) {
               (std::vector<ModeType>{ModeType::CharPaint, ModeType::CharPlacement, ModeType::CharPaint, ModeType::CharPaint}));
 }
 
+struct EndListener : Component {
+    std::vector<bool> seen;
+    void OnEnable() override { GameEvents::onGameEnd.Subscribe(this, &EndListener::Seen); }
+    void OnDisable() override { GameEvents::onGameEnd.Unsubscribe(this, &EndListener::Seen); }
+    void Seen(bool w) { seen.push_back(w); }
+};
+
 TEST_F(GameModeFixture, LevelStartResetsTimeScaleAndWinRaisesTrue) {
     Level level = StartLevel(2);
     Time::setTimeScale(0.8f);
-    struct EndListener : Component {
-        std::vector<bool> seen;
-        void OnEnable() override { GameEvents::onGameEnd.Subscribe(this, &EndListener::Seen); }
-        void OnDisable() override { GameEvents::onGameEnd.Unsubscribe(this, &EndListener::Seen); }
-        void Seen(bool w) { seen.push_back(w); }
-    };
     auto* listener = GameObject::Create("End")->AddComponent<EndListener>();
     t->Frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     level.mode->PlayerWin();
     EXPECT_TRUE(level.mode->gameEnd);
     EXPECT_EQ(listener->seen, std::vector<bool>{true});
+}
+
+// The match ends once: a second win, a win of a dead player and any mode change after either end
+// are refused by the controller itself, whoever calls it.
+TEST_F(GameModeFixture, AnEndedMatchRefusesASecondEndAndModeChanges) {
+    for (const bool byDeath : {false, true}) {
+        SCOPED_TRACE(byDeath ? "death" : "win");
+        Level level = StartLevel(2);
+        auto* ends = GameObject::Create("End")->AddComponent<EndListener>();
+        auto* modes = GameObject::Create("Listener")->AddComponent<ModeListener>();
+        t->Frames(1);
+        GameMode* mode = level.mode;
+        if (byDeath)
+            mode->Player()->Die();
+        else
+            mode->PlayerWin();
+        EXPECT_TRUE(mode->MatchOver());
+        mode->PlayerWin();
+        EXPECT_EQ(ends->seen, byDeath ? std::vector<bool>{} : std::vector<bool>{true});
+        EXPECT_EQ(mode->gameEnd, !byDeath);
+        mode->ChangeToPlacementMode();
+        mode->ChangeToPaintMode();
+        mode->ChangeToCharacterControllerMode();
+        mode->ChangeMode(ModeType::CharPaint);
+        EXPECT_TRUE(modes->seen.empty());
+        EXPECT_EQ(mode->modeType, ModeType::CharController);
+        EXPECT_FALSE(mode->isPlacementActive);
+    }
 }
 
 TEST_F(GameModeFixture, ASecondControllerDestroysItsOwnObject) {

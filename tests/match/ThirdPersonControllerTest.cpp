@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "cameras/CameraHandler.h"
 #include "match/GameEvents.h"
 #include "match/GameMode.h"
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "match/ThirdPersonInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/GameLayers.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/Ragdoll.h"
@@ -136,28 +141,115 @@ TEST_F(CharacterWorld, PlacementFreezesAndPaintFallsUnlessPlacementIsActive) {
     EXPECT_LT(player->transform()->position().y, 9.0f);
 }
 
+// The death cameras of a match: a brain on the main camera, the third-person and death cameras
+// and the switcher that the death turns to.
+struct DeathCameras {
+    CameraBrain* brain = nullptr;
+    VirtualCamera* third = nullptr;
+    VirtualCamera* death = nullptr;
+    explicit DeathCameras(GameMode* mode) {
+        Engine::BuildScope scope;
+        GameObject* main = GameObject::Create("Main Camera");
+        main->SetTag("MainCamera");
+        main->AddComponent<Camera>();
+        brain = main->AddComponent<CameraBrain>();
+        third = GameObject::Create("ThirdPersonCamera")->AddComponent<VirtualCamera>();
+        death = GameObject::Create("DeathCamera")->AddComponent<VirtualCamera>();
+        death->SetPriority(0);
+        auto* handler = GameObject::Create("CameraHandler")->AddComponent<CameraHandler>();
+        handler->thirdPerson_cam = third;
+        handler->death_cam = death;
+        handler->_brain = brain;
+        mode->cameraHandler = handler;
+    }
+};
+
+// One death: one event, the death camera live, the animator and mover off, the bones physical so
+// that they fall, and the push of the bullet form moving the bone nearest to the hit.
 TEST_F(CharacterWorld, DieOnceThenRagdoll) {
     auto* counter = GameObject::Create("Counter")->AddComponent<DieCounter>();
+    auto* mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
+    mode->player = player;
+    mode->SetEnabled(false); // registered, but places nobody: the character stays where it is
+    DeathCameras cameras(mode);
     t.Frames(5);
+    ASSERT_EQ(cameras.brain->activeCamera(), cameras.third);
+    ASSERT_FALSE(player->ragdollBodies.empty());
+    Rigidbody* head = nullptr; // the highest bone
+    for (auto& body : player->ragdollBodies)
+        if (!head || body->worldCenterOfMass().y > head->worldCenterOfMass().y) head = body.get();
+    const float headHeight = head->worldCenterOfMass().y;
+
     player->Die();
-    player->Die(Vector3(0, 0, 50), player->transform()->position());
     EXPECT_EQ(counter->deaths, 1);
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(animator->enabled());
     EXPECT_FALSE(player->GetComponent<CharacterController>()->enabled());
+    for (auto& body : player->ragdollBodies) EXPECT_FALSE(body->isKinematic());
+    t.Frames(1);
+    EXPECT_EQ(cameras.brain->activeCamera(), cameras.death);
+
+    // A second bullet: no second death, but its push moves the bone nearest to where it hit.
+    const Vector3 hit = head->worldCenterOfMass() + Vector3(0, 0.05f, 0);
+    std::vector<Vector3> before;
+    for (auto& body : player->ragdollBodies) before.push_back(body->velocity());
+    player->Die(Vector3(0, 0, 50), hit);
+    EXPECT_EQ(counter->deaths, 1);
+    for (size_t i = 0; i < player->ragdollBodies.size(); ++i) {
+        Rigidbody* body = player->ragdollBodies[i].get();
+        const float pushed = body->velocity().z - before[i].z;
+        EXPECT_NEAR(pushed, body == head ? 50.0f / head->mass : 0.0f, 1e-3f) << body->name();
+    }
+
+    t.Seconds(2.0); // the body falls
+    EXPECT_LT(head->worldCenterOfMass().y, headHeight - 0.6f);
+    EXPECT_EQ(cameras.brain->activeCamera(), cameras.death);
+}
+
+// A won match stays won: neither bullet form kills the winner, nor pushes its bones.
+TEST_F(CharacterWorld, NothingKillsTheCharacterAfterAWin) {
+    auto* counter = GameObject::Create("Counter")->AddComponent<DieCounter>();
+    auto* mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
+    mode->player = player;
+    t.Frames(5);
+    mode->PlayerWin();
+    player->Die();
+    player->Die(Vector3(0, 0, 50), player->transform()->position());
+    EXPECT_EQ(counter->deaths, 0);
+    EXPECT_FALSE(player->isDead);
+    for (auto& body : player->ragdollBodies) EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(CharacterWorld, AWinInAPoseClearsThePoseBeforeVictoryAndRaisesNoModeChange) {
     auto* mode = GameObject::Create("GameMode")->AddComponent<GameMode>();
+    mode->player = player;
+    mode->SetEnabled(false);
     t.Frames(2);
     mode->ChangeToPlacementMode();
     player->OnHidePose(2);
-    EXPECT_TRUE(animator->GetBool("HidePose"));
+    t.Seconds(1.0);
+    ASSERT_TRUE(animator->IsInState("Pose2"));
+    // Listening from here on: the win itself must raise no mode change.
+    struct ModeListener : Component {
+        int changes = 0;
+        void OnEnable() override { GameEvents::onModeChange.Subscribe(this, &ModeListener::Seen); }
+        void OnDisable() override { GameEvents::onModeChange.Unsubscribe(this, &ModeListener::Seen); }
+        void Seen(ModeType) { ++changes; }
+    };
+    auto* listener = GameObject::Create("Listener")->AddComponent<ModeListener>();
+    t.Frames(1);
     mode->PlayerWin();
-    EXPECT_FALSE(animator->GetBool("HidePose"));
-    EXPECT_TRUE(animator->GetBool("Victory"));
+    EXPECT_EQ(listener->changes, 0);
     EXPECT_EQ(mode->modeType, ModeType::CharController);
     EXPECT_TRUE(player->gameEnded());
+    EXPECT_FALSE(animator->GetBool("HidePose"));
+    EXPECT_TRUE(animator->GetBool("Victory"));
+    // The pose was cleared before the trigger fired: the character celebrates and stays so, where
+    // a pose still set would pull it back into the pose.
+    t.Seconds(1.5);
+    EXPECT_TRUE(animator->IsInState("Victory")) << animator->currentStateName();
+    EXPECT_EQ(listener->changes, 0);
 }
 
 } // namespace

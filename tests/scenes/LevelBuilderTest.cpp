@@ -101,7 +101,7 @@ TEST_P(ShippedLevel, BuildsObjectsCollidersLightAndAConnectedNavMesh) {
     ASSERT_NE(seeker0, nullptr);
     EXPECT_EQ(seeker0->position(), level.seekers[0].spawn);
     ASSERT_EQ(seeker0->childCount(), static_cast<int>(level.seekers[0].roam.size()));
-    EXPECT_EQ(seeker0->Find("RoamPoint0")->position(), level.seekers[0].roam[0]);
+    if (!level.seekers[0].roam.empty()) { EXPECT_EQ(seeker0->Find("RoamPoint0")->position(), level.seekers[0].roam[0]); }
 
     // The look of the level.
     Light* sun = Light::MainDirectional();

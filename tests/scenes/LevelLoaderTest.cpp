@@ -59,7 +59,7 @@ TEST(LevelLoader, ReadsTheFieldsItWasGiven) {
                         {"position": [1, 0, -1]}, {"position": [-1, 0, -1]}],
         "light": {"rotation": [50, -30, 0], "color": [1, 0.9, 0.8], "intensity": 1.2, "shadows": false},
         "ambient": [0.3, 0.3, 0.3], "sky": [0.4, 0.6, 0.9],
-        "seekers": [{"spawn": [3, 0, 3], "roam": [[0, 0, 0], [-3, 0, -3]]}]})";
+        "seekers": [{"spawn": [3, 0, 3], "roam": [[0, 0, 0], [-3, 0, -3]]}, {"spawn": [-3, 0, 3]}]})";
     auto result = LevelLoader::Parse(text, "tiny.json");
     ASSERT_TRUE(result.ok()) << result.error;
     const LevelData& l = *result.level;
@@ -75,8 +75,9 @@ TEST(LevelLoader, ReadsTheFieldsItWasGiven) {
     EXPECT_FLOAT_EQ(l.spawnPoints[0].yaw, 90.0f);
     EXPECT_FALSE(l.light.shadows);
     EXPECT_EQ(l.floor.size, Vector2(10, 8));
-    ASSERT_EQ(l.seekers.size(), 1u);
+    ASSERT_EQ(l.seekers.size(), 2u);
     EXPECT_EQ(l.seekers[0].roam[1], Vector3(-3, 0, -3));
+    EXPECT_TRUE(l.seekers[1].roam.empty()); // no fixed patrol: it roams around its spawn
 }
 
 TEST(LevelLoader, TheExampleInTheFormatDocumentLoads) {
@@ -142,9 +143,10 @@ TEST(LevelLoader, DamagedCopiesAreRefusedNamingTheField) {
          "spawnPoints[2].position: outside the floor"},
         {[](json& j) { j["seekers"] = json::array(); }, "seekers: must not be empty"},
         {[](json& j) {
-             j["seekers"][0]["roam"][1] = {1, 2};
+             j["seekers"][0]["roam"] = {{0, 0, 0}, {1, 2}};
          },
          "seekers[0].roam[1]: must be an array of 3 numbers"},
+        {[](json& j) { j["seekers"][0]["roam"] = json::array(); }, "seekers[0].roam: must not be empty"},
         {[](json& j) { j["seekers"][1]["spawn"][2] = -40; }, "seekers[1].spawn: outside the floor"},
         {[](json& j) { j["ambient"][0] = -0.1; }, "ambient[0]: must be between 0 and 1"},
         {[](json& j) { j["name"] = 7; }, "name: must be a string"},

@@ -244,6 +244,156 @@ TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
     EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60);
 }
 
+// The destinations of the roam legs a seeker sets out on (leaving Waiting for Roaming) within
+// `seconds`. Fast, never waiting, and blind to the player.
+std::vector<Vector3> RoamLegs(test::SeekerWorld& w, EnemyAI* ai, double seconds) {
+    std::vector<Vector3> legs;
+    State last = ai->state();
+    w.RunUntil(
+        [&] {
+            if (last == State::Waiting && ai->state() == State::Roaming) legs.push_back(ai->agent()->destination());
+            last = ai->state();
+            return false;
+        },
+        seconds);
+    return legs;
+}
+void Roamer(EnemyAI& a) {
+    Prompt(a);
+    a.detectionRange = 0.0f;
+    a.roamWaitMin = a.roamWaitMax = 0.0f;
+    a.moveSpeed = 12.0f;
+}
+float Across(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+
+// Without a route an ordinary leg goes to a random point within roamRadius of where the seeker
+// stood at its first frame, not to a few fixed places.
+TEST(EnemyAI, RoamLegsGoAnywhereWithinTheRoamRadiusOfTheOrigin) {
+    test::SeekerWorld w(Vector3(28, 0, 28));
+    EnemyAI* ai = w.AddSeeker(Vector3(-6, 0, 4), Roamer);
+    w.t.Frames(1);
+    const Vector3 origin = ai->roamOrigin();
+    EXPECT_LT(Across(origin, Vector3(-6, 0, 4)), 1e-3f);
+    const std::vector<Vector3> legs = RoamLegs(w, ai, 60);
+    ASSERT_GE(legs.size(), 15u);
+    float farthest = 0.0f;
+    std::set<int> cells; // 3 m squares the legs end in
+    for (const Vector3& leg : legs) {
+        EXPECT_LE(Across(leg, origin), ai->roamRadius + 0.01f);
+        farthest = std::max(farthest, Across(leg, origin));
+        cells.insert(static_cast<int>(std::floor(leg.x / 3)) * 100 + static_cast<int>(std::floor(leg.z / 3)));
+    }
+    EXPECT_GT(farthest, ai->roamRadius * 0.7f);
+    EXPECT_GT(cells.size(), legs.size() * 3 / 4);
+}
+
+// A leg aims within half the roam radius of the player at chanceToRoamToPlayer percent, and near
+// the origin otherwise; a route, where a level gives one, changes only the ordinary legs.
+TEST(EnemyAI, RoamLegsAimNearThePlayerAtTheirChance) {
+    struct Row {
+        float chance;
+        bool route;
+        double low, high; // share of legs near the player
+    };
+    const Row rows[] = {{0, false, 0, 0}, {100, false, 1, 1}, {20, false, 0.08, 0.35}, {20, true, 0.08, 0.35}};
+    const Vector3 player(22, 0, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.chance << (r.route ? " with a route" : ""));
+        test::SeekerWorld w(player, 11);
+        EnemyAI* ai = w.AddSeeker(Vector3(-8, 0, 0), [&](EnemyAI& a) {
+            Roamer(a);
+            a.chanceToRoamToPlayer = r.chance;
+            if (r.route) a.roamPoints = {Vector3(-12, 0, -10), Vector3(-12, 0, 10)};
+        });
+        const std::vector<Vector3> legs = RoamLegs(w, ai, 150);
+        ASSERT_GE(legs.size(), 40u);
+        int nearPlayer = 0;
+        for (const Vector3& leg : legs) {
+            const bool near = Across(leg, player) <= ai->roamRadius * 0.5f + 0.01f;
+            nearPlayer += near;
+            if (near) continue;
+            if (r.route) {
+                const float toRoute = std::min(Across(leg, Vector3(-12, 0, -10)), Across(leg, Vector3(-12, 0, 10)));
+                EXPECT_LE(toRoute, ai->roamPointRadius + 0.01f);
+            } else {
+                EXPECT_LE(Across(leg, ai->roamOrigin()), ai->roamRadius + 0.01f);
+            }
+        }
+        const double share = static_cast<double>(nearPlayer) / legs.size();
+        EXPECT_GE(share, r.low);
+        EXPECT_LE(share, r.high);
+    }
+}
+
+// Giving up sends the seeker away from where it last saw the player: about roamRadius further on
+// along the line from the player through the seeker, within half of it.
+TEST(EnemyAI, GivingUpWalksAwayFromThePlayer) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        test::SeekerWorld w(Vector3(0, 0, -12), seed);
+        EnemyAI* ai = w.AddSeeker(Vector3(0, 0, -4), [](EnemyAI& a) {
+            Prompt(a);
+            a.searchAttempts = 1;
+        });
+        w.score->totalHideScore = 0.6f; // never found
+        Vector3 seen, from;
+        State last = ai->state();
+        w.RunUntil(
+            [&] {
+                if (last != State::Roaming && ai->state() == State::Roaming) return true;
+                last = ai->state();
+                seen = ai->lastKnownPlayerPos();
+                from = ai->transform()->position();
+                return false;
+            },
+            30);
+        ASSERT_EQ(ai->state(), State::Roaming);
+        ASSERT_GT(ai->ignorePlayerTimer(), 0.0f);
+        Vector3 away = from - seen;
+        away.y = 0;
+        ASSERT_GT(away.magnitude(), 0.1f);
+        away = away.normalized();
+        const Vector3 leg = ai->agent()->destination() - from;
+        EXPECT_GE(Vector3::Dot(Vector3(leg.x, 0, leg.z), away), ai->roamRadius * 0.5f - 0.05f);
+        EXPECT_LE(Across(ai->agent()->destination(), from + away * ai->roamRadius), ai->roamRadius * 0.5f + 0.05f);
+        EXPECT_GT(Across(ai->agent()->destination(), seen), Across(from, seen) + ai->roamRadius * 0.4f);
+    }
+}
+
+// The weapon goes to the back on an alert and on every roam leg, to the hand when firing and to
+// the idle socket when the seeker stops firing or gives up.
+TEST(EnemyAI, AnAlertAndARoamLegCarryTheWeaponOnTheBack) {
+    test::SeekerWorld w(Vector3(0, 0, 6));
+    Transform* idle = nullptr;
+    Transform* walk = nullptr;
+    GameObject* gun = nullptr;
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), [&](EnemyAI& a) {
+        Prompt(a);
+        a.searchAttempts = 1;
+        a.roamWaitMin = a.roamWaitMax = 0.5f;
+        Transform* root = a.transform();
+        idle = GameObject::Create("Idle", root)->transform();
+        walk = GameObject::Create("Walk", root)->transform();
+        gun = GameObject::Create("Gun", idle);
+        a.weapon = gun;
+        a.idleSocket = idle;
+        a.walkSocket = walk;
+        a.fireSocket = GameObject::Create("Fire", root)->transform();
+    });
+    w.score->totalHideScore = 0.6f;
+    w.t.Frames(1);
+    ASSERT_EQ(ai->state(), State::Alerted);
+    EXPECT_EQ(gun->transform()->parent(), walk);
+    w.RunUntil([&] { return ai->state() == State::Roaming; }, 30); // gave up
+    ASSERT_EQ(ai->state(), State::Roaming);
+    EXPECT_EQ(gun->transform()->parent(), idle);
+    w.RunUntil([&] { return ai->state() == State::Waiting; }, 30);
+    EXPECT_EQ(gun->transform()->parent(), idle);
+    w.RunUntil([&] { return ai->state() == State::Roaming; }, 2); // the next ordinary leg
+    ASSERT_EQ(ai->state(), State::Roaming);
+    EXPECT_EQ(gun->transform()->parent(), walk);
+}
+
 TEST(EnemyAI, MotionSpeedIsSpeedOverChaseSpeedAndZeroWithoutOne) {
     for (float chase : {4.0f, 0.0f}) {
         test::SeekerWorld w(Vector3(25, 0, 25));

@@ -17,6 +17,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelLoader.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/MatchScene.h"
 #include "seekers/BulletPool.h"
@@ -64,22 +65,22 @@ struct LevelMatch : ::testing::Test {
     }
 };
 
-TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
+TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerAndTheScoreAndRoamsFreely) {
     ASSERT_EQ(seekers.size(), 2u);
     t->Frames(1);
     ASSERT_NE(BulletPool::Instance(), nullptr);
     EXPECT_EQ(BulletPool::Instance()->queued(), 50);
     Transform* all = seekers[0]->transform()->parent();
+    std::vector<Vector3> placed;
     for (EnemyAI* ai : seekers) {
         SCOPED_TRACE(ai->name());
         EXPECT_EQ(ai->player.get(), m.player->transform());
         EXPECT_EQ(ai->hideScore.get(), m.hideScore);
         ASSERT_NE(ai->agent(), nullptr);
-        Transform* route = all->Find(ai->name() + "Route");
-        ASSERT_NE(route, nullptr);
-        ASSERT_EQ(ai->roamPoints.size(), static_cast<size_t>(route->childCount()));
-        for (int i = 0; i < route->childCount(); ++i)
-            EXPECT_EQ(ai->roamPoints[static_cast<size_t>(i)], route->GetChild(i)->position());
+        // The shipped levels give no fixed patrol: the seekers roam around where they start.
+        EXPECT_EQ(all->Find(ai->name() + "Route"), nullptr);
+        EXPECT_TRUE(ai->roamPoints.empty());
+        placed.push_back(ai->transform()->position());
         ASSERT_TRUE(ai->weapon && ai->idleSocket && ai->walkSocket && ai->fireSocket && ai->_animator);
         EXPECT_EQ(ai->weapon->transform()->parent(), ai->idleSocket.get());
         EnemyWeapon* gun = ai->enemyWeapon.get();
@@ -89,9 +90,14 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
         EXPECT_TRUE(gun->target->IsChildOf(m.player->transform()));
     }
 
-    // Walking seekers are heard: their rigs' footstep events reach them.
+    // They roam around where the match placed them (the first one on a spawn point), taken when
+    // their start delay ends.
     for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
-    t->Seconds(8);
+    t->Seconds(3.2);
+    for (size_t i = 0; i < seekers.size(); ++i) EXPECT_EQ(seekers[i]->roamOrigin(), placed[i]) << i;
+
+    // Walking seekers are heard: their rigs' footstep events reach them.
+    t->Seconds(4.8);
     std::set<uint64_t> steps;
     for (int frame = 0; frame < 120; ++frame) {
         t->Frames(1);
@@ -104,6 +110,37 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
         }
     }
     EXPECT_GE(steps.size(), 2u);
+}
+
+// A level may still give a seeker a fixed patrol: that seeker walks its route, the others roam.
+TEST(LevelRoute, ASeekerWithARouteWalksItAndOneWithoutRoams) {
+    test::TempDir dir;
+    PlayerPrefs::Load(dir / "prefs.json");
+    {
+        test::TestEngine t;
+        RegisterGameLayers();
+        auto loaded = LevelLoader::Parse(R"({"version": 1, "name": "Beat",
+            "floor": {"size": [20, 20], "color": [0.5, 0.5, 0.5]}, "props": [],
+            "spawnPoints": [{"position": [-8, 0, -8]}, {"position": [8, 0, -8]}, {"position": [-8, 0, 8]},
+                            {"position": [8, 0, 8]}],
+            "light": {"rotation": [50, -30, 0], "color": [1, 1, 1], "intensity": 1, "shadows": false},
+            "ambient": [0.4, 0.4, 0.4], "sky": [0.5, 0.6, 0.8],
+            "seekers": [{"spawn": [0, 0, 0]}, {"spawn": [4, 0, 0], "roam": [[4, 0, -6], [4, 0, 6]]}]})",
+                                         "beat.json");
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        Engine::BuildScope scope;
+        GameObject* level = BuildLevel(*loaded.level);
+        BuildMatch(level);
+        std::vector<EnemyAI*> seekers;
+        for (Transform* s : level->transform()->Find(LevelObjects::kSeekers)->children())
+            if (auto* ai = s->gameObject()->GetComponent<EnemyAI>()) seekers.push_back(ai);
+        ASSERT_EQ(seekers.size(), 2u);
+        EXPECT_TRUE(seekers[0]->roamPoints.empty());
+        ASSERT_EQ(seekers[1]->roamPoints.size(), 2u);
+        EXPECT_EQ(seekers[1]->roamPoints[0], Vector3(4, 0, -6));
+        EXPECT_EQ(seekers[1]->roamPoints[1], Vector3(4, 0, 6));
+    }
+    PlayerPrefs::ResetForTests();
 }
 
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {

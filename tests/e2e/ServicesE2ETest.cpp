@@ -18,8 +18,8 @@ struct Env {
     const char* name_;
 };
 
-// A headless run does not wait for the network: the run is long enough in game time for a loopback
-// answer to arrive on a loaded machine.
+// A headless run does not wait for the network: 300 s of game time last long enough on the wall clock
+// (a few tenths of a second even in a release build) for a loopback answer to arrive.
 TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
     test::LocalServer server;
     server.Answer("/ads/config.json", 200,
@@ -29,7 +29,7 @@ TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
     const auto services = dir / "services.json";
     std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json?build=7") << R"("})";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--seconds", "30", "--services", services.string(), "--trace", trace.string(),
+    auto run = test::RunHideout({"--headless", "--seconds", "300", "--services", services.string(), "--trace", trace.string(),
                                  "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);

@@ -9,9 +9,8 @@
 
 namespace hideout {
 
-namespace {
-// Keeps the loaded GL driver mapped for the life of the process: reloading it for every context is
-// slow, and what it leaves behind could no longer be traced to it once it is unloaded.
+// Reloading the driver for every context is slow, and what it leaves behind could no longer be
+// traced to it once it is unloaded.
 void PinGlDriver() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
@@ -21,7 +20,6 @@ void PinGlDriver() {
         },
         nullptr);
 }
-} // namespace
 
 OffscreenContext::~OffscreenContext() { Destroy(); }
 

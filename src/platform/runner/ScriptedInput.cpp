@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/PointerTargets.h"
+#include "platform/ui/UiTextInput.h"
 
 namespace hideout {
 
@@ -63,11 +64,70 @@ void ScriptedInput::Touch(int finger, ScriptAction::TouchKind kind, double x, do
         case ScriptAction::TouchKind::Up:
             input.TouchUp(finger, p);
             break;
+        case ScriptAction::TouchKind::Cancel:
+            input.TouchCancel(finger);
+            break;
     }
 }
 
 void ScriptedInput::Scroll(float amount) { InputSystem::Instance().Scroll(Vector2(0.0f, amount)); }
 
 void ScriptedInput::Quit() { engine_.RequestQuit(); }
+
+void ScriptedInput::PadButton(const std::string& name, bool down) {
+    const auto button = GamepadButtonFromName(name);
+    if (!button) return; // names were checked when the script was read
+    if (down)
+        InputSystem::Instance().GamepadButtonDown(*button);
+    else
+        InputSystem::Instance().GamepadButtonUp(*button);
+}
+
+void ScriptedInput::Replay(const ScriptAction& a) {
+    using Kind = ScriptAction::Kind;
+    using Raw = InputSystem::RawEvent;
+    using RawKind = InputSystem::Kind;
+    auto& input = InputSystem::Instance();
+    const bool down = a.state == ScriptAction::State::Down;
+    switch (a.kind) {
+        case Kind::Mouse:
+            // Recorded pointer moves come back as they were, without touch simulation.
+            input.Inject(Raw{RawKind::MouseMove, 0, ToScreen(a.x, a.y),
+                             Vector2(static_cast<float>(a.x1), static_cast<float>(a.y1)), a.hasDelta});
+            break;
+        case Kind::Button:
+            input.Inject(Raw{down ? RawKind::MouseButtonDown : RawKind::MouseButtonUp, a.finger});
+            break;
+        case Kind::Release:
+            input.Inject(Raw{RawKind::ReleaseAll});
+            break;
+        case Kind::Scroll:
+            input.Scroll(Vector2(a.scrollX, a.scroll));
+            break;
+        case Kind::Pad:
+            if (const auto axis = GamepadAxisFromName(a.target)) input.GamepadAxisMoved(*axis, static_cast<float>(a.value));
+            break;
+        case Kind::Gamepad:
+            if (down)
+                input.GamepadConnected();
+            else
+                input.GamepadDisconnected();
+            break;
+        case Kind::Screen:
+            Screen::SetSize(static_cast<int>(a.x), static_cast<int>(a.y));
+            break;
+        case Kind::Focus:
+            engine_.SetApplicationFocused(down);
+            break;
+        case Kind::Pause:
+            engine_.SetApplicationPaused(down);
+            break;
+        case Kind::Text:
+            UiTextInput::Push(a.target);
+            break;
+        default:
+            break;
+    }
+}
 
 } // namespace hideout

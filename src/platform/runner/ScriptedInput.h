@@ -20,6 +20,8 @@ public:
     void Touch(int finger, ScriptAction::TouchKind kind, double x, double y) override;
     void Scroll(float amount) override;
     void Quit() override;
+    void PadButton(const std::string& name, bool down) override;
+    void Replay(const ScriptAction& action) override;
 
     // Lifts the fingers of the taps pressed for the previous frame; call once before each frame,
     // before the script advances, so that a tap is a press in one frame and a release in the next.

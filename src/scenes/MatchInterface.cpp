@@ -19,6 +19,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -175,6 +176,8 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
                               Vector2(380, 130), 46);
     Place(RectOf(home), Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
     home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
+    GamepadShortcut::Add(replay, GamepadButton::A, GamepadButton::Start);
+    GamepadShortcut::Add(home, GamepadButton::B);
 
     root->gameObject()->SetActive(false);
     return root->gameObject();
@@ -255,9 +258,11 @@ void BuildMatchInterface(MatchObjects& m) {
     Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
     Place(RectOf(jump), Vector2(1, 0), Vector2(-60, 60), Vector2(220, 220));
     jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
+    GamepadShortcut::Add(jump, GamepadButton::A);
     Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
     Place(RectOf(run), Vector2(1, 0), Vector2(-310, 70), Vector2(170, 170));
     run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
+    GamepadShortcut::Add(run, GamepadButton::RightShoulder, GamepadButton::LeftStick);
     if (auto* runImage = run->GetComponent<Image>()) {
         runImage->color = Color::white();
         inputs->runBtnImage = runImage;
@@ -294,6 +299,7 @@ void BuildMatchInterface(MatchObjects& m) {
     Place(RectOf(pause), Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
     PauseGlyph(pause->transform());
     pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
+    GamepadShortcut::Add(pause, GamepadButton::Start);
 
     // Mode buttons, top left.
     RectTransform* modes = UiFactory::Node(root, "ModeButtons");
@@ -308,6 +314,9 @@ void BuildMatchInterface(MatchObjects& m) {
     Button* leave = PillButton(modes->transform(), "LeaveButton", "\xE2\x97\x80  Back", Style::Neutral, Vector2(290, 110));
     Place(RectOf(leave), Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
     leave->onClick.Subscribe(gc, &GameCanvas::OnClick_LeaveBtn);
+    GamepadShortcut::Add(placement, GamepadButton::X);
+    GamepadShortcut::Add(paint, GamepadButton::LeftShoulder);
+    GamepadShortcut::Add(leave, GamepadButton::B);
     gc->placementBtn = placement;
     gc->paintBtn = paint;
     gc->leaveBtn = leave;
@@ -325,6 +334,8 @@ void BuildMatchInterface(MatchObjects& m) {
     Button* exitPose = RoundButton(root, "ExitPoseButton", kGlyphCross, "STAND", Style::Danger, 170);
     Place(RectOf(exitPose), Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
     exitPose->onClick.Subscribe(gc, &GameCanvas::OnClick_ExitPose);
+    GamepadShortcut::Add(poseButton, GamepadButton::Y);
+    GamepadShortcut::Add(exitPose, GamepadButton::Y, GamepadButton::B);
     exitPose->gameObject()->SetActive(false);
     gc->exitPoseBtn = exitPose->gameObject();
 
@@ -349,6 +360,7 @@ void BuildMatchInterface(MatchObjects& m) {
     Button* closePoses = RoundButton(poses->transform(), "ClosePosesButton", kGlyphCross, "", Style::Neutral, 84);
     Place(RectOf(closePoses), Vector2(1, 1), Vector2(-28, -22), Vector2(84, 84));
     closePoses->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
+    GamepadShortcut::Add(closePoses, GamepadButton::B, GamepadButton::Y);
     poses->gameObject()->SetActive(false);
     gc->posesPanel = poses->gameObject();
 

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -104,6 +105,7 @@ void BuildLoadingScreen() {
     cont->gameObject()->GetComponent<Image>()->shadowColor = Color::clear();
     cont->rectTransform()->Stretch();
     cont->onClick.Subscribe(loading, &VelaLoading::ActivateScene);
+    GamepadShortcut::Add(cont, GamepadButton::A, GamepadButton::Start);
     Image* pill = UiFactory::Panel(cont->transform(), "ContinuePill", UiTheme::accent, 44.0f);
     pill->gradient = UiTheme::gradient;
     pill->raycastTarget = false;

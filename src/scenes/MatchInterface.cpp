@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cameras/OrbitCameraDragController.h"
+#include "flow/BrushIndicator.h"
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
 #include "match/CameraTrackpad.h"
@@ -19,6 +20,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/paint/PaintBrush.h"
 #include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -408,6 +410,9 @@ void BuildMatchInterface(MatchObjects& m) {
     brushGlyph->color = UiTheme::accent;
     brushGlyph->raycastTarget = false;
     gc->paintBrush = brushImage;
+    auto* indicator = brush->gameObject()->AddComponent<BrushIndicator>();
+    indicator->swatch = brushGlyph;
+    if (m.paintComponent) indicator->brush = m.paintComponent->GetComponent<PaintBrush>();
     tools->gameObject()->SetActive(false);
 
     // End of the match.

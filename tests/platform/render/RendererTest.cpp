@@ -369,7 +369,6 @@ TEST_F(GlRenderTest, LowQualitySmoothsEdges) {
     AddMesh("Slab", QuadMesh(6), Solid(Color::white()), Vector3(-3.2f, 0, 0), Quaternion::Euler(0, 0, 14));
     renderer_->SetMainView(FrontView());
     float roughness[3] = {};
-    // (level 1 is not drawn here)
     for (int level : {0, 2}) {
         QualitySettings::SetQualityLevel(level);
         Frame();

@@ -6,12 +6,14 @@
 #include "match/ThirdPersonController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlGamepadSource.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
+#include "support/TempDir.h"
 
 namespace hideout {
 namespace {
@@ -21,6 +23,8 @@ namespace {
 class GamepadMatch : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A fresh preference store: the match starts at the first spawn point every time.
+        PlayerPrefs::Load(dir_ / "prefs.json");
         InputSystem::Instance().Reset();
         ASSERT_TRUE(source_.Start()) << SDL_GetError();
         RegisterGameScenes(engine_);
@@ -33,6 +37,7 @@ protected:
         Unplug();
         engine_.Shutdown();
         InputSystem::Instance().Reset();
+        PlayerPrefs::ResetForTests();
     }
 
     void Plug() {
@@ -72,6 +77,7 @@ protected:
         return player ? player->transform()->position() : Vector3(1e9f, 0, 0);
     }
 
+    test::TempDir dir_;
     Engine engine_;
     SdlGamepadSource source_{InputSystem::Instance()};
     SDL_Joystick* pad_ = nullptr;

@@ -12,6 +12,9 @@ void ColorPickerManager::OnEnable() {
         picker->ColorChanged.Subscribe(this, &ColorPickerManager::OnColorChanged);
         picker->Opening.Subscribe(this, &ColorPickerManager::OnColorPickerOpened);
         subscribedPicker_ = picker;
+        // Entering paint mode shows the picker without opening it: the brush paints what the
+        // picker shows from the first stroke. Only picks and openings count for the hide score.
+        if (PaintBrush* brush = paintSphere.get()) brush->color = picker->CurrentColor();
     }
     if (ColorPicker* second = secondaryColorPicker.get()) {
         second->ColorChanged.Subscribe(this, &ColorPickerManager::OnSecondaryColorChanged);

@@ -1,7 +1,9 @@
 #include "flow/DesktopControls.h"
 
 #include "flow/GameCanvas.h"
+#include "match/CameraTrackpad.h"
 #include "match/ThirdPersonController.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "match/ThirdPersonInput.h"
@@ -9,15 +11,23 @@
 namespace hideout {
 
 void DesktopControls::Update() {
-    // Steering goes through the same virtual stick a script holds; release it once when the keys go.
+    // Steering goes through the same virtual stick a script holds; release it once when the keys
+    // and the gamepad's left stick go.
     const Vector2 keys(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
-    if (keys.sqrMagnitude() > 0.0f) {
+    const Vector2 stick = Input::GamepadLeftStick();
+    if (stick.sqrMagnitude() > 0.0f) {
+        InputSystem::Instance().SetVirtualJoystick(stick);
+        _steering = true;
+    } else if (keys.sqrMagnitude() > 0.0f) {
         InputSystem::Instance().SetVirtualJoystick(keys.normalized());
         _steering = true;
     } else if (_steering) {
         InputSystem::Instance().SetVirtualJoystick(Vector2::zero());
         _steering = false;
     }
+
+    // The right stick turns the camera as a finger on the trackpad would.
+    CameraTrackpad::Steer(Input::GamepadRightStick(), Time::unscaledDeltaTime());
 
     if (ThirdPersonInput* in = input.get()) {
         in->sprint = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);

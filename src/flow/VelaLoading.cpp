@@ -12,7 +12,11 @@
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace hideout {
 
@@ -61,6 +65,7 @@ void VelaLoading::BeginLoad(const std::string& scene, float delay, bool autoCont
     CancelInvoke();
     _requiredDelay = delay;
     _autoContinue = autoContinue;
+    heldPath_ = true;
     Trace::Emit("loading", {{"scene", scene}, {"path", "held"}, {"hold", delay}});
     loadTask_ = StartTask(HeldLoad(scene));
 }
@@ -68,6 +73,7 @@ void VelaLoading::BeginLoad(const std::string& scene, float delay, bool autoCont
 void VelaLoading::DefaultLoadScene(const std::string& scene) {
     if (!AcceptRequest(scene)) return;
     Trace::Emit("loading", {{"scene", scene}, {"path", "direct"}});
+    heldPath_ = false;
     loadTask_ = StartTask(DirectLoad(scene));
 }
 
@@ -103,8 +109,35 @@ Task<void> VelaLoading::DirectLoad(std::string scene) {
     HideLoadingUI();
 }
 
+float VelaLoading::DisplayedProgress() const {
+    if (_canActivate || _isActivated) return 1.0f;
+    const float load = _loadOp ? std::clamp(_loadOp->progress(), 0.0f, 1.0f) : 0.0f;
+    if (!heldPath_) return load;
+    // The held path holds to 90 %: that is its whole load.
+    const float loaded = std::min(1.0f, load / 0.9f);
+    const float total = kWaitBeforeLoad + std::max(0.0f, _requiredDelay);
+    const float elapsed = static_cast<float>(Time::realtimeSinceStartup() - shownAt_);
+    const float byTime = total > 0.0f ? std::clamp(elapsed / total, 0.0f, 1.0f) : 1.0f;
+    if (!_loadOp) return std::min(byTime, kWaitBeforeLoad / std::max(total, kWaitBeforeLoad));
+    const float waitShare = total > 0.0f ? kWaitBeforeLoad / total : 0.0f;
+    return std::min(byTime, waitShare + (1.0f - waitShare) * loaded);
+}
+
+void VelaLoading::Update() {
+    Image* bar = LoadingBar.get();
+    if (!bar || !bar->gameObject()->activeInHierarchy()) return;
+    const float shown = DisplayedProgress();
+    bar->fillAmount = shown;
+    const int percent = static_cast<int>(std::floor(shown * 100.0f + 0.5f));
+    if (Text* label = LoadingPercent.get(); label && percent != shownPercent_) {
+        label->SetText(std::to_string(percent) + "%");
+        shownPercent_ = percent;
+    }
+}
+
 void VelaLoading::ShowLoadingUI() {
     Time::setTimeScale(1.0f);
+    shownAt_ = Time::realtimeSinceStartup();
     // The fade of an earlier load must not hide this showing.
     fade_.Kill();
     if (CanvasGroup* panel = LoadingPanel.get()) panel->alpha = 1.0f;

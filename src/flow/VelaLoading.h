@@ -13,6 +13,7 @@ namespace hideout {
 class AsyncOperation;
 class CanvasGroup;
 class GameObject;
+class Image;
 class Text;
 
 // The loading screen every scene change passes through. One persistent instance: the first one
@@ -31,6 +32,9 @@ public:
     Ref<Text> LoadingTxt;
     Ref<GameObject> ClickForContinue;
     Ref<Text> ClickForContinueTxt;
+    // The progress bar's fill (a horizontally filled image) and its percentage, when present.
+    Ref<Image> LoadingBar;
+    Ref<Text> LoadingPercent;
     float defaultDelay = 3.0f;
     float splashDelay = 9.0f;
     float autoContinueDelay = 5.0f;
@@ -53,6 +57,10 @@ public:
     void AnimateText(Text* text);
     void BeginLoad(const std::string& scene, float delay, bool autoContinue);
 
+    // What the progress bar shows, 0 to 1: on the held path the share of the hold gone by, never
+    // ahead of the load itself; on the direct path the load's progress.
+    float DisplayedProgress() const;
+
     // A load was requested and its scene has not activated yet.
     bool IsLoadInProgress() const;
     bool canActivate() const { return _canActivate; }
@@ -68,6 +76,7 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     Task<void> HeldLoad(std::string scene);
@@ -87,6 +96,10 @@ private:
     bool _isActivated = false;
     bool _autoContinue = false;
     float _requiredDelay = 0.0f;
+    // For the progress bar: which path runs and when its panel came up (real time).
+    bool heldPath_ = false;
+    double shownAt_ = 0.0;
+    int shownPercent_ = -1;
 };
 
 } // namespace hideout

@@ -9,9 +9,30 @@ namespace hideout {
 
 Vector2 CameraTrackpad::Delta() { return deltaFrame_ == Time::frameCount() ? delta_ : Vector2::zero(); }
 
+void CameraTrackpad::Steer(Vector2 stick, float deltaTime) {
+    const bool fingerOn = isActive_ && !steering_;
+    if (fingerOn) return;
+    if (!Mathf::IsFinite(stick) || stick.sqrMagnitude() == 0.0f || !(deltaTime > 0.0f)) {
+        if (steering_) {
+            steering_ = false;
+            isActive_ = false;
+            delta_ = Vector2::zero();
+            deltaFrame_ = -1;
+        }
+        return;
+    }
+    // The same scale as a finger's drag at the default sensitivity.
+    constexpr float kSensitivity = 0.2f;
+    steering_ = true;
+    isActive_ = true;
+    delta_ = stick * (kStickPixelsPerSecond * deltaTime * kSensitivity);
+    deltaFrame_ = Time::frameCount();
+}
+
 void CameraTrackpad::OnPointerDown(PointerEventData& eventData) {
     if (eventData.pointerId == JoystickTouchTracker::ActiveFingerId) return;
     if (_trackpadFingerId != JoystickTouchTracker::kNone) return;
+    steering_ = false;
     _trackpadFingerId = eventData.pointerId;
     delta_ = Vector2::zero();
     deltaFrame_ = -1;
@@ -42,6 +63,7 @@ void CameraTrackpad::OnPointerUp(PointerEventData& eventData) {
 void CameraTrackpad::OnDisable() { ResetTrackpad(); }
 
 void CameraTrackpad::ResetTrackpad() {
+    steering_ = false;
     _trackpadFingerId = JoystickTouchTracker::kNone;
     delta_ = Vector2::zero();
     deltaFrame_ = -1;

@@ -25,6 +25,10 @@ public:
     // resting finger does not keep the camera turning.
     static Vector2 Delta();
     int trackedFingerId() const { return _trackpadFingerId; }
+    // A gamepad stick (each axis -1..1) turning the camera while no finger is on the trackpad: it
+    // reads as a drag of kStickPixelsPerSecond at full tilt. Call once a frame.
+    static void Steer(Vector2 stick, float deltaTime);
+    static constexpr float kStickPixelsPerSecond = 900.0f;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
@@ -40,6 +44,7 @@ private:
     inline static Vector2 delta_;
     inline static int64_t deltaFrame_ = -1;
     inline static bool isActive_ = false;
+    inline static bool steering_ = false; // the stick, not a finger, made it active
 };
 
 } // namespace hideout

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> AssetRoot() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Installed (prefix/bin beside prefix/share/hideout), and every build tree, which links
+        // share/hideout to the source assets.
+        const std::filesystem::path shared = exe.parent_path().parent_path() / "share" / "hideout";
+        if (IsFolder(shared / "levels")) return shared;
         std::filesystem::path dir = exe.parent_path();
         for (int up = 0; up <= 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
             if (IsFolder(dir / "assets")) return dir / "assets";

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -102,6 +103,7 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     close->onClick.Subscribe(menu, &MainMenu::OnClick_CloseSettingsPanel);
     hideout::Button* done = MenuButton(c, "SettingsDoneButton", "DONE", Style::Primary, Vector2(360, 110), Vector2(0, -315));
     done->onClick.Subscribe(menu, &MainMenu::OnClick_CloseSettingsPanel);
+    GamepadShortcut::Add(close, GamepadButton::B);
 
     menu->panelBG = panelBG->gameObject();
     panelBG->gameObject()->SetActive(false);
@@ -127,10 +129,12 @@ void BuildMainMenuScene() {
 
     hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -10), 72.0f);
     play->onClick.Subscribe(menu, &MainMenu::OnClick_PlayBtn);
+    GamepadShortcut::Add(play, GamepadButton::A, GamepadButton::Start);
 
     const Vector2 small(330, 104);
     hideout::Button* settings = MenuButton(root, "SettingsButton", "Settings", Style::Secondary, small, Vector2(-360, -230));
     settings->onClick.Subscribe(menu, &MainMenu::OnClick_SettingsBtn);
+    GamepadShortcut::Add(settings, GamepadButton::Y);
     menu->settingsBtn = settings->gameObject();
     MenuButton(root, "RateUsButton", "Rate Us", Style::Success, small, Vector2(0, -230))
         ->onClick.Subscribe(menu, &MainMenu::OnClick_RateUs);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cameras/OrbitCameraDragController.h"
+#include "flow/BrushIndicator.h"
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
 #include "match/CameraTrackpad.h"
@@ -19,6 +20,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/paint/PaintBrush.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -167,6 +170,8 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
                               Vector2(380, 130), 46);
     RectOf(home)->Place(Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
     home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
+    GamepadShortcut::Add(replay, GamepadButton::A, GamepadButton::Start);
+    GamepadShortcut::Add(home, GamepadButton::B);
 
     root->gameObject()->SetActive(false);
     return root->gameObject();
@@ -238,9 +243,11 @@ void BuildCharacterControls(Transform* root, GameCanvas* gc, MatchObjects& m) {
     Button* jump = RoundButton(controls->transform(), "JumpButton", kGlyphJump, "JUMP", Style::Primary, 220);
     RectOf(jump)->Place(Vector2(1, 0), Vector2(-60, 60), Vector2(220, 220));
     jump->onClick.Subscribe(inputs, &PlayerInputs::OnClick_Jump);
+    GamepadShortcut::Add(jump, GamepadButton::A);
     Button* run = RoundButton(controls->transform(), "RunButton", kGlyphRun, "RUN", Style::Neutral, 170);
     RectOf(run)->Place(Vector2(1, 0), Vector2(-310, 70), Vector2(170, 170));
     run->onClick.Subscribe(inputs, &PlayerInputs::OnClick_RunToggle);
+    GamepadShortcut::Add(run, GamepadButton::RightShoulder, GamepadButton::LeftStick);
     if (auto* runImage = run->GetComponent<Image>()) {
         runImage->color = Color::white();
         inputs->runBtnImage = runImage;
@@ -276,6 +283,7 @@ void BuildTopStrip(Transform* root, GameCanvas* gc) {
     RectOf(pause)->Place(Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
     PauseGlyph(pause->transform());
     pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
+    GamepadShortcut::Add(pause, GamepadButton::Start);
 }
 
 // Mode buttons, top left: placement, paint and the way back to the character.
@@ -292,6 +300,9 @@ void BuildModeButtons(Transform* root, GameCanvas* gc) {
     Button* leave = PillButton(modes->transform(), "LeaveButton", "\xE2\x97\x80  Back", Style::Neutral, Vector2(290, 110));
     RectOf(leave)->Place(Vector2(0, 0.5f), Vector2(0, 0), Vector2(290, 110));
     leave->onClick.Subscribe(gc, &GameCanvas::OnClick_LeaveBtn);
+    GamepadShortcut::Add(placement, GamepadButton::X);
+    GamepadShortcut::Add(paint, GamepadButton::LeftShoulder);
+    GamepadShortcut::Add(leave, GamepadButton::B);
     gc->placementBtn = placement;
     gc->paintBtn = paint;
     gc->leaveBtn = leave;
@@ -306,6 +317,8 @@ void BuildPoseControls(Transform* root, GameCanvas* gc) {
     Button* exitPose = RoundButton(root, "ExitPoseButton", kGlyphCross, "STAND", Style::Danger, 170);
     RectOf(exitPose)->Place(Vector2(1, 0), Vector2(-85, 320), Vector2(170, 170));
     exitPose->onClick.Subscribe(gc, &GameCanvas::OnClick_ExitPose);
+    GamepadShortcut::Add(poseButton, GamepadButton::Y);
+    GamepadShortcut::Add(exitPose, GamepadButton::Y, GamepadButton::B);
     exitPose->gameObject()->SetActive(false);
     gc->exitPoseBtn = exitPose->gameObject();
 
@@ -330,6 +343,7 @@ void BuildPoseControls(Transform* root, GameCanvas* gc) {
     Button* closePoses = RoundButton(poses->transform(), "ClosePosesButton", kGlyphCross, "", Style::Neutral, 84);
     RectOf(closePoses)->Place(Vector2(1, 1), Vector2(-28, -22), Vector2(84, 84));
     closePoses->onClick.Subscribe(gc, &GameCanvas::OnClick_PosesBtn);
+    GamepadShortcut::Add(closePoses, GamepadButton::B, GamepadButton::Y);
     poses->gameObject()->SetActive(false);
     gc->posesPanel = poses->gameObject();
 }
@@ -349,7 +363,7 @@ void BuildPlacementHint(Transform* root, GameCanvas* gc) {
 }
 
 // Paint-mode indicators, left edge: the eyedropper's state and the brush.
-void BuildPaintTools(Transform* root, GameCanvas* gc) {
+void BuildPaintTools(Transform* root, GameCanvas* gc, MatchObjects& m) {
     RectTransform* tools = UiFactory::Node(root, "PaintTools");
     tools->Place(Vector2(0, 0.5f), Vector2(40, 0), Vector2(140, 300));
     gc->paintToolsUI = tools->gameObject();
@@ -380,6 +394,9 @@ void BuildPaintTools(Transform* root, GameCanvas* gc) {
     brushGlyph->rectTransform()->Stretch();
     brushGlyph->color = UiTheme::accent;
     brushGlyph->raycastTarget = false;
+    auto* indicator = brush->gameObject()->AddComponent<BrushIndicator>();
+    indicator->swatch = brushGlyph;
+    if (m.paintComponent) indicator->brush = m.paintComponent->GetComponent<PaintBrush>();
     tools->gameObject()->SetActive(false);
 }
 
@@ -415,7 +432,7 @@ void BuildMatchInterface(MatchObjects& m) {
     if (m.player) m.player->joystick = stick;
     BuildPoseControls(root, gc);
     BuildPlacementHint(root, gc);
-    BuildPaintTools(root, gc);
+    BuildPaintTools(root, gc, m);
     BuildEndPanels(root, gc);
     SetupOrbitCamera(m, canvasObject);
 }

@@ -6,6 +6,7 @@
 #include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -45,8 +46,9 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     title->rectTransform()->sizeDelta = Vector2(700, 90);
     title->rectTransform()->anchoredPosition = Vector2(0, 320);
 
-    CardButton(c, "ResumeButton", "RESUME", Style::Success, Vector2(560, 130), Vector2(0, 170))
-        ->onClick.Subscribe(menu, &PauseMenu::OnClick_ResumeBtn);
+    hideout::Button* resume = CardButton(c, "ResumeButton", "RESUME", Style::Success, Vector2(560, 130), Vector2(0, 170));
+    resume->onClick.Subscribe(menu, &PauseMenu::OnClick_ResumeBtn);
+    GamepadShortcut::Add(resume, GamepadButton::Start, GamepadButton::B);
     CardButton(c, "PauseRestartButton", "Restart", Style::Secondary, Vector2(560, 110), Vector2(0, 25))
         ->onClick.Subscribe(menu, &PauseMenu::OnClick_Restart);
     CardButton(c, "PauseHomeButton", "Main Menu", Style::Primary, Vector2(560, 110), Vector2(0, -105))

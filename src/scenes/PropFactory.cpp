@@ -137,8 +137,20 @@ PropModel Shelf(const PropData& p) {
     for (float x : {-0.5f * s.x + 0.5f * post, 0.5f * s.x - 0.5f * post})
         for (float z : {-0.5f * s.z + 0.5f * post, 0.5f * s.z - 0.5f * post})
             parts.Box({x, 0.5f * s.y, z}, {post, s.y, post}, p.accent);
-    parts.Box({0, 0.5f * s.y, -0.5f * s.z + 0.01f}, {s.x - 2 * post, s.y, 0.02f}, Mix(Shade(p.color, 0.55f), p.accent, 0.25f));
     const int levels = std::max(2, static_cast<int>(std::round(s.y / 0.55f)));
+    // The back: wooden planks with dark seams between them, crossed outside by rails in the posts'
+    // colour, so that seen from behind it reads as a made thing rather than one flat dark sheet.
+    const float backZ = -0.5f * s.z + 0.035f, inner = s.x - 2 * post;
+    parts.Box({0, 0.5f * s.y, backZ - 0.012f}, {inner, s.y, 0.006f}, Shade(p.color, 0.5f));
+    const int planks = 2 * levels;
+    const float plank = s.y / static_cast<float>(planks);
+    for (int i = 0; i < planks; ++i)
+        parts.Box({0, plank * (static_cast<float>(i) + 0.5f), backZ}, {inner, plank - 0.03f, 0.018f},
+                  Shade(p.color, i % 2 ? 1.05f : 1.18f));
+    for (float y : {0.22f * s.y, 0.78f * s.y})
+        parts.Box({0, y, -0.5f * s.z + 0.012f}, {inner, 0.09f, 0.024f}, Shade(p.accent, 1.3f));
+    for (float x : {-0.25f * inner, 0.25f * inner})
+        parts.Box({x, 0.5f * s.y, -0.5f * s.z + 0.012f}, {0.09f, s.y, 0.024f}, Shade(p.accent, 1.3f));
     const Color goods[] = {{0.85f, 0.42f, 0.30f, 1},
                            {0.95f, 0.78f, 0.36f, 1},
                            {0.40f, 0.62f, 0.78f, 1},

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -99,6 +100,30 @@ void BuildLoadingScreen() {
     caption->rectTransform()->anchoredPosition = Vector2(0, -190);
     loading->LoadingTxt = caption;
 
+    // Progress: a pill track with an accent fill and the percentage beside it.
+    Image* track = UiFactory::Panel(panel->transform(), "LoadingTrack", UiTheme::track, 9.0f);
+    track->shadowColor = Color::clear();
+    track->outlineWidth = 0.0f;
+    track->raycastTarget = false;
+    track->rectTransform()->sizeDelta = Vector2(720, 18);
+    track->rectTransform()->anchoredPosition = Vector2(0, -250);
+    Image* fill = UiFactory::Panel(track->transform(), "LoadingFill", UiTheme::accent, 9.0f);
+    fill->shadowColor = Color::clear();
+    fill->outlineWidth = 0.0f;
+    fill->raycastTarget = false;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.0f;
+    fill->rectTransform()->Stretch();
+    loading->LoadingBar = fill;
+    Text* percent =
+        UiFactory::Label(panel->transform(), "LoadingPercent", "0%", UiTheme::captionSize, TextAnchor::MiddleLeft, true);
+    percent->color = UiTheme::textMuted;
+    percent->rectTransform()->sizeDelta = Vector2(140, 40);
+    percent->rectTransform()->anchoredPosition = Vector2(450, -250);
+    loading->LoadingPercent = percent;
+
     Text* tip = UiFactory::Label(panel->transform(), "Tip",
                                  "Tip: paint yourself in the colours around you - seekers look for what stands out.",
                                  UiTheme::captionSize, TextAnchor::MiddleCenter);
@@ -111,6 +136,7 @@ void BuildLoadingScreen() {
     cont->gameObject()->GetComponent<Image>()->shadowColor = Color::clear();
     cont->rectTransform()->Stretch();
     cont->onClick.Subscribe(loading, &VelaLoading::ActivateScene);
+    GamepadShortcut::Add(cont, GamepadButton::A, GamepadButton::Start);
     Image* pill = UiFactory::Panel(cont->transform(), "ContinuePill", UiTheme::accent, 44.0f);
     pill->gradient = UiTheme::gradient;
     pill->raycastTarget = false;
@@ -134,16 +160,11 @@ RectTransform* BuildMenuBackdrop(Transform* parent, const std::string& name) {
     rt->Stretch();
     Image* bg = rt->gameObject()->AddComponent<Image>();
     bg->color = kNight;
-    bg->gradient = 0.45f;
+    // The backdrop darkens towards the bottom by itself: no strip there to cut across the glows.
+    bg->gradient = 0.55f;
     Circle(rt->transform(), "GlowLeft", Vector2(-820, 380), 900, Color(0.22f, 0.62f, 1.0f, 0.10f));
     Circle(rt->transform(), "GlowRight", Vector2(860, -420), 1100, Color(1.0f, 0.67f, 0.12f, 0.08f));
     Circle(rt->transform(), "GlowSmall", Vector2(620, 330), 260, Color(1.0f, 1.0f, 1.0f, 0.05f));
-    Image* floor = UiFactory::Panel(rt->transform(), "Floor", kNightDeep, 0.0f);
-    floor->shadowColor = Color::clear();
-    floor->outlineWidth = 0.0f;
-    floor->raycastTarget = false;
-    floor->color.a = 0.6f;
-    floor->rectTransform()->Place(Vector2(0, 0), Vector2(1, 0), Vector2(0, 0), Vector2(0, 160), Vector2(0.5f, 0));
     return rt;
 }
 

@@ -195,5 +195,44 @@ TEST(ColorPickerManagerTest, EveryPickAndEveryOpeningIsRegisteredAndTheSliderSta
     EXPECT_EQ(score->colorsUsed(), before);
 }
 
+// Paint mode enables the bridge with the picker showing a colour: the brush takes that colour at
+// once (so the first stroke and the brush indicator match the picker), and nothing is counted.
+TEST(ColorPickerManagerTest, EnablingGivesTheBrushThePickersColourWithoutCountingIt) {
+    test::TempDir dir;
+    struct Folder {
+        explicit Folder(const std::filesystem::path& p) { DataFolder::SetOverride(p); }
+        ~Folder() { DataFolder::SetOverride(std::nullopt); }
+    } folder(dir.path());
+    test::TestEngine t;
+    ColorPickerManager* manager;
+    ColorPicker* picker;
+    HideScore* score;
+    PaintBrush* brush;
+    {
+        Engine::BuildScope scope;
+        GameObject* pickerObject = GameObject::Create("Picker");
+        GameObject::Create("Body", pickerObject->transform());
+        pickerObject->AddComponent<NonVolatileReference>();
+        picker = pickerObject->AddComponent<ColorPicker>();
+        picker->serializeColor = picker->serializePosition = picker->serializeSettings = picker->serializeState = false;
+        score = GameObject::Create("HideScore")->AddComponent<HideScore>();
+        brush = GameObject::Create("PaintComponent")->AddComponent<PaintBrush>();
+        GameObject* bridge = GameObject::Create("ColorPickerManager");
+        bridge->SetActive(false);
+        manager = bridge->AddComponent<ColorPickerManager>();
+        manager->paintSphere = brush;
+        manager->colorPicker = picker;
+        manager->hideScore = score;
+    }
+    t.Frames(1);
+    const Color stale(0.1f, 0.2f, 0.3f, 1.0f);
+    ASSERT_NE(picker->CurrentColor(), stale);
+    brush->color = stale;
+    const int counted = score->colorsUsed();
+    manager->gameObject()->SetActive(true);
+    EXPECT_EQ(brush->color, picker->CurrentColor());
+    EXPECT_EQ(score->colorsUsed(), counted);
+}
+
 } // namespace
 } // namespace hideout

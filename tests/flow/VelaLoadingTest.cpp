@@ -141,3 +141,28 @@ TEST_F(LoadingTest, ASecondRevealKeepsTheCaption) {
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+// The bar follows the hold: halfway through the splash path's twelve seconds it is at a half,
+// it never runs backwards, and it is full when the prompt comes.
+TEST_F(LoadingTest, ProgressFollowsTheHoldAndIsFullAtThePrompt) {
+    loading().SplashLoad("MainMenu");
+    EXPECT_NEAR(loading().DisplayedProgress(), 0.0f, 0.01f);
+    float last = 0.0f;
+    for (int second = 1; second <= 11; ++second) {
+        Seconds(1.0);
+        const float now = loading().DisplayedProgress();
+        EXPECT_GE(now, last) << second;
+        last = now;
+        if (second == 6) { EXPECT_NEAR(now, 0.5f, 0.02f); }
+    }
+    EXPECT_LT(last, 1.0f);
+    Seconds(1.2);
+    ASSERT_TRUE(loading().canActivate());
+    EXPECT_EQ(loading().DisplayedProgress(), 1.0f);
+}
+
+} // namespace
+} // namespace hideout

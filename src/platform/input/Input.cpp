@@ -35,4 +35,12 @@ float Input::GetAxisRaw(std::string_view name) { return Now().GetAxisRaw(name); 
 
 Vector2 Input::VirtualJoystick() { return Now().virtualJoystick(); }
 
+bool Input::gamepadConnected() { return Now().gamepadConnected(); }
+bool Input::GetGamepadButton(GamepadButton button) { return Now().GetGamepadButton(button); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return Now().GetGamepadButtonDown(button); }
+bool Input::GetGamepadButtonUp(GamepadButton button) { return Now().GetGamepadButtonUp(button); }
+float Input::GetGamepadAxis(GamepadAxis axis) { return Now().GetGamepadAxis(axis); }
+Vector2 Input::GamepadLeftStick() { return Now().gamepadLeftStick(); }
+Vector2 Input::GamepadRightStick() { return Now().gamepadRightStick(); }
+
 } // namespace hideout

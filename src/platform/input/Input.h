@@ -36,6 +36,15 @@ public:
 
     // Direction a script holds the on-screen joystick at; zero when none.
     static Vector2 VirtualJoystick();
+
+    // The game controller (see InputSnapshot).
+    static bool gamepadConnected();
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    static float GetGamepadAxis(GamepadAxis axis);
+    static Vector2 GamepadLeftStick();
+    static Vector2 GamepadRightStick();
 };
 
 } // namespace hideout

@@ -1,5 +1,8 @@
 #include "platform/input/InputSnapshot.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hideout {
 namespace {
 
@@ -10,6 +13,19 @@ constexpr float kMouseAxisScale = 0.1f;
 Touch InputSnapshot::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return Touch{};
     return touches_[static_cast<std::size_t>(index)];
+}
+
+float InputSnapshot::GetGamepadAxis(GamepadAxis axis) const {
+    const int i = static_cast<int>(axis);
+    return i >= 0 && i < kGamepadAxisCount ? padAxes_[i] : 0.0f;
+}
+
+Vector2 InputSnapshot::Stick(GamepadAxis x, GamepadAxis y) const {
+    const Vector2 v(GetGamepadAxis(x), GetGamepadAxis(y));
+    const float m = v.magnitude();
+    if (m <= kStickDeadZone) return Vector2::zero();
+    const float scaled = std::min(1.0f, (m - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return v * (scaled / m);
 }
 
 float InputSnapshot::RawHorizontal() const {

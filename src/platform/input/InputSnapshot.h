@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
@@ -44,6 +45,18 @@ public:
     // Held on-screen joystick set by a script, each axis in -1..1.
     Vector2 virtualJoystick() const { return virtualJoystick_; }
 
+    // A game controller is plugged in. Buttons and axes read as released without one.
+    bool gamepadConnected() const { return gamepadConnected_; }
+    bool GetGamepadButton(GamepadButton b) const { return Test(pad_, static_cast<int>(b)); }
+    bool GetGamepadButtonDown(GamepadButton b) const { return Test(padDown_, static_cast<int>(b)); }
+    bool GetGamepadButtonUp(GamepadButton b) const { return Test(padUp_, static_cast<int>(b)); }
+    // The raw axis value: sticks -1..1 with y up, triggers 0..1.
+    float GetGamepadAxis(GamepadAxis axis) const;
+    // A stick with its dead zone taken out: zero inside it, then rising to length 1 at the rim.
+    Vector2 gamepadLeftStick() const { return Stick(GamepadAxis::LeftX, GamepadAxis::LeftY); }
+    Vector2 gamepadRightStick() const { return Stick(GamepadAxis::RightX, GamepadAxis::RightY); }
+    static constexpr float kStickDeadZone = 0.2f;
+
 private:
     friend class InputSystem;
 
@@ -55,6 +68,7 @@ private:
     static bool Test(const std::bitset<N>& bits, int index) {
         return index >= 0 && index < static_cast<int>(N) && bits.test(static_cast<std::size_t>(index));
     }
+    Vector2 Stick(GamepadAxis x, GamepadAxis y) const;
     float RawHorizontal() const;
     float RawVertical() const;
 
@@ -65,6 +79,9 @@ private:
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
     Vector2 virtualJoystick_;
+    bool gamepadConnected_ = false;
+    std::bitset<kGamepadButtonCount> pad_, padDown_, padUp_;
+    float padAxes_[kGamepadAxisCount] = {};
 };
 
 } // namespace hideout

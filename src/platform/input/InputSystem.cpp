@@ -100,7 +100,88 @@ void InputSystem::SetMouseSimulatesTouch(bool simulate) {
     mouseSimulatesTouch_ = simulate;
 }
 
-void InputSystem::SetVirtualJoystick(Vector2 direction) { pendingJoystick_ = {ClampAxis(direction.x), ClampAxis(direction.y)}; }
+void InputSystem::SetVirtualJoystick(Vector2 direction) {
+    pendingJoystick_ = {ClampAxis(direction.x), ClampAxis(direction.y)};
+    if (observer_) observer_(RawEvent{Kind::Joystick, 0, pendingJoystick_});
+}
+
+void InputSystem::GamepadConnected() { Push(RawEvent{Kind::GamepadConnected}); }
+void InputSystem::GamepadDisconnected() { Push(RawEvent{Kind::GamepadDisconnected}); }
+
+void InputSystem::GamepadButtonDown(GamepadButton button) {
+    if (static_cast<int>(button) < kGamepadButtonCount) Push(RawEvent{Kind::GamepadButtonDown, static_cast<int>(button)});
+}
+
+void InputSystem::GamepadButtonUp(GamepadButton button) {
+    if (static_cast<int>(button) < kGamepadButtonCount) Push(RawEvent{Kind::GamepadButtonUp, static_cast<int>(button)});
+}
+
+void InputSystem::GamepadAxisMoved(GamepadAxis axis, float value) {
+    if (static_cast<int>(axis) < kGamepadAxisCount) Push(RawEvent{Kind::GamepadAxis, static_cast<int>(axis), {value, 0.0f}});
+}
+
+void InputSystem::Inject(const RawEvent& e) {
+    const bool validCode = [&] {
+        switch (e.kind) {
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                return ValidKey(static_cast<KeyCode>(e.code));
+            case Kind::MouseButtonDown:
+            case Kind::MouseButtonUp:
+                return ValidButton(e.code);
+            case Kind::GamepadButtonDown:
+            case Kind::GamepadButtonUp:
+                return e.code >= 0 && e.code < kGamepadButtonCount;
+            case Kind::GamepadAxis:
+                return e.code >= 0 && e.code < kGamepadAxisCount;
+            default:
+                return true;
+        }
+    }();
+    if (!validCode) return;
+    if (e.kind == Kind::Joystick) {
+        pendingJoystick_ = {ClampAxis(e.position.x), ClampAxis(e.position.y)};
+        return;
+    }
+    queue_.push_back(e);
+}
+
+void InputSystem::ApplyGamepad(const RawEvent& e) {
+    InputSnapshot& s = current_;
+    const auto index = static_cast<std::size_t>(e.code);
+    switch (e.kind) {
+        case Kind::GamepadConnected:
+            s.gamepadConnected_ = true;
+            break;
+        case Kind::GamepadDisconnected:
+            s.gamepadConnected_ = false;
+            s.padUp_ |= s.pad_;
+            s.pad_.reset();
+            for (float& a : s.padAxes_) a = 0.0f;
+            break;
+        case Kind::GamepadButtonDown:
+            if (!s.pad_.test(index)) {
+                s.pad_.set(index);
+                s.padDown_.set(index);
+            }
+            break;
+        case Kind::GamepadButtonUp:
+            if (s.pad_.test(index)) {
+                s.pad_.reset(index);
+                s.padUp_.set(index);
+            }
+            break;
+        case Kind::GamepadAxis: {
+            const bool trigger =
+                e.code == static_cast<int>(GamepadAxis::LeftTrigger) || e.code == static_cast<int>(GamepadAxis::RightTrigger);
+            const float v = ClampAxis(e.position.x);
+            s.padAxes_[index] = trigger ? std::max(0.0f, v) : v;
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 void InputSystem::Reset() {
     current_ = InputSnapshot{};
@@ -161,6 +242,10 @@ void InputSystem::ApplyReleaseAll(std::vector<RawEvent>& deferred, std::vector<i
     s.keys_.reset();
     s.buttonsUp_ |= s.buttons_;
     s.buttons_.reset();
+    // Controllers send nothing while the window is in the background: let go of them too.
+    s.padUp_ |= s.pad_;
+    s.pad_.reset();
+    for (float& a : s.padAxes_) a = 0.0f;
     // Waiting fingers get their cancel after what they already wait with.
     for (int finger : blocked) deferred.push_back(RawEvent{Kind::TouchCancel, finger});
     for (auto& t : tracks_) {
@@ -187,6 +272,8 @@ void InputSystem::NewFrame(float unscaledDeltaTime) {
     s.keysUp_.reset();
     s.buttonsDown_.reset();
     s.buttonsUp_.reset();
+    s.padDown_.reset();
+    s.padUp_.reset();
     s.mouseDelta_ = {};
     s.scrollDelta_ = {};
 
@@ -253,6 +340,15 @@ void InputSystem::NewFrame(float unscaledDeltaTime) {
                 break;
             case Kind::ReleaseAll:
                 ApplyReleaseAll(deferred, blocked);
+                break;
+            case Kind::Joystick:
+                break;
+            case Kind::GamepadConnected:
+            case Kind::GamepadDisconnected:
+            case Kind::GamepadButtonDown:
+            case Kind::GamepadButtonUp:
+            case Kind::GamepadAxis:
+                ApplyGamepad(e);
                 break;
         }
     }

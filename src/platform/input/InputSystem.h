@@ -4,6 +4,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
+#include <functional>
 #include <vector>
 
 namespace hideout {
@@ -16,6 +17,36 @@ namespace hideout {
 // last frame become this frame's snapshot.
 class InputSystem final : public EngineService {
 public:
+    // One raw event as the feed delivers it; recorded and replayed as it stands.
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseButtonDown,
+        MouseButtonUp,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        ReleaseAll,
+        Joystick, // the virtual joystick's direction, in position
+        GamepadConnected,
+        GamepadDisconnected,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxis // code: the axis, position.x: the value
+    };
+    struct RawEvent {
+        explicit RawEvent(Kind k, int c = 0, Vector2 p = {}, Vector2 d = {}, bool withDelta = false)
+            : kind(k), code(c), position(p), delta(d), hasDelta(withDelta) {}
+        Kind kind;
+        int code;
+        Vector2 position;
+        Vector2 delta;
+        bool hasDelta;
+    };
+
     // The current engine's input, made on first use.
     static InputSystem& Instance();
     // The current engine's input when it has one, else null.
@@ -52,6 +83,19 @@ public:
     // Each axis clamped to -1..1; non-finite values read as 0. Seen from the next NewFrame.
     void SetVirtualJoystick(Vector2 direction);
 
+    // Game controllers. Several plugged in act as one; disconnecting releases its buttons and
+    // centres its axes. Values outside the axis range are clamped, non-finite ones read as 0.
+    void GamepadConnected();
+    void GamepadDisconnected();
+    void GamepadButtonDown(GamepadButton button);
+    void GamepadButtonUp(GamepadButton button);
+    void GamepadAxisMoved(GamepadAxis axis, float value);
+
+    // Sees every raw event as it is fed (after touch simulation), for a recording; empty to stop.
+    void SetObserver(std::function<void(const RawEvent&)> observer) { observer_ = std::move(observer); }
+    // Feeds a recorded event as it stands: no touch simulation, no observer.
+    void Inject(const RawEvent& e);
+
     // Start of every frame, before any game code runs.
     void NewFrame(float unscaledDeltaTime);
     const InputSnapshot& Current() const { return current_; }
@@ -60,28 +104,6 @@ public:
     void Reset();
 
 private:
-    enum class Kind {
-        KeyDown,
-        KeyUp,
-        MouseMove,
-        MouseButtonDown,
-        MouseButtonUp,
-        Scroll,
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        TouchCancel,
-        ReleaseAll
-    };
-    struct RawEvent {
-        explicit RawEvent(Kind k, int c = 0, Vector2 p = {}, Vector2 d = {}, bool withDelta = false)
-            : kind(k), code(c), position(p), delta(d), hasDelta(withDelta) {}
-        Kind kind;
-        int code;
-        Vector2 position;
-        Vector2 delta;
-        bool hasDelta;
-    };
     struct TouchTrack {
         Touch touch;
         Vector2 framePosition; // position at the previous frame
@@ -90,7 +112,11 @@ private:
         bool finished = false; // ended or canceled in the frame being built
     };
 
-    void Push(const RawEvent& e) { queue_.push_back(e); }
+    void Push(const RawEvent& e) {
+        if (observer_) observer_(e);
+        queue_.push_back(e);
+    }
+    void ApplyGamepad(const RawEvent& e);
     // False when the event has to wait for the next frame.
     bool ApplyTouch(const RawEvent& e);
     void ApplyReleaseAll(std::vector<RawEvent>& deferred, std::vector<int>& blocked);
@@ -108,6 +134,7 @@ private:
     // Feed-side view of the mouse for touch simulation.
     Vector2 feedMousePosition_;
     bool simulatedTouchActive_ = false;
+    std::function<void(const RawEvent&)> observer_;
 };
 
 } // namespace hideout

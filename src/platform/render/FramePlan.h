@@ -39,6 +39,7 @@ struct FramePlan {
     int width = 0, height = 0;             // screen
     int renderWidth = 0, renderHeight = 0; // 3D target at the quality's resolution scale
     int msaaSamples = 0;
+    bool fxaa = false; // smooth edges on the way to the screen
     bool hasView = false;
     RenderView view;
     Rect viewportPixels; // in the 3D target

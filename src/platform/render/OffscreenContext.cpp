@@ -9,19 +9,19 @@
 
 namespace hideout {
 
-namespace {
-// Keeps the loaded GL driver mapped for the life of the process: reloading it for every context is
-// slow, and what it leaves behind could no longer be traced to it once it is unloaded.
+// Reloading the driver for every context is slow, and what it leaves behind could no longer be
+// traced to it once it is unloaded.
 void PinGlDriver() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-                (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            // The driver proper and the vendor libraries the GL dispatch loaded for it.
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "_mesa.so") || std::strstr(name, "libgallium")))
+                (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
 }
-} // namespace
 
 OffscreenContext::~OffscreenContext() { Destroy(); }
 

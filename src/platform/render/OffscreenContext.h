@@ -5,6 +5,9 @@ struct SDL_Window;
 
 namespace hideout {
 
+// Keeps the loaded GL driver mapped for the life of the process; call once a context exists.
+void PinGlDriver();
+
 // A hidden SDL window with a current GL 3.3 core context, for tests, benchmarks and headless
 // screenshots. Without a display (and no driver chosen) it picks SDL's offscreen video driver.
 class OffscreenContext {

@@ -8,7 +8,8 @@ namespace hideout {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> table = {
-        {"Low", 0.75f, 512, 0, false, 30.0f},
+        // Low draws no multisampled image; the edges are smoothed on the way to the screen.
+        {"Low", 0.75f, 512, 0, false, 30.0f, true},
         {"Medium", 1.0f, 1024, 2, false, 40.0f},
         {"High", 1.0f, 2048, 4, true, 60.0f},
     };

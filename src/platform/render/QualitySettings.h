@@ -12,6 +12,7 @@ struct QualityLevel {
     int msaaSamples = 0;          // 0, 2 or 4
     bool softShadows = false;     // filtered (PCF) edges for lights that ask for soft shadows
     float shadowDistance = 0.0f;  // metres of the view covered by the shadow map
+    bool fxaa = false;            // smooth the edges in the pass to the screen: anti-aliasing for a few texture reads a pixel
 };
 
 // The engine's graphics quality levels, indexed from 0 (the settings screen stores the index).

@@ -147,13 +147,38 @@ void main() {
 }
 )";
 
-// The linear image out through the sRGB curve into the (non-sRGB) default framebuffer.
+// The linear image out through the sRGB curve into the (non-sRGB) default framebuffer. With uFxaa
+// the edges are smoothed first: the luma of the four diagonal neighbours gives the edge's
+// direction, and two or four reads along it blend across the edge (unless that leaves the range
+// of the neighbourhood, which means a detail rather than an edge).
 const char* kPresentFragment = R"(#version 330 core
 in vec2 vNdc;
 out vec4 fragColor;
 uniform sampler2D uSource;
+uniform bool uFxaa;
+uniform vec2 uTexel;
+float Luma(vec3 c) { return dot(sqrt(clamp(c, 0.0, 1.0)), vec3(0.299, 0.587, 0.114)); }
+vec3 Smoothed(vec2 uv) {
+    vec3 m = texture(uSource, uv).rgb;
+    float lm = Luma(m);
+    float nw = Luma(texture(uSource, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Luma(texture(uSource, uv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Luma(texture(uSource, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Luma(texture(uSource, uv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) return m;
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uSource, uv - dir / 6.0).rgb + texture(uSource, uv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+}
 void main() {
-    vec3 c = clamp(texture(uSource, vNdc * 0.5 + 0.5).rgb, 0.0, 1.0);
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 c = clamp(uFxaa ? Smoothed(uv) : texture(uSource, uv).rgb, 0.0, 1.0);
     vec3 lo = c * 12.92;
     vec3 hi = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
     fragColor = vec4(mix(hi, lo, vec3(lessThanEqual(c, vec3(0.0031308)))), 1.0);
@@ -274,6 +299,8 @@ bool RenderBackend::Initialize(std::string* error) {
     particleHasTexture_ = particle_.Uniform("uHasTexture");
     particleTexture_ = particle_.Uniform("uTexture");
     presentSource_ = present_.Uniform("uSource");
+    presentFxaa_ = present_.Uniform("uFxaa");
+    presentTexel_ = present_.Uniform("uTexel");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
@@ -671,6 +698,9 @@ void RenderBackend::Draw(const FramePlan& plan) {
     glDepthMask(GL_TRUE);
     present_.Use();
     glUniform1i(presentSource_, 0);
+    glUniform1i(presentFxaa_, plan.fxaa ? 1 : 0);
+    glUniform2f(presentTexel_, 1.0f / static_cast<float>(std::max(1, resolve_.width)),
+                1.0f / static_cast<float>(std::max(1, resolve_.height)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolve_.color);
     const bool scaled = resolve_.width != plan.width || resolve_.height != plan.height;

@@ -57,6 +57,8 @@ private:
     int skyInverse_ = -1, skyTop_ = -1, skyHorizon_ = -1;
     int particleViewProj_ = -1, particleHasTexture_ = -1, particleTexture_ = -1;
     int presentSource_ = -1;
+    int presentFxaa_ = -1;
+    int presentTexel_ = -1;
 
     unsigned int emptyVao_ = 0;
     unsigned int particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;

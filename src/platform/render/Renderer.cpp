@@ -227,6 +227,7 @@ FramePlan Renderer::Plan() {
     plan.renderWidth = std::max(1, static_cast<int>(std::lround(plan.width * q.resolutionScale)));
     plan.renderHeight = std::max(1, static_cast<int>(std::lround(plan.height * q.resolutionScale)));
     plan.msaaSamples = q.msaaSamples;
+    plan.fxaa = q.fxaa;
     plan.viewportPixels = Rect(0, 0, float(plan.renderWidth), float(plan.renderHeight));
     if (!view_) return plan;
 

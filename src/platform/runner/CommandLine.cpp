@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <system_error>
 
 namespace hideout {
 namespace {
@@ -31,9 +32,20 @@ bool EndsWithPng(const std::filesystem::path& file) {
     return ext == ".png" && file.stem() != "";
 }
 
+// Both name one file (a file not yet written compares by its path).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto absA = std::filesystem::absolute(a, ec);
+    const auto absB = ec ? b : std::filesystem::absolute(b, ec);
+    return !ec && absA.lexically_normal() == absB.lexically_normal();
+}
+
 enum class Flag {
     Headless,
     Help,
+    Version,
+    Record,
     ListScenes,
     Verbose,
     Scene,
@@ -60,6 +72,8 @@ constexpr FlagInfo kFlags[] = {
     {"--headless", Flag::Headless, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
+    {"--version", Flag::Version, false},
+    {"--record", Flag::Record, true},
     {"--list-scenes", Flag::ListScenes, false},
     {"--verbose", Flag::Verbose, false},
     {"--scene", Flag::Scene, true},
@@ -98,6 +112,12 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::Verbose:
             o.verbose = true;
+            break;
+        case Flag::Version:
+            o.version = true;
+            break;
+        case Flag::Record:
+            o.record = std::filesystem::path(value);
             break;
         case Flag::Scene:
             o.scene = std::string(value);
@@ -156,6 +176,7 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
                        " pixels a side";
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
             break;
         }
     }
@@ -201,6 +222,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.error = "--seconds and --frames cannot be used together";
     } else if (o.screenshotAt && !o.screenshot) {
         result.error = "--at needs --screenshot";
+    } else if (o.record && o.input && SameFile(*o.record, *o.input)) {
+        result.error = "--record would overwrite the --input script";
     }
     return result;
 }
@@ -224,9 +247,17 @@ std::string HelpText() {
            "  --screenshot FILE.png save a screenshot, at the end of the run unless --at is given\n"
            "  --at S                game time of the screenshot in seconds (needs --screenshot)\n"
            "  --size WxH            screen size in pixels, 64 to 8192 a side (default 1280x720)\n"
+           "  --record FILE         write the run's input as a replayable input script\n"
+           "  --version             print the version and exit\n"
            "  -h, --help            print this text and exit\n"
            "\n"
            "Values go after a space or an equals sign: --seed 7 or --seed=7.\n";
 }
+
+#ifndef HIDEOUT_VERSION
+#define HIDEOUT_VERSION "0"
+#endif
+
+std::string VersionText() { return std::string("hideout ") + HIDEOUT_VERSION + "\n"; }
 
 } // namespace hideout

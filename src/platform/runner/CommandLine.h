@@ -11,6 +11,7 @@ struct RunOptions {
     bool headless = false;
     bool help = false;
     bool listScenes = false;
+    bool version = false;
     std::optional<std::string> scene;
     std::optional<uint64_t> seed;
     std::optional<double> seconds;
@@ -20,9 +21,12 @@ struct RunOptions {
     std::optional<std::filesystem::path> input, trace, dataDir, screenshot;
     // Settings file over the shipped service settings (--services; else $HIDEOUT_SERVICES).
     std::optional<std::filesystem::path> services;
+    // Where the run's input is written as a replayable input script.
+    std::optional<std::filesystem::path> record;
     // Game time of the screenshot; unset means the end of the run.
     std::optional<double> screenshotAt;
     int width = 1280, height = 720;
+    bool sizeGiven = false; // --size was on the command line
 };
 
 struct ParseResult {
@@ -37,5 +41,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text printed for --help, ending in a newline.
 std::string HelpText();
+
+// "hideout VERSION", the line printed for --version, ending in a newline.
+std::string VersionText();
 
 } // namespace hideout

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/core/Log.h"
+#include "platform/render/OffscreenContext.h"
+
 namespace hideout {
 
 GameWindow::~GameWindow() {
@@ -34,6 +37,7 @@ bool GameWindow::Open(const std::string& title, int width, int height, std::stri
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    PinGlDriver();
     return true;
 }
 
@@ -47,6 +51,13 @@ int GameWindow::drawableHeight() const {
     int w = 0, h = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Cannot switch to full screen: ") + SDL_GetError());
 }
 
 void GameWindow::Present() {

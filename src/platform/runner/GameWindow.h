@@ -16,6 +16,8 @@ public:
     // False with `error` set when no window can be opened here.
     bool Open(const std::string& title, int width, int height, std::string& error);
     void Present();
+    // Between a window and the whole screen (F11).
+    void ToggleFullscreen();
     int drawableWidth() const;
     int drawableHeight() const;
     SDL_Window* window() const { return window_; }

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/input/Gamepad.h"
+
 namespace hideout {
 namespace {
 
@@ -19,6 +21,10 @@ using Kind = ScriptAction::Kind;
 constexpr std::uintmax_t kMaxScriptBytes = 16ull * 1024 * 1024;
 constexpr int kMaxFinger = 9;
 constexpr size_t kMaxTextBytes = 1024;
+// A recording also holds the taps' finger and the device's further fingers.
+constexpr int kMaxRecordedFinger = 15;
+constexpr int kMaxSide = 8192;
+constexpr double kMaxFrameStep = 3600;
 // Game time is a sum of frame times; this much early still counts as due.
 constexpr double kTimeSlack = 1e-6;
 
@@ -31,13 +37,25 @@ struct ActionKey {
 const ActionKey kActionKeys[] = {
     {"tap", Kind::Tap, {}},
     {"joystick", Kind::Joystick, {"for"}},
-    {"key", Kind::Key, {"for"}},
+    {"key", Kind::Key, {"for", "state"}},
     {"touch", Kind::Touch, {"x", "y", "finger"}},
     {"drag", Kind::Drag, {"for", "finger"}},
     {"scroll", Kind::Scroll, {}},
     {"text", Kind::Text, {}},
     {"quit", Kind::Quit, {}},
+    {"mouse", Kind::Mouse, {"delta"}},
+    {"button", Kind::Button, {"state"}},
+    {"release", Kind::Release, {}},
+    {"pad", Kind::Pad, {"for", "state", "value"}},
+    {"gamepad", Kind::Gamepad, {}},
+    {"screen", Kind::Screen, {}},
+    {"focus", Kind::Focus, {}},
+    {"pause", Kind::Pause, {}},
 };
+
+// Lines that are not actions: a recording's header and its frame times.
+constexpr const char* kRecordingKey = "recording";
+constexpr const char* kFrameKey = "dt";
 
 std::string Q(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -71,8 +89,78 @@ std::string Point(const json& v, std::string_view what, Range range, double& x, 
     return err;
 }
 
-std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptAction& a) {
+// What one line is besides an action.
+struct LineContext {
+    bool recording = false; // a header was read: the recorded forms are allowed
+    bool isFrame = false;   // this line was a frame time
+    double frameStep = 0;
+    std::optional<RecordingHeader> header; // this line was the header
+};
+
+std::string ReadHeader(const json& obj, RecordingHeader& h) {
+    for (const auto& [name, value] : obj.items()) {
+        (void)value;
+        if (name != "t" && name != kRecordingKey) return "unknown member " + Q(name) + " beside \"recording\"";
+    }
+    const json& r = obj[kRecordingKey];
+    if (!r.is_object()) return "\"recording\" must be an object";
+    for (const auto& [name, value] : r.items()) {
+        (void)value;
+        if (name != "seed" && name != "scene" && name != "size") return "unknown member " + Q(name) + " in \"recording\"";
+    }
+    if (!r.contains("seed") || !r["seed"].is_number_unsigned()) return "\"recording\" needs a \"seed\", a whole number >= 0";
+    h.seed = r["seed"].get<uint64_t>();
+    if (!r.contains("scene") || !r["scene"].is_string() || r["scene"].get_ref<const std::string&>().empty())
+        return "\"recording\" needs a \"scene\" name";
+    h.scene = r["scene"].get<std::string>();
+    const json* size = r.contains("size") ? &r["size"] : nullptr;
+    if (!size || !size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() || !(*size)[1].is_number_integer())
+        return "\"recording\" needs a \"size\", [width, height]";
+    h.width = (*size)[0].get<int>();
+    h.height = (*size)[1].get<int>();
+    if (h.width < 1 || h.width > kMaxSide || h.height < 1 || h.height > kMaxSide) return "\"size\" is out of range";
+    return {};
+}
+
+// "down" or "up" into state.
+std::string ReadState(const json& obj, ScriptAction& a, bool required) {
+    if (!obj.contains("state")) return required ? std::string("missing \"state\" (\"down\" or \"up\")") : std::string();
+    const json& v = obj["state"];
+    const std::string word = v.is_string() ? v.get<std::string>() : std::string();
+    if (word == "down")
+        a.state = ScriptAction::State::Down;
+    else if (word == "up")
+        a.state = ScriptAction::State::Up;
+    else
+        return "\"state\" must be \"down\" or \"up\"";
+    if (obj.contains("for")) return "\"state\" and \"for\" cannot be used together";
+    return {};
+}
+
+std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptAction& a, LineContext& context) {
     if (!obj.is_object()) return "each line must be one JSON object";
+    if (obj.contains(kRecordingKey)) {
+        if (context.recording) return "a second \"recording\" header";
+        RecordingHeader h;
+        if (auto err = ReadHeader(obj, h); !err.empty()) return err;
+        context.header = h;
+        context.recording = true;
+        return {};
+    }
+    if (obj.contains(kFrameKey)) {
+        if (!context.recording) return "\"dt\" lines belong to a recording, after its \"recording\" header";
+        for (const auto& [name, value] : obj.items()) {
+            (void)value;
+            if (name != "t" && name != kFrameKey) return "unknown member " + Q(name) + " beside \"dt\"";
+        }
+        double dt = 0;
+        if (auto err = Number(obj[kFrameKey], "dt", Range::NonNegative, dt); !err.empty()) return err;
+        // A window's frame may stall for seconds (a scene load), never for an hour.
+        if (dt <= 0 || dt > kMaxFrameStep) return "\"dt\" must be above 0 and at most 3600 seconds";
+        context.isFrame = true;
+        context.frameStep = dt;
+        return {};
+    }
 
     const ActionKey* action = nullptr;
     for (const ActionKey& k : kActionKeys) {
@@ -81,7 +169,8 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
         action = &k;
     }
     if (!action)
-        return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"text\", \"quit\"";
+        return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"text\", \"pad\", "
+               "\"quit\" (or a recorded one)";
     for (const auto& [name, value] : obj.items()) {
         (void)value;
         const bool allowed =
@@ -100,8 +189,9 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
     auto finger = [&]() -> std::string {
         if (!obj.contains("finger")) return {};
         const json& f = obj["finger"];
-        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxFinger)
-            return "\"finger\" must be a whole number from 0 to " + std::to_string(kMaxFinger);
+        const int maxFinger = context.recording ? kMaxRecordedFinger : kMaxFinger;
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > maxFinger)
+            return "\"finger\" must be a whole number from 0 to " + std::to_string(maxFinger);
         a.finger = f.get<int>();
         return {};
     };
@@ -119,6 +209,7 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
             a.target = v.get<std::string>();
             if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
+            if (auto err = ReadState(obj, a, false); !err.empty()) return err;
             return duration();
         case Kind::Touch: {
             const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
@@ -128,8 +219,10 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
                 a.touch = ScriptAction::TouchKind::Move;
             else if (kind == "up")
                 a.touch = ScriptAction::TouchKind::Up;
+            else if (kind == "cancel")
+                a.touch = ScriptAction::TouchKind::Cancel;
             else
-                return "\"touch\" must be \"down\", \"move\" or \"up\"";
+                return "\"touch\" must be \"down\", \"move\", \"up\" or \"cancel\"";
             if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
             if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
             if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
@@ -143,9 +236,14 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             return finger();
         }
         case Kind::Scroll: {
-            double amount = 0;
-            if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) return err;
+            double amount = 0, sideways = 0;
+            if (v.is_array()) {
+                if (auto err = Point(v, "scroll", Range::Float, sideways, amount); !err.empty()) return err;
+            } else if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) {
+                return err + " or [x, y]";
+            }
             a.scroll = static_cast<float>(amount);
+            a.scrollX = static_cast<float>(sideways);
             return {};
         }
         case Kind::Text:
@@ -155,14 +253,66 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             a.target = v.get<std::string>();
             return {};
         case Kind::Quit:
-            if (v != json(true)) return "\"quit\" must be true";
+            if (v.is_string() && !v.get_ref<const std::string&>().empty()) {
+                a.target = v.get<std::string>();
+                return {};
+            }
+            if (v != json(true)) return "\"quit\" must be true or the reason the run ended";
             return {};
+        case Kind::Mouse:
+            if (auto err = Point(v, "mouse", Range::Float, a.x, a.y); !err.empty()) return err;
+            if (!obj.contains("delta")) return {};
+            a.hasDelta = true;
+            return Point(obj["delta"], "delta", Range::Float, a.x1, a.y1);
+        case Kind::Button:
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 4)
+                return "\"button\" must be a whole number from 0 to 4";
+            a.finger = v.get<int>();
+            return ReadState(obj, a, true);
+        case Kind::Release:
+        case Kind::Focus:
+        case Kind::Pause:
+            if (!v.is_boolean()) return Q(action->name) + " must be true or false";
+            if (a.kind == Kind::Release && !v.get<bool>()) return "\"release\" must be true";
+            a.state = v.get<bool>() ? ScriptAction::State::Down : ScriptAction::State::Up;
+            return {};
+        case Kind::Pad: {
+            if (!v.is_string()) return "\"pad\" must be a gamepad button or axis name";
+            a.target = v.get<std::string>();
+            if (GamepadAxisFromName(a.target)) {
+                a.padAxis = true;
+                if (obj.contains("state") || obj.contains("for"))
+                    return "a gamepad axis takes \"value\", not \"state\" or \"for\"";
+                if (!obj.contains("value")) return "a gamepad axis needs a \"value\" from -1 to 1";
+                return Number(obj["value"], "value", Range::Unit, a.value);
+            }
+            if (!GamepadButtonFromName(a.target)) return "unknown gamepad button or axis " + Q(a.target);
+            if (obj.contains("value")) return "a gamepad button takes \"state\" or \"for\", not \"value\"";
+            if (auto err = ReadState(obj, a, false); !err.empty()) return err;
+            return duration();
+        }
+        case Kind::Gamepad: {
+            const std::string word = v.is_string() ? v.get<std::string>() : std::string();
+            if (word != "connected" && word != "disconnected") return "\"gamepad\" must be \"connected\" or \"disconnected\"";
+            a.state = word == "connected" ? ScriptAction::State::Down : ScriptAction::State::Up;
+            return {};
+        }
+        case Kind::Screen: {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+                return "\"screen\" must be [width, height]";
+            const int64_t w = v[0].get<int64_t>(), h = v[1].get<int64_t>();
+            if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) return "\"screen\" is out of range";
+            a.x = static_cast<double>(w);
+            a.y = static_cast<double>(h);
+            return {};
+        }
     }
     return {};
 }
 
 // Parses one line; the same member twice is an error rather than the last one winning.
-std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck& isKnownKey, ScriptAction& a) {
+std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck& isKnownKey, ScriptAction& a,
+                      LineContext& context) {
     std::string duplicate;
     std::vector<std::string> seen;
     auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
@@ -182,13 +332,14 @@ std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck&
         return "invalid JSON";
     }
     if (!duplicate.empty()) return Q(duplicate) + " given twice";
-    return ReadLine(obj, isKnownKey, a);
+    return ReadLine(obj, isKnownKey, a, context);
 }
 
 } // namespace
 
 ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourceName, const KeyNameCheck& isKnownKey) {
     ScriptParseResult result;
+    LineContext context;
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -205,13 +356,27 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
 
         ScriptAction a;
         std::string err;
+        context.isFrame = false;
+        context.header.reset();
         try {
-            err = ParseLine(body, first, isKnownKey, a);
+            err = ParseLine(body, first, isKnownKey, a, context);
         } catch (const std::exception& e) { err = e.what(); }
+        if (err.empty() && context.header && (!result.actions.empty() || !result.frameSteps.empty()))
+            err = "the \"recording\" header must come first";
         if (!err.empty()) {
             result.actions.clear();
+            result.frameSteps.clear();
+            result.recording.reset();
             result.error = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + err;
             return result;
+        }
+        if (context.header) {
+            result.recording = *context.header;
+            continue;
+        }
+        if (context.isFrame) {
+            result.frameSteps.push_back(context.frameStep);
+            continue;
         }
         a.line = lineNo;
         result.actions.push_back(std::move(a));
@@ -281,6 +446,9 @@ bool ScriptPlayer::Step(const Active& a, double gameTime, ScriptSink& sink) cons
         case Kind::Key:
             if (due) sink.Key(s.target, false);
             return due;
+        case Kind::Pad:
+            if (due) sink.PadButton(s.target, false);
+            return due;
         case Kind::Drag: {
             if (due) {
                 sink.Touch(s.finger, ScriptAction::TouchKind::Up, s.x1, s.y1);
@@ -308,6 +476,10 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
             if (std::isfinite(s.duration)) active_.push_back({index, s.t + s.duration});
             break;
         case Kind::Key: {
+            if (s.state != ScriptAction::State::Tap) {
+                sink.Key(s.target, s.state == ScriptAction::State::Down);
+                break;
+            }
             // Pressing a held key keeps it down until the later of the two ends.
             auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
                 return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
@@ -328,14 +500,46 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
             active_.push_back({index, s.t + s.duration});
             break;
         case Kind::Scroll:
-            sink.Scroll(s.scroll);
+            if (s.scrollX != 0.0f)
+                sink.Replay(s);
+            else
+                sink.Scroll(s.scroll);
             break;
         case Kind::Text:
             sink.Text(s.target);
             break;
         case Kind::Quit:
             quit_ = true;
+            quitReason_ = s.target;
             sink.Quit();
+            break;
+        case Kind::Pad: {
+            if (s.padAxis || s.state != ScriptAction::State::Tap) {
+                if (s.padAxis)
+                    sink.Replay(s);
+                else
+                    sink.PadButton(s.target, s.state == ScriptAction::State::Down);
+                break;
+            }
+            auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
+                return actions_[a.index].kind == Kind::Pad && SameKeyName(actions_[a.index].target, s.target);
+            });
+            if (held != active_.end()) {
+                held->end = std::max(held->end, s.t + s.duration);
+            } else {
+                sink.PadButton(s.target, true);
+                active_.push_back({index, s.t + s.duration});
+            }
+            break;
+        }
+        case Kind::Mouse:
+        case Kind::Button:
+        case Kind::Release:
+        case Kind::Gamepad:
+        case Kind::Screen:
+        case Kind::Focus:
+        case Kind::Pause:
+            sink.Replay(s);
             break;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +12,28 @@ namespace hideout {
 
 // One timed action of an input script. Coordinates are pixels from the top-left of the screen.
 struct ScriptAction {
-    enum class Kind { Tap, Joystick, Key, Touch, Drag, Scroll, Text, Quit };
-    enum class TouchKind { Down, Move, Up };
+    enum class Kind {
+        Tap,
+        Joystick,
+        Key,
+        Touch,
+        Drag,
+        Scroll,
+        Text, // text typed into the focused field, in target
+        Quit,
+        // What a recording adds: raw input of the window, as it arrived.
+        Mouse,   // pointer moved to (x, y), by (x1, y1) when hasDelta
+        Button,  // mouse button `finger` down or up (state)
+        Release, // everything held is let go (the window lost the focus)
+        Pad,     // gamepad button `target` (tap, "for" or state) or axis `target` at `value`
+        Gamepad, // a game controller plugged in (state Down) or out (state Up)
+        Screen,  // the screen became (x, y) pixels
+        Focus,   // the window gained (state Down) or lost (state Up) the focus
+        Pause    // the application was paused (state Down) or resumed (state Up)
+    };
+    enum class TouchKind { Down, Move, Up, Cancel };
+    // A key or button pressed and released (Tap) or only pressed or released.
+    enum class State { Tap, Down, Up };
 
     double t = 0; // game seconds
     Kind kind = Kind::Tap;
@@ -24,12 +46,27 @@ struct ScriptAction {
     int finger = 0;
     TouchKind touch = TouchKind::Down;
     float scroll = 0;
-    int line = 0; // 1-based line in the script
+    float scrollX = 0;
+    State state = State::Tap;
+    bool hasDelta = false;
+    bool padAxis = false; // a Pad action on an axis
+    double value = 0;     // the axis value of a Pad action
+    int line = 0;         // 1-based line in the script
+};
+
+// The first line of a recording: how the run began.
+struct RecordingHeader {
+    uint64_t seed = 0;
+    std::string scene;
+    int width = 0, height = 0;
 };
 
 struct ScriptParseResult {
     // Sorted by t; actions with equal t keep their file order. Empty on error.
     std::vector<ScriptAction> actions;
+    // A recording's frame times, in order ("dt" lines); empty for a hand-written script.
+    std::vector<double> frameSteps;
+    std::optional<RecordingHeader> recording;
     // "script.jsonl:12: ..." for the first bad line; empty on success.
     std::string error;
     bool ok() const { return error.empty(); }
@@ -53,6 +90,11 @@ struct ScriptSink {
     // Text typed into the focused field.
     virtual void Text(const std::string& /*utf8*/) {}
     virtual void Quit() = 0;
+    // A gamepad button pressed or released.
+    virtual void PadButton(const std::string& /*name*/, bool /*down*/) {}
+    // The recorded raw actions that need no expanding: Mouse, Button, Release, Pad on an axis,
+    // Gamepad, Screen, Focus, Pause, and keys and touches given with a state.
+    virtual void Replay(const ScriptAction& /*action*/) {}
 };
 
 // Plays parsed actions against game time. Held and moving actions are expanded here: a joystick
@@ -76,6 +118,8 @@ public:
     double EndTime() const;
 
     const std::vector<ScriptAction>& actions() const { return actions_; }
+    // The reason a delivered quit action gave ("quit":"window closed"); empty otherwise.
+    const std::string& quitReason() const { return quitReason_; }
 
 private:
     // A joystick, key or drag that has started and not yet ended.
@@ -92,6 +136,7 @@ private:
     std::vector<Active> active_;
     size_t next_ = 0;
     bool quit_ = false;
+    std::string quitReason_;
 };
 
 } // namespace hideout

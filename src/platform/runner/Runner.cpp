@@ -20,6 +20,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/SdlGamepadSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/net/ServiceSettings.h"
 #include "platform/render/Cursor.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
+#include "platform/runner/InputRecorder.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
@@ -61,8 +63,12 @@ std::string LoadServices(const RunOptions& o, ServicesFileLocator shipped) {
 struct Run {
     RunOptions options;
     std::optional<ScriptPlayer> script;
+    // A recording's frame times, replayed in place of --dt.
+    std::vector<double> frameSteps;
+    InputRecorder recorder;
     TraceWriter trace;
     std::string quitReason;
+    std::string startScene;
     bool screenshotRequested = false;
 };
 
@@ -80,6 +86,7 @@ void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool 
 int64_t HeadlessFrames(const Run& run) {
     const RunOptions& o = run.options;
     if (o.frames) return *o.frames;
+    if (!o.seconds && !run.frameSteps.empty()) return static_cast<int64_t>(run.frameSteps.size());
     double seconds = kDefaultHeadlessSeconds;
     if (o.seconds)
         seconds = *o.seconds;
@@ -100,6 +107,7 @@ void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDel
     scripted.BeginFrame();
     const double frameEnd = Time::unscaledTimeAsDouble() + realDelta;
     if (run.script) run.script->Advance(frameEnd, scripted);
+    run.recorder.Frame(Time::unscaledTimeAsDouble(), realDelta);
     MaybeRequestScreenshot(engine, run, frameEnd, lastFrame);
     engine.Step(realDelta);
 }
@@ -107,9 +115,11 @@ void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDel
 void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
     const int64_t frames = HeadlessFrames(run);
     for (int64_t i = 0; i < frames; ++i) {
-        StepFrame(engine, run, scripted, run.options.dt, i + 1 == frames);
+        const auto frame = static_cast<size_t>(i);
+        const double dt = frame < run.frameSteps.size() ? run.frameSteps[frame] : run.options.dt;
+        StepFrame(engine, run, scripted, dt, i + 1 == frames);
         if (engine.quitRequested()) {
-            run.quitReason = "application";
+            run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
             ShootLastFrame(engine, run);
             return;
         }
@@ -129,6 +139,9 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         return 1;
     }
     SdlInputSource source(InputSystem::Instance());
+    // Game controllers plugged in now or later arrive as device events.
+    SdlGamepadSource gamepads(InputSystem::Instance());
+    if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);
@@ -136,6 +149,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     }
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
+    run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(), Screen::height());
     // Sound plays in the window; without an audio device the game runs on silently.
     if (!AudioDevice::Open()) Log::Warning("No audio device: the game runs without sound");
 
@@ -153,25 +167,35 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
                         renderer.Resize(window.drawableWidth(), window.drawableHeight());
                         Screen::SetSize(window.drawableWidth(), window.drawableHeight());
                         source.SetScreenSize(Screen::width(), Screen::height());
+                        run.recorder.ScreenSize(Screen::width(), Screen::height());
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         engine.SetApplicationFocused(true);
+                        run.recorder.Focus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         engine.SetApplicationFocused(false);
+                        run.recorder.Focus(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         engine.SetApplicationPaused(true);
+                        run.recorder.Pause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         engine.SetApplicationPaused(false);
+                        run.recorder.Pause(false);
                         break;
                     default:
                         break;
                 }
+            } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+                window.ToggleFullscreen();
             }
-            if (event.type == SDL_TEXTINPUT) UiTextInput::Push(event.text.text);
-            source.Handle(event);
+            if (event.type == SDL_TEXTINPUT) {
+                UiTextInput::Push(event.text.text);
+                run.recorder.Text(event.text.text);
+            }
+            if (!gamepads.Handle(event)) source.Handle(event);
         }
         // The keyboard types text only while an input field has the focus.
         if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
@@ -191,7 +215,8 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
     }
-    if (run.quitReason.empty()) run.quitReason = "application";
+    if (run.quitReason.empty())
+        run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
     ShootLastFrame(engine, run);
     renderer.ShutdownGL(); // while the window's context is still there
     return 0;
@@ -212,6 +237,10 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
 
     if (const std::string error = LoadServices(o, shippedServices); !error.empty()) {
         Fail(error);
@@ -226,11 +255,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         return 0;
     }
 
-    const std::string startScene = o.scene.value_or(engine.SceneNameAt(0));
-    if (engine.BuildIndexOf(startScene) < 0) {
-        Fail("unknown scene '" + startScene + "' (see hideout --list-scenes)");
-        return 2;
-    }
+    std::optional<RecordingHeader> recording;
     if (o.input) {
         ScriptParseResult script =
             ParseInputScriptFile(*o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
@@ -239,6 +264,23 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
             return 2;
         }
         run.script.emplace(std::move(script.actions));
+        run.frameSteps = std::move(script.frameSteps);
+        recording = script.recording;
+    }
+    // A recording starts as its run did, unless the command line says otherwise.
+    if (recording) {
+        if (!run.options.scene) run.options.scene = recording->scene;
+        if (!run.options.seed) run.options.seed = recording->seed;
+        if (!run.options.sizeGiven) {
+            run.options.width = recording->width;
+            run.options.height = recording->height;
+        }
+    }
+    run.startScene = o.scene.value_or(engine.SceneNameAt(0));
+    const std::string& startScene = run.startScene;
+    if (engine.BuildIndexOf(startScene) < 0) {
+        Fail("unknown scene '" + startScene + "' (see hideout --list-scenes)");
+        return 2;
     }
     if (o.trace) {
         std::string error;
@@ -246,6 +288,14 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
             Fail(error);
             return 2;
         }
+    }
+    if (o.record) {
+        std::string error;
+        if (!run.recorder.Open(*o.record, &error)) {
+            Fail(error);
+            return 2;
+        }
+        InputSystem::Instance().SetObserver([&run](const InputSystem::RawEvent& e) { run.recorder.Observe(e); });
     }
 
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
@@ -271,6 +321,8 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     }
 
     ScriptedInput scripted(engine);
+    if (o.headless)
+        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), startScene, Screen::width(), Screen::height());
     engine.LoadScene(startScene);
     int code = 0;
     if (o.headless)
@@ -293,11 +345,19 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         code = 1;
     }
     Trace::Emit("quit", {{"reason", run.quitReason}});
+    InputSystem::Instance().SetObserver(nullptr);
+    run.recorder.End(run.quitReason);
+    if (!run.recorder.error().empty()) {
+        Fail(run.recorder.error());
+        code = code ? code : 1;
+    }
     engine.Shutdown();
     if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
     Trace::SetSink(nullptr);
     run.trace.Close();
+    // Closing the window keeps what the player set; after the trace, so a replay traces alike.
+    if (!o.headless) PlayerPrefs::Save();
     return code;
 }
 

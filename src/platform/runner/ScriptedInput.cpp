@@ -64,6 +64,9 @@ void ScriptedInput::Touch(int finger, ScriptAction::TouchKind kind, double x, do
         case ScriptAction::TouchKind::Up:
             input.TouchUp(finger, p);
             break;
+        case ScriptAction::TouchKind::Cancel:
+            input.TouchCancel(finger);
+            break;
     }
 }
 
@@ -72,5 +75,58 @@ void ScriptedInput::Scroll(float amount) { InputSystem::Instance().Scroll(Vector
 void ScriptedInput::Text(const std::string& utf8) { UiTextInput::Push(utf8); }
 
 void ScriptedInput::Quit() { engine_.RequestQuit(); }
+
+void ScriptedInput::PadButton(const std::string& name, bool down) {
+    const auto button = GamepadButtonFromName(name);
+    if (!button) return; // names were checked when the script was read
+    if (down)
+        InputSystem::Instance().GamepadButtonDown(*button);
+    else
+        InputSystem::Instance().GamepadButtonUp(*button);
+}
+
+void ScriptedInput::Replay(const ScriptAction& a) {
+    using Kind = ScriptAction::Kind;
+    using Raw = InputSystem::RawEvent;
+    using RawKind = InputSystem::Kind;
+    auto& input = InputSystem::Instance();
+    const bool down = a.state == ScriptAction::State::Down;
+    switch (a.kind) {
+        case Kind::Mouse:
+            // Recorded pointer moves come back as they were, without touch simulation.
+            input.Inject(Raw{RawKind::MouseMove, 0, ToScreen(a.x, a.y),
+                             Vector2(static_cast<float>(a.x1), static_cast<float>(a.y1)), a.hasDelta});
+            break;
+        case Kind::Button:
+            input.Inject(Raw{down ? RawKind::MouseButtonDown : RawKind::MouseButtonUp, a.finger});
+            break;
+        case Kind::Release:
+            input.Inject(Raw{RawKind::ReleaseAll});
+            break;
+        case Kind::Scroll:
+            input.Scroll(Vector2(a.scrollX, a.scroll));
+            break;
+        case Kind::Pad:
+            if (const auto axis = GamepadAxisFromName(a.target)) input.GamepadAxisMoved(*axis, static_cast<float>(a.value));
+            break;
+        case Kind::Gamepad:
+            if (down)
+                input.GamepadConnected();
+            else
+                input.GamepadDisconnected();
+            break;
+        case Kind::Screen:
+            Screen::SetSize(static_cast<int>(a.x), static_cast<int>(a.y));
+            break;
+        case Kind::Focus:
+            engine_.SetApplicationFocused(down);
+            break;
+        case Kind::Pause:
+            engine_.SetApplicationPaused(down);
+            break;
+        default:
+            break;
+    }
+}
 
 } // namespace hideout

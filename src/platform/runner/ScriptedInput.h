@@ -21,6 +21,8 @@ public:
     void Scroll(float amount) override;
     void Text(const std::string& utf8) override;
     void Quit() override;
+    void PadButton(const std::string& name, bool down) override;
+    void Replay(const ScriptAction& action) override;
 
     // Lifts the fingers of the taps pressed for the previous frame; call once before each frame,
     // before the script advances, so that a tap is a press in one frame and a release in the next.

@@ -213,11 +213,33 @@ void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>
                     RaycastResult{c->nodes[i].graphic->gameObject(), screenPoint, c->sortingOrder, static_cast<int>(i)});
 }
 
-std::optional<Vector2> UiSystem::FindTarget(std::string_view name) {
+void UiSystem::PrepareTargets() {
     UpdateLayout();
     nodesValid_ = false;
     EnsureNodes();
+}
+
+std::optional<Vector2> UiSystem::ReachableCentre(GameObject* go) {
+    const RectTransform* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return std::nullopt;
+    // Visible: some graphic of the widget is drawn with some opacity.
+    bool visible = false;
+    for (const CanvasNodes& all : nodeCache_)
+        for (const UiNode& node : all.nodes)
+            if (!visible && node.alpha * node.graphic->color.a * node.graphic->tint().a > 0.0f &&
+                IsAncestorOrSelf(go, node.graphic->gameObject()))
+                visible = true;
+    if (!visible) return std::nullopt;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Vector2 centre = rt->screenCenter();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x > w || centre.y > h) return std::nullopt;
+    const RaycastResult hit = Raycast(centre);
+    if (hit.gameObject && IsAncestorOrSelf(go, hit.gameObject)) return centre;
+    return std::nullopt;
+}
+
+std::optional<Vector2> UiSystem::FindTarget(std::string_view name) {
+    PrepareTargets();
     std::vector<GameObject*> stack;
     for (const CanvasNodes& cn : nodeCache_) {
         stack.assign(1, cn.canvas->gameObject());
@@ -227,20 +249,7 @@ std::optional<Vector2> UiSystem::FindTarget(std::string_view name) {
             if (!go->activeSelf() || go->IsDestroyPending()) continue;
             for (size_t i = go->childCount(); i-- > 0;) stack.push_back(go->child(i));
             if (go->name() != name) continue;
-            const RectTransform* rt = go->GetComponent<RectTransform>();
-            if (!rt) continue;
-            // Visible: some graphic of the widget is drawn with some opacity.
-            bool visible = false;
-            for (const CanvasNodes& all : nodeCache_)
-                for (const UiNode& node : all.nodes)
-                    if (!visible && node.alpha * node.graphic->color.a * node.graphic->tint().a > 0.0f &&
-                        IsAncestorOrSelf(go, node.graphic->gameObject()))
-                        visible = true;
-            if (!visible) continue;
-            const Vector2 centre = rt->screenCenter();
-            if (centre.x < 0.0f || centre.y < 0.0f || centre.x > w || centre.y > h) continue;
-            const RaycastResult hit = Raycast(centre);
-            if (hit.gameObject && IsAncestorOrSelf(go, hit.gameObject)) return centre;
+            if (auto centre = ReachableCentre(go)) return centre;
         }
     }
     return std::nullopt;
@@ -279,6 +288,7 @@ void UiSystem::FrameInput() {
     EventSystem* es = currentEventSystem();
     InputSystem& input = engine_.Service<InputSystem>();
     if (es && es->isActiveAndEnabled()) es->Process(input.Current(), input.MouseSimulatesTouch());
+    navigator_.Frame(*this, input.Current());
 }
 
 void UiSystem::FrameRender() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/GamepadNavigator.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
@@ -72,6 +73,12 @@ public:
 
     // The screen centre of the active, visible, reachable widget named `name`.
     std::optional<Vector2> FindTarget(std::string_view name);
+    // Brings layout and raycast nodes up to date for ReachableCentre.
+    void PrepareTargets();
+    // The screen centre of the widget when some graphic of it is drawn, its centre is on the
+    // screen and a pointer there would reach it; null otherwise. After PrepareTargets.
+    std::optional<Vector2> ReachableCentre(GameObject* widget);
+    GamepadNavigator& navigator() { return navigator_; }
 
     // Builds the whole interface's geometry for this frame (layout included).
     void BuildMesh(UiMesh& mesh);
@@ -97,6 +104,7 @@ private:
     };
     std::vector<CanvasNodes> nodeCache_;
     bool nodesValid_ = false;
+    GamepadNavigator navigator_;
 
     UiMesh mesh_;
     int drawCalls_ = 0;

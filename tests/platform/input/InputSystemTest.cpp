@@ -386,3 +386,77 @@ TEST(PointerTargets, EachEngineAsksItsOwnFinder) {
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+TEST(InputSystemGamepad, ButtonEdgesAxesAndDisconnect) {
+    InputSystem input;
+    input.GamepadConnected();
+    input.GamepadButtonDown(GamepadButton::A);
+    input.GamepadAxisMoved(GamepadAxis::LeftX, 0.1f);        // inside the dead zone
+    input.GamepadAxisMoved(GamepadAxis::RightY, 3.0f);       // clamped
+    input.GamepadAxisMoved(GamepadAxis::LeftTrigger, -0.5f); // triggers do not go below 0
+    input.NewFrame(kDt);
+    const InputSnapshot& s = input.Current();
+    EXPECT_TRUE(s.gamepadConnected());
+    EXPECT_TRUE(s.GetGamepadButton(GamepadButton::A));
+    EXPECT_TRUE(s.GetGamepadButtonDown(GamepadButton::A));
+    EXPECT_EQ(s.gamepadLeftStick(), Vector2::zero());
+    EXPECT_EQ(s.gamepadRightStick(), Vector2(0.0f, 1.0f));
+    EXPECT_EQ(s.GetGamepadAxis(GamepadAxis::LeftTrigger), 0.0f);
+
+    input.GamepadAxisMoved(GamepadAxis::LeftX, 0.6f); // halfway between the dead zone and the rim
+    input.NewFrame(kDt);
+    EXPECT_FALSE(s.GetGamepadButtonDown(GamepadButton::A));
+    EXPECT_TRUE(s.GetGamepadButton(GamepadButton::A));
+    EXPECT_NEAR(s.gamepadLeftStick().x, 0.5f, 1e-6f);
+
+    input.GamepadDisconnected();
+    input.NewFrame(kDt);
+    EXPECT_FALSE(s.gamepadConnected());
+    EXPECT_TRUE(s.GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_FALSE(s.GetGamepadButton(GamepadButton::A));
+    EXPECT_EQ(s.gamepadRightStick(), Vector2::zero());
+}
+
+TEST(InputSystemGamepad, FocusLossLetsGoOfThePad) {
+    InputSystem input;
+    input.GamepadConnected();
+    input.GamepadButtonDown(GamepadButton::Start);
+    input.GamepadAxisMoved(GamepadAxis::LeftY, -1.0f);
+    input.NewFrame(kDt);
+    input.ReleaseAll();
+    input.NewFrame(kDt);
+    EXPECT_TRUE(input.Current().GetGamepadButtonUp(GamepadButton::Start));
+    EXPECT_EQ(input.Current().gamepadLeftStick(), Vector2::zero());
+    EXPECT_TRUE(input.Current().gamepadConnected());
+}
+
+// What the observer sees, injected into another system, gives the same snapshot.
+TEST(InputSystemGamepad, ObservedEventsReplayThroughInject) {
+    InputSystem live, replay;
+    std::vector<InputSystem::RawEvent> seen;
+    live.SetObserver([&](const InputSystem::RawEvent& e) { seen.push_back(e); });
+    live.SetMouseSimulatesTouch(true);
+    live.MouseMove(Vector2(5, 6));
+    live.MouseButtonDown(0); // also a simulated touch: seen as a second event
+    live.KeyDown(KeyCode::W);
+    live.GamepadConnected();
+    live.GamepadButtonDown(GamepadButton::B);
+    live.SetVirtualJoystick(Vector2(0.5f, 0.0f));
+    for (const auto& e : seen) replay.Inject(e);
+    live.NewFrame(kDt);
+    replay.NewFrame(kDt);
+    const InputSnapshot &a = live.Current(), &b = replay.Current();
+    EXPECT_EQ(b.touchCount(), a.touchCount());
+    EXPECT_EQ(b.touchCount(), 1);
+    EXPECT_EQ(b.GetMouseButton(0), a.GetMouseButton(0));
+    EXPECT_TRUE(b.GetKey(KeyCode::W));
+    EXPECT_TRUE(b.GetGamepadButton(GamepadButton::B));
+    EXPECT_EQ(b.virtualJoystick(), a.virtualJoystick());
+    EXPECT_EQ(b.mousePosition(), a.mousePosition());
+}
+
+} // namespace
+} // namespace hideout

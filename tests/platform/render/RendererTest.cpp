@@ -343,3 +343,50 @@ TEST(RendererHeadlessTest, ReadPixelsGivesTheEmptyFrameColourAndScreenshotsFail)
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+// How far a slanted edge strays from a straight line, in pixels (root mean square over the rows):
+// each row's coverage of the bright side is where the edge crosses it.
+float EdgeRoughness(const std::vector<Color32>& pixels, int width, int rows0, int rows1) {
+    std::vector<double> ys, xs;
+    for (int y = rows0; y < rows1; ++y) {
+        double covered = 0;
+        for (int x = 0; x < width; ++x) covered += pixels[size_t(y * width + x)].g / 255.0;
+        ys.push_back(y);
+        xs.push_back(covered);
+    }
+    const double n = double(ys.size());
+    double sy = 0, sx = 0, syy = 0, syx = 0;
+    for (size_t i = 0; i < ys.size(); ++i) sy += ys[i], sx += xs[i], syy += ys[i] * ys[i], syx += ys[i] * xs[i];
+    const double slope = (n * syx - sy * sx) / (n * syy - sy * sy), at0 = (sx - slope * sy) / n;
+    double sq = 0;
+    for (size_t i = 0; i < ys.size(); ++i) sq += (xs[i] - (at0 + slope * ys[i])) * (xs[i] - (at0 + slope * ys[i]));
+    return float(std::sqrt(sq / n));
+}
+
+// The first-launch quality draws a smaller image without multisampling; its edges are smoothed on
+// the way to the screen, so a slanted edge comes out nearly as straight as at the highest level.
+TEST_F(GlRenderTest, LowQualitySmoothsEdges) {
+    RenderSettings::sky = false;
+    RenderSettings::backgroundColor = Color::black();
+    RenderSettings::ambientLight = Color::white();
+    AddMesh("Slab", QuadMesh(6), Solid(Color::white()), Vector3(-3.2f, 0, 0), Quaternion::Euler(0, 0, 14));
+    renderer_->SetMainView(FrontView());
+    float roughness[3] = {};
+    for (int level : {0, 2}) {
+        QualitySettings::SetQualityLevel(level);
+        Frame();
+        Texture2D frame(kWidth, kHeight, TextureFormat::RGB24);
+        frame.ReadPixels(Rect(0, 0, float(kWidth), float(kHeight)), 0, 0);
+        roughness[level] = EdgeRoughness(frame.GetPixels32(), kWidth, 6, kHeight - 6);
+    }
+    EXPECT_TRUE(QualitySettings::levels()[0].fxaa);
+    EXPECT_EQ(QualitySettings::levels()[0].msaaSamples, 0);
+    // Measured: 0.31 px unsmoothed, 0.21 smoothed, 0.12 with four samples at High.
+    EXPECT_LT(roughness[0], 0.26f) << "high: " << roughness[2];
+}
+
+} // namespace
+} // namespace hideout

@@ -47,8 +47,10 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
         add("--screenshot", "shot.PNG");
         add("--at", "2.5");
         add("--size", "64x8192");
+        add("--record", "rec.jsonl");
         words.push_back("--list-scenes");
         words.push_back("--verbose");
+        words.push_back("--version");
         std::vector<const char*> args;
         for (const auto& w : words) args.push_back(w.c_str());
 
@@ -70,6 +72,9 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
         EXPECT_EQ(o.screenshotAt, 2.5);
         EXPECT_EQ(o.width, 64);
         EXPECT_EQ(o.height, 8192);
+        EXPECT_TRUE(o.sizeGiven);
+        EXPECT_EQ(o.record, "rec.jsonl");
+        EXPECT_TRUE(o.version);
     }
 }
 
@@ -135,6 +140,9 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {{"--screenshot", "png"}, "--screenshot"},
         {{"--screenshot", ".png"}, "--screenshot"},
         {{"--bad\nflag"}, "--bad?flag"},
+        {{"--record"}, "--record"},
+        {{"--version=2"}, "--version"},
+        {{"--input", "run.jsonl", "--record", "./run.jsonl"}, "overwrite"},
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.args);
@@ -145,11 +153,13 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     }
 }
 
+TEST(CommandLine, VersionNamesTheProgram) { EXPECT_EQ(VersionText().rfind("hideout ", 0), 0u) << VersionText(); }
+
 TEST(CommandLine, HelpNamesEveryFlag) {
     const std::string help = HelpText();
     for (const char* flag :
          {"--headless", "--scene", "--seed", "--seconds", "--frames", "--dt", "--input", "--trace", "--data-dir", "--services",
-          "--verbose", "--screenshot", "--at", "--size", "--list-scenes", "--help", "-h"}) {
+          "--verbose", "--screenshot", "--at", "--size", "--list-scenes", "--record", "--version", "--help", "-h"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }

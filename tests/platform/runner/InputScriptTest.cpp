@@ -161,3 +161,88 @@ TEST(InputScript, ReadsAFileAndNamesItInErrors) {
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+constexpr const char* kHeader = R"({"t":0,"recording":{"seed":7,"scene":"House","size":[800,600]}})";
+
+TEST(InputScript, RecordingKeepsItsHeaderFramesAndRawActions) {
+    const std::string text = std::string(kHeader) + R"(
+{"t":0,"dt":0.5}
+{"t":0.5,"key":"W","state":"down"}
+{"t":0.5,"mouse":[10,20],"delta":[1,-2]}
+{"t":0.5,"button":1,"state":"up"}
+{"t":0.5,"touch":"cancel","x":0,"y":0,"finger":10}
+{"t":0.5,"pad":"DPadUp","state":"down"}
+{"t":0.5,"pad":"RightY","value":-0.25}
+{"t":0.5,"gamepad":"connected"}
+{"t":0.5,"screen":[640,480]}
+{"t":0.5,"focus":false}
+{"t":0.5,"text":"é"}
+{"t":0.5,"scroll":[1,-1]}
+{"t":0.5,"dt":1.75}
+{"t":2.25,"quit":"window closed"})";
+    const ScriptParseResult r = ParseInputScript(text, "rec.jsonl");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.recording);
+    EXPECT_EQ(r.recording->seed, 7u);
+    EXPECT_EQ(r.recording->scene, "House");
+    EXPECT_EQ(r.recording->width, 800);
+    EXPECT_EQ(r.frameSteps, (std::vector<double>{0.5, 1.75}));
+    using K = ScriptAction::Kind;
+    std::vector<K> kinds;
+    for (const auto& a : r.actions) kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::Key, K::Mouse, K::Button, K::Touch, K::Pad, K::Pad, K::Gamepad, K::Screen, K::Focus,
+                                     K::Text, K::Scroll, K::Quit}));
+    EXPECT_EQ(r.actions[0].state, ScriptAction::State::Down);
+    EXPECT_TRUE(r.actions[1].hasDelta);
+    EXPECT_EQ(r.actions[1].y1, -2);
+    EXPECT_EQ(r.actions[3].touch, ScriptAction::TouchKind::Cancel);
+    EXPECT_EQ(r.actions[3].finger, 10); // the taps' finger is allowed in a recording
+    EXPECT_FALSE(r.actions[4].padAxis);
+    EXPECT_TRUE(r.actions[5].padAxis);
+    EXPECT_EQ(r.actions[5].value, -0.25);
+    EXPECT_EQ(r.actions[8].state, ScriptAction::State::Up);
+    EXPECT_EQ(r.actions[9].target, "é");
+    EXPECT_EQ(r.actions[10].scrollX, 1.0f);
+    EXPECT_EQ(r.actions[11].target, "window closed");
+}
+
+TEST(InputScript, RejectsBadRecordedLines) {
+    const struct {
+        std::string text;
+        const char* mention;
+    } cases[] = {
+        {R"({"t":0,"dt":0.1})", "belong to a recording"},
+        {std::string(R"({"t":0,"tap":"A"})") + "\n" + kHeader, "must come first"},
+        {std::string(kHeader) + "\n" + kHeader, "second \"recording\""},
+        {R"({"t":0,"recording":{"seed":-1,"scene":"House","size":[8,8]}})", "\"seed\""},
+        {R"({"t":0,"recording":{"seed":1,"scene":"House","size":[0,8]}})", "out of range"},
+        {R"({"t":0,"recording":{"seed":1,"scene":"House","size":[8,8],"prefs":1}})", "unknown member \"prefs\""},
+        {std::string(kHeader) + "\n" + R"({"t":0,"dt":0})", "\"dt\" must be above 0"},
+        {std::string(kHeader) + "\n" + R"({"t":0,"dt":0.1,"key":"W"})", "beside \"dt\""},
+        {R"({"t":0,"key":"W","state":"down","for":1})", "cannot be used together"},
+        {R"({"t":0,"key":"W","state":"held"})", "\"state\" must be"},
+        {R"({"t":0,"button":5,"state":"down"})", "\"button\" must be"},
+        {R"({"t":0,"button":0})", "missing \"state\""},
+        {R"({"t":0,"pad":"Z"})", "unknown gamepad button"},
+        {R"({"t":0,"pad":"LeftX"})", "needs a \"value\""},
+        {R"({"t":0,"pad":"LeftX","value":2})", "\"value\" must be from -1 to 1"},
+        {R"({"t":0,"pad":"A","value":1})", "not \"value\""},
+        {R"({"t":0,"gamepad":"on"})", "\"gamepad\" must be"},
+        {R"({"t":0,"screen":[0,10]})", "out of range"},
+        {R"({"t":0,"release":false})", "\"release\" must be true"},
+        {R"({"t":0,"focus":1})", "true or false"},
+        {R"({"t":0,"quit":""})", "\"quit\" must be true or the reason"},
+    };
+    for (const auto& c : cases) {
+        const ScriptParseResult r = ParseInputScript(c.text, "rec.jsonl");
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_TRUE(r.actions.empty() && r.frameSteps.empty() && !r.recording) << c.text;
+        EXPECT_NE(r.error.find(c.mention), std::string::npos) << c.text << " -> " << r.error;
+    }
+}
+
+} // namespace
+} // namespace hideout

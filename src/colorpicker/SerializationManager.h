@@ -47,8 +47,8 @@ public:
         StateReader reader;
         R loaded = record;
         if (!reader.Parse(bytes, R::kTypeName) || !loaded.Read(reader)) {
-            Log::Error("Colour picker state " + FileName(R::kTypeName) + " of " + record.NonVolatileReference() +
-                       " could not be read: " + (reader.error().empty() ? "missing or bad field" : reader.error()));
+            KeepDamaged(record.NonVolatileReference(), R::kTypeName,
+                        reader.error().empty() ? "missing or bad field" : reader.error());
             return StateLoad::Failed;
         }
         record = std::move(loaded);
@@ -58,6 +58,8 @@ public:
 private:
     static bool WriteRecord(std::string_view reference, std::string_view typeName, const std::string& bytes);
     static StateLoad ReadRecord(std::string_view reference, std::string_view typeName, std::string& bytes);
+    // Logs the fault and keeps the file as <file>.corrupt, so the next save does not erase the only copy.
+    static void KeepDamaged(std::string_view reference, std::string_view typeName, const std::string& why);
 };
 
 } // namespace hideout

@@ -191,7 +191,11 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
         ASSERT_TRUE(FileUtil::WriteFileAtomic(file, content));
         Log::Capture capture;
         auto w = Build();
-        EXPECT_TRUE(test::Mentions(capture, "could not be read")) << content.size();
+        EXPECT_TRUE(test::Mentions(capture, "is damaged")) << content.size();
+        // Kept aside rather than lost to the next save.
+        auto corrupt = file;
+        corrupt += ".corrupt";
+        EXPECT_EQ(FileUtil::ReadFile(corrupt), content) << content.size();
         EXPECT_TRUE(w.picker->draggable);
         EXPECT_EQ(w.picker->openKey, KeyCode::C);
         EXPECT_EQ(w.picker->CurrentColor(), Color::red());

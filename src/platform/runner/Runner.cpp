@@ -38,7 +38,8 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", message.c_str()); }
+// One line on stderr; a control character that slipped into a message is escaped there.
+void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::Escape(message, message.size()).c_str()); }
 
 // Everything a run needs besides the engine: its options, script and trace.
 struct Run {
@@ -47,7 +48,17 @@ struct Run {
     TraceWriter trace;
     std::string quitReason;
     bool screenshotRequested = false;
+    // Why the run must end with a failure (a trace that cannot be written, a scene that failed to build).
+    std::string failure;
 };
+
+// Ends a run whose trace or start scene failed; true when it must stop now.
+bool CheckFailure(Engine& engine, Run& run) {
+    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
+    if (run.failure.empty()) return false;
+    engine.RequestQuit();
+    return true;
+}
 
 // Asks the renderer for the screenshot in the first frame whose run time reaches --at.
 void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
@@ -59,8 +70,8 @@ void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool 
     run.screenshotRequested = true;
 }
 
-// How many frames a headless run lasts.
-int64_t HeadlessFrames(const Run& run) {
+// How many frames a headless run lasts; -1 (with the reason) when more than the runner can count.
+int64_t HeadlessFrames(const Run& run, std::string& error) {
     const RunOptions& o = run.options;
     if (o.frames) return *o.frames;
     double seconds = kDefaultHeadlessSeconds;
@@ -68,7 +79,9 @@ int64_t HeadlessFrames(const Run& run) {
         seconds = *o.seconds;
     else if (run.script)
         seconds = run.script->EndTime() + kAfterScriptSeconds;
-    return static_cast<int64_t>(std::llround(seconds / o.dt));
+    error = CheckRunLength(o, seconds, o.seconds ? "--seconds" : run.script ? "the input script's length" : "the default length");
+    if (!error.empty()) return -1;
+    return static_cast<int64_t>(std::round(seconds / o.dt));
 }
 
 // A run that ends before its screenshot was taken (a quit, or no --at) draws one more frame for it.
@@ -87,10 +100,10 @@ void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDel
     engine.Step(realDelta);
 }
 
-void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
-    const int64_t frames = HeadlessFrames(run);
+void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         StepFrame(engine, run, scripted, run.options.dt, i + 1 == frames);
+        if (CheckFailure(engine, run)) return;
         if (engine.quitRequested()) {
             run.quitReason = "application";
             ShootLastFrame(engine, run);
@@ -165,6 +178,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         StepFrame(engine, run, scripted, delta);
+        if (CheckFailure(engine, run)) break;
         Cursor::ApplyToWindow();
         window.Present();
         // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
@@ -202,7 +216,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
 
     const std::string startScene = o.scene.value_or(engine.SceneNameAt(0));
     if (engine.BuildIndexOf(startScene) < 0) {
-        Fail("unknown scene '" + startScene + "' (see hideout --list-scenes)");
+        Fail("unknown scene '" + Log::Escape(startScene) + "' (see hideout --list-scenes)");
         return 2;
     }
     if (o.input) {
@@ -213,6 +227,15 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
             return 2;
         }
         run.script.emplace(std::move(script.actions));
+    }
+    int64_t headlessFrames = 0;
+    if (o.headless) {
+        std::string error;
+        headlessFrames = HeadlessFrames(run, error);
+        if (headlessFrames < 0) {
+            Fail(error);
+            return 2;
+        }
     }
     if (o.trace) {
         std::string error;
@@ -232,6 +255,12 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
     engine.sceneLoaded.Subscribe(nullptr, &run, [](const Scene& scene) {
         Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
     });
+    // The game goes back to its menu after a scene that failed to build; a headless run has no
+    // one to show it to and ends with the reason.
+    engine.sceneFailed.Subscribe(nullptr, &run, [&run](const Scene& scene, const std::string& error) {
+        Trace::Emit("scene_failed", {{"scene", scene.name}, {"index", scene.buildIndex}, {"error", error}});
+        if (run.options.headless && run.failure.empty()) run.failure = "scene " + scene.name + " could not be built: " + error;
+    });
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
     engine.AddHook(
         FramePhase::Input, [] { InputSystem::Instance().NewFrame(Time::unscaledDeltaTime()); }, -1000);
@@ -250,7 +279,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
     engine.LoadScene(startScene);
     int code = 0;
     if (o.headless)
-        RunHeadless(engine, run, scripted);
+        RunHeadless(engine, run, scripted, headlessFrames);
     else
         code = RunWindow(engine, run, scripted);
     if (o.screenshot && code == 0) {
@@ -268,12 +297,22 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes) {
         Fail(scripted.failure());
         code = 1;
     }
+    if (!run.failure.empty()) {
+        run.quitReason = "failed";
+        code = 1;
+    }
     Trace::Emit("quit", {{"reason", run.quitReason}});
     engine.Shutdown();
     if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
     Trace::SetSink(nullptr);
     run.trace.Close();
+    // Reported last: a trace that failed on its final lines or its close fails the run too.
+    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
+    if (!run.failure.empty()) {
+        Fail(run.failure);
+        code = 1;
+    }
     return code;
 }
 

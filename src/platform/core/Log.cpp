@@ -82,14 +82,7 @@ std::string Log::Escape(std::string_view text, size_t maxChars) {
     return out;
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-
-void Log::Write(LogLevel level, std::string_view message) {
-    for (Capture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
-    if (!g_enabled) return;
-    // Keep one message on one line, and no control character reaches the terminal.
+std::string Log::SingleLine(std::string_view message) {
     std::string line;
     line.reserve(message.size());
     for (char c : message) {
@@ -102,7 +95,17 @@ void Log::Write(LogLevel level, std::string_view message) {
         } else
             line += c;
     }
-    std::fprintf(stderr, "[%s] %s\n", Prefix(level), line.c_str());
+    return line;
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    for (Capture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
+    if (!g_enabled) return;
+    std::fprintf(stderr, "[%s] %s\n", Prefix(level), SingleLine(message).c_str());
 }
 
 void Log::SetEnabled(bool enabled) { g_enabled = enabled; }

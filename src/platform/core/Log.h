@@ -20,6 +20,9 @@ public:
     static std::string Quote(std::string_view text, size_t maxChars = kQuoteChars);
     // The same without the quotes, for names that stand on their own (file paths).
     static std::string Escape(std::string_view text, size_t maxChars = kQuoteChars);
+    // A whole message made one terminal line: line breaks and tabs become spaces, other control
+    // bytes \xNN. Every line written to stderr goes through it.
+    static std::string SingleLine(std::string_view message);
     static constexpr size_t kQuoteChars = 80;
 
     static void SetEnabled(bool enabled);

@@ -39,7 +39,7 @@ constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
 // One line on stderr; a control character that slipped into a message is escaped there.
-void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::Escape(message, message.size()).c_str()); }
+void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::SingleLine(message).c_str()); }
 
 // Everything a run needs besides the engine: its options, script and trace.
 struct Run {

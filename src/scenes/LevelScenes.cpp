@@ -38,7 +38,7 @@ std::vector<std::string> LevelNames() {
         if (IsLevelName(stem))
             names.push_back(stem);
         else
-            Log::Warning("Level file with an unusable name skipped: " + path.filename().string());
+            Log::Warning("Level file with an unusable name skipped: " + Log::Quote(path.filename().string()));
     }
     std::sort(names.begin(), names.end());
     return names;

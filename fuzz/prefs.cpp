@@ -16,8 +16,8 @@ const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
         // Memory-backed where there is one: every run saves, and a save syncs to disk.
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                         : std::filesystem::temp_directory_path();
         std::string pattern = (base / "hideout-fuzz-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         return std::filesystem::path(pattern);

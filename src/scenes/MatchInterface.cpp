@@ -209,8 +209,8 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.maxValue = 70.0f;
     // Walls and props between the character and the camera pull the camera in.
     if (!cam->collisionResolver) {
-        static constexpr uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) |
-                                             (1u << GameLayers::Wall) | (1u << GameLayers::HidingObjects);
+        static constexpr uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
+                                             (1u << GameLayers::HidingObjects);
         cam->collisionResolver = [](const Vector3& from, const Vector3& to) {
             const Vector3 span = to - from;
             const float length = span.magnitude();

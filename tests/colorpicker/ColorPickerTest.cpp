@@ -206,6 +206,24 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
     }
 }
 
+// A state file that cannot be read is not damaged: it is neither moved aside nor written over.
+TEST_F(PickerTest, StateThatCannotBeReadIsLeftAsItIs) {
+    const auto folder = SerializationManager::SerializationDir() / kId.ToString();
+    const auto file = folder / SerializationManager::FileName(ColorPickerData::kTypeName);
+    std::filesystem::create_directories(file); // a folder where the file should be: unreadable even to root
+    {
+        Log::Capture capture;
+        auto w = Build();
+        EXPECT_TRUE(test::Mentions(capture, "the file is left as it is"));
+        EXPECT_EQ(w.picker->CurrentColor(), Color::red());
+        engine_.reset(); // the picker's save at its end
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    auto corrupt = file;
+    corrupt += ".corrupt";
+    EXPECT_FALSE(std::filesystem::exists(corrupt));
+}
+
 TEST_F(PickerTest, WithEverySwitchOffNothingIsReadButTheStateIsStillWritten) {
     ColorPickerData stored(false, true, true, true, true, KeyCode::K, KeyCode::K, Color::blue(), Vector2(1, 2), kId.ToString());
     ASSERT_TRUE(SerializationManager::Serialize(stored));

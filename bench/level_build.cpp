@@ -1,5 +1,5 @@
 // Building a level scene: reading and checking its file, the objects, meshes and physics shapes,
-// and the nav mesh bake. Must stay well under 150 ms per level.
+// and the nav mesh bake. Must stay well under 150 ms per shipped level, under 2 s for any valid one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/LevelScenes.h"
+#include "support/LimitsLevel.h"
 
 namespace hideout {
 namespace {
@@ -52,6 +53,30 @@ void BM_BakeLevelNavMesh(benchmark::State& state, const std::string& level) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.Service<NavMesh>().Bake(sources));
     Log::SetEnabled(true);
 }
+
+// A level at every limit of the format (4,000 of the largest props): must build in under 2 s.
+void BM_BuildLimitsLevel(benchmark::State& state) {
+    Log::SetEnabled(false);
+    RegisterGameLayers();
+    const LevelLoadResult loaded = LevelLoader::Parse(test::LimitsLevelJson(), "limits.json");
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        state.ResumeTiming();
+        GameObject* root = BuildLevel(*loaded.level);
+        Physics::SyncTransforms();
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    Log::SetEnabled(true);
+}
+BENCHMARK(BM_BuildLimitsLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const int kRegistered = [] {
     for (const char* level : {"Garden", "House", "Warehouse"}) {

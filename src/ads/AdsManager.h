@@ -1,6 +1,7 @@
 #pragma once
 #include <source_location>
 #include <string>
+#include <version>
 
 namespace hideout {
 
@@ -11,7 +12,17 @@ enum class VibrationTypes { ButtonClick = 0, Normal = 1, Reward = 2, Strong = 3 
 // component; each request is written to the trace with the calling function.
 class AdsManager {
 public:
+#if defined(__cpp_lib_source_location)
     using Where = std::source_location;
+#else
+    // clang before 15 lacks the builtin libstdc++'s source_location needs; this one knows only the
+    // bare function name ("OnClick_Pause").
+    struct Where {
+        static constexpr Where current(const char* function = __builtin_FUNCTION()) { return Where{function}; }
+        constexpr const char* function_name() const { return function; }
+        const char* function = "";
+    };
+#endif
 
     static void Interstitial_Ad(Where caller = Where::current());
     static void PlayAd(Where caller = Where::current());

@@ -1,6 +1,7 @@
 #include "colorpicker/SerializationManager.h"
 
 #include <system_error>
+#include <unistd.h>
 
 #include "colorpicker/SerializableGuid.h"
 #include "platform/core/DataFolder.h"
@@ -39,6 +40,11 @@ bool SerializationManager::WriteRecord(std::string_view reference, std::string_v
         Log::Error("Colour picker state not saved: a field is too long to store");
         return false;
     }
+    // A file that exists but cannot be read may be sound: it is left as it is.
+    if (::access(path->c_str(), F_OK) == 0 && ::access(path->c_str(), R_OK) != 0) {
+        Log::Error("Colour picker state not saved: " + path->string() + " cannot be read and is not written over");
+        return false;
+    }
     if (!FileUtil::EnsureDirectory(path->parent_path())) {
         Log::Error("Colour picker state not saved: cannot create " + path->parent_path().string());
         return false;
@@ -62,14 +68,33 @@ StateLoad SerializationManager::ReadRecord(std::string_view reference, std::stri
         FileUtil::EnsureDirectory(path->parent_path());
         return StateLoad::Missing;
     }
-    if (!fs::exists(*path, ec)) return StateLoad::Missing;
-    auto content = FileUtil::ReadFile(*path, StateReader::kMaxBytes);
+    FileUtil::ReadError error;
+    auto content = FileUtil::ReadFile(*path, StateReader::kMaxBytes, &error);
     if (!content) {
-        Log::Error("Colour picker state " + path->string() + " could not be read");
+        if (error.failure == FileUtil::ReadFailure::Missing) return StateLoad::Missing;
+        if (error.failure == FileUtil::ReadFailure::TooLarge) {
+            KeepDamaged(reference, typeName, error.message);
+        } else {
+            Log::Error("Colour picker state " + path->string() + " could not be read (" + error.message +
+                       "); the defaults are used and the file is left as it is");
+        }
         return StateLoad::Failed;
     }
     bytes = std::move(*content);
     return StateLoad::Loaded;
+}
+
+void SerializationManager::KeepDamaged(std::string_view reference, std::string_view typeName, const std::string& why) {
+    const auto path = RecordPath(reference, typeName);
+    if (!path) return;
+    std::string error;
+    if (auto aside = FileUtil::KeepAside(*path, &error)) {
+        Log::Error("Colour picker state " + path->string() + " is damaged (" + why + "); the defaults are used, kept as " +
+                   aside->string());
+        return;
+    }
+    Log::Error("Colour picker state " + path->string() + " is damaged (" + why +
+               "); the defaults are used; could not keep it as " + path->string() + ".corrupt: " + error);
 }
 
 } // namespace hideout

@@ -59,8 +59,7 @@ public:
         std::string error;
         std::optional<R> loaded = Decode(bytes, record, &error);
         if (!loaded) {
-            Log::Error("Colour picker state " + FileName(R::kTypeName) + " of " + record.NonVolatileReference() +
-                       " could not be read: " + error);
+            KeepDamaged(record.NonVolatileReference(), R::kTypeName, error);
             return StateLoad::Failed;
         }
         record = std::move(*loaded);
@@ -70,6 +69,8 @@ public:
 private:
     static bool WriteRecord(std::string_view reference, std::string_view typeName, const std::string& bytes);
     static StateLoad ReadRecord(std::string_view reference, std::string_view typeName, std::string& bytes);
+    // Logs the fault and keeps the file as <file>.corrupt, so the next save does not erase the only copy.
+    static void KeepDamaged(std::string_view reference, std::string_view typeName, const std::string& why);
 };
 
 } // namespace hideout

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace hideout {
 
 namespace {
@@ -126,7 +128,7 @@ bool StateReader::Parse(std::string_view bytes, std::string_view typeName) {
         switch (tag) {
             case kBool: {
                 const std::uint32_t b = c.Le(1);
-                if (b > 1) return fail("bad bool in " + name);
+                if (b > 1) return fail("bad bool in " + Log::Quote(name));
                 value = b == 1;
                 break;
             }
@@ -135,19 +137,19 @@ bool StateReader::Parse(std::string_view bytes, std::string_view typeName) {
                 break;
             case kFloat: {
                 const float f = std::bit_cast<float>(c.Le(4));
-                if (!std::isfinite(f)) return fail("non-finite number in " + name);
+                if (!std::isfinite(f)) return fail("non-finite number in " + Log::Quote(name));
                 value = f;
                 break;
             }
             case kString: {
                 const std::uint32_t n = c.Le(2);
-                if (n > kMaxString) return fail("string too long in " + name);
+                if (n > kMaxString) return fail("string too long in " + Log::Quote(name));
                 value = c.Bytes(n);
                 break;
             }
             case kIntArray: {
                 const std::uint32_t n = c.Le(4);
-                if (n > kMaxArray) return fail("array too long in " + name);
+                if (n > kMaxArray) return fail("array too long in " + Log::Quote(name));
                 if (!c.Need(size_t(n) * 4)) break;
                 std::vector<std::int32_t> values(n);
                 for (auto& v : values) v = static_cast<std::int32_t>(c.Le(4));
@@ -155,10 +157,10 @@ bool StateReader::Parse(std::string_view bytes, std::string_view typeName) {
                 break;
             }
             default:
-                return fail("unknown field type in " + name);
+                return fail("unknown field type in " + Log::Quote(name));
         }
         if (!c.ok) break;
-        if (!fields_.emplace(std::move(name), std::move(value)).second) return fail("repeated field");
+        if (!fields_.emplace(std::move(name), std::move(value)).second) return fail("repeated field " + Log::Quote(name));
     }
     if (!c.ok) return fail("truncated");
     if (c.at != bytes.size()) return fail("trailing bytes");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/AssetPath.h"
+#include "platform/core/Log.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/MainMenuScene.h"
@@ -14,6 +15,13 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     RegisterLevelScenes(engine);
+    // A scene that cannot be built leaves the player on the menu with the reason.
+    static const int kFailedSceneKey = 0;
+    engine.sceneFailed.Subscribe(nullptr, &kFailedSceneKey, [&engine](const Scene& scene, const std::string& error) {
+        if (scene.name == "MainMenu") return;
+        SetMainMenuNotice("Could not load " + scene.name + ": " + Log::Escape(error, 160));
+        engine.LoadScene("MainMenu");
+    });
 }
 
 } // namespace hideout

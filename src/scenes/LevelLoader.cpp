@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonText.h"
+#include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "scenes/GameLayers.h"
 
 namespace hideout {
@@ -57,7 +60,7 @@ const json& Object(const json& j, const std::string& path, std::initializer_list
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (auto a : allowed) known = known || it.key() == a;
-        if (!known) Fail(Member(path, it.key()), "unknown member");
+        if (!known) Fail(Member(path, Log::Escape(it.key())), "unknown member");
     }
     return j;
 }
@@ -99,7 +102,8 @@ std::string String(const json& j, const std::string& path) {
     if (!j.is_string()) Fail(path, "must be a string");
     std::string s = j.get<std::string>();
     if (s.empty()) Fail(path, "must not be empty");
-    if (s.size() > kMaxNameLength) Fail(path, "must be at most " + std::to_string(kMaxNameLength) + " characters");
+    if (!Utf8::IsValid(s)) Fail(path, "must be UTF-8 text");
+    if (Utf8::Length(s) > kMaxNameLength) Fail(path, "must be at most " + std::to_string(kMaxNameLength) + " characters");
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7f) Fail(path, "must not contain control characters");
     return s;
@@ -156,7 +160,7 @@ int Layer(const json& j, const std::string& path) {
         if (GameLayers::Name(layer) == name) return layer;
     std::string known;
     for (int layer : kPropLayers) known += (known.empty() ? "" : ", ") + std::string(GameLayers::Name(layer));
-    Fail(path, "unknown layer \"" + name.substr(0, kMaxNameLength) + "\" (expected one of " + known + ")");
+    Fail(path, "unknown layer " + Log::Quote(name) + " (expected one of " + known + ")");
 }
 
 bool OnFloor(const FloorData& floor, const Vector3& p) {
@@ -183,7 +187,7 @@ PropData ReadProp(const json& j, const std::string& path, size_t index) {
     const json& kind = Required(j, path, "kind");
     if (!kind.is_string()) Fail(Member(path, "kind"), "must be a string");
     const auto k = PropKindFromName(kind.get<std::string>());
-    if (!k) Fail(Member(path, "kind"), "unknown prop kind \"" + kind.get<std::string>().substr(0, kMaxNameLength) + "\"");
+    if (!k) Fail(Member(path, "kind"), "unknown prop kind " + Log::Quote(kind.get<std::string>()));
     p.kind = *k;
     p.name = std::string(PropKindName(p.kind)) + std::to_string(index);
     p.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(p.name[0])));
@@ -268,19 +272,27 @@ LevelData ReadLevel(const json& root) {
 
 LevelLoadResult LevelLoader::Parse(std::string_view text, std::string_view source) {
     LevelLoadResult result;
-    const std::string prefix = std::string(source) + ": ";
+    const std::string prefix = Log::Escape(source, 200) + ": ";
+    if (std::string problem = JsonText::Problem(text); !problem.empty()) {
+        result.error = prefix + "not valid JSON (" + problem + ")";
+        return result;
+    }
     json root;
     try {
         root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // The reader's own text repeats the input; the position is enough.
+        result.error = prefix + "not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")";
+        return result;
     } catch (const json::exception& e) {
-        result.error = prefix + "not valid JSON (" + e.what() + ")";
+        result.error = prefix + "not valid JSON (" + Log::Quote(e.what()) + ")";
         return result;
     }
     try {
         result.level = ReadLevel(root);
     } catch (const FieldError& e) {
         result.error = prefix + (e.path.empty() ? "" : e.path + ": ") + e.message;
-    } catch (const json::exception& e) { result.error = prefix + e.what(); }
+    } catch (const json::exception& e) { result.error = prefix + Log::Quote(e.what()); }
     return result;
 }
 

@@ -38,28 +38,24 @@ std::vector<std::string> LevelNames() {
         if (IsLevelName(stem))
             names.push_back(stem);
         else
-            Log::Warning("Level file with an unusable name skipped: " + path.filename().string());
+            Log::Warning("Level file with an unusable name skipped: " + Log::Quote(path.filename().string()));
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-GameObject* BuildLevelScene(std::string_view name) {
-    const std::string display = "assets/levels/" + std::string(name) + ".json";
-    if (!IsLevelName(name)) {
-        Log::Error(display + ": not a level name");
+GameObject* BuildLevelScene(std::string_view name, std::string* error) {
+    auto fail = [&](const std::string& message) -> GameObject* {
+        Log::Error(message);
+        if (error) *error = message;
         return nullptr;
-    }
+    };
+    const std::string display = "assets/levels/" + Log::Escape(name) + ".json";
+    if (!IsLevelName(name)) return fail(display + ": not a level name");
     const auto file = AssetPath("levels/" + std::string(name) + ".json");
-    if (!file) {
-        Log::Error(display + ": the assets folder was not found");
-        return nullptr;
-    }
+    if (!file) return fail(display + ": the assets folder was not found");
     LevelLoadResult loaded = LevelLoader::LoadFile(*file, display);
-    if (!loaded.ok()) {
-        Log::Error(loaded.error);
-        return nullptr;
-    }
+    if (!loaded.ok()) return fail(loaded.error);
     return BuildLevel(*loaded.level);
 }
 
@@ -71,7 +67,11 @@ int RegisterLevelScenes(Engine& engine) {
             continue;
         }
         engine.RegisterScene(name, [name] {
-            if (GameObject* level = BuildLevelScene(name)) BuildMatch(level);
+            std::string error;
+            if (GameObject* level = BuildLevelScene(name, &error))
+                BuildMatch(level);
+            else
+                Engine::Current().FailSceneBuild(error);
         });
         ++count;
     }

@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include <string>
+#include <utility>
 
 #include "flow/GameLinks.h"
 #include "flow/MainMenu.h"
@@ -111,6 +112,13 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
 
 } // namespace
 
+std::string& PendingNotice() {
+    static std::string notice;
+    return notice;
+}
+
+void SetMainMenuNotice(std::string text) { PendingNotice() = std::move(text); }
+
 void BuildMainMenuScene() {
     EnsureLongLivedObjects();
     UiFactory::EventSystem();
@@ -126,6 +134,11 @@ void BuildMainMenuScene() {
     Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 185), Vector2(900, 56));
     tagline->bold = false;
     tagline->color = UiTheme::textMuted;
+    if (std::string notice = std::exchange(PendingNotice(), {}); !notice.empty()) {
+        Text* line = Heading(root, "NoticeText", notice, UiTheme::captionSize, Vector2(0, 110), Vector2(1500, 80));
+        line->bold = false;
+        line->color = UiTheme::danger;
+    }
 
     hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -10), 72.0f);
     play->onClick.Subscribe(menu, &MainMenu::OnClick_PlayBtn);

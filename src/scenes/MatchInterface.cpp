@@ -206,9 +206,9 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.maxValue = 70.0f;
     // Walls and props between the character and the camera pull the camera in.
     if (!cam->collisionResolver) {
-        const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
-                                  (1u << GameLayers::HidingObjects);
-        cam->collisionResolver = [blockers](const Vector3& from, const Vector3& to) {
+        static constexpr uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
+                                             (1u << GameLayers::HidingObjects);
+        cam->collisionResolver = [](const Vector3& from, const Vector3& to) {
             const Vector3 span = to - from;
             const float length = span.magnitude();
             if (length < 1e-3f) return to;

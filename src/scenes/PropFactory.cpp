@@ -15,6 +15,20 @@ Color Shade(const Color& c, float f) {
 
 Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
 
+// Repeated decoration (planks, shelves, doors, posts...) is spaced by size up to a cap, so a prop
+// at the format's largest size costs no more than a few times a normal one.
+constexpr int kMaxRepeats = 12;
+constexpr int kMaxPickets = 48;
+constexpr int kMaxGoodsPerBoard = 10;
+constexpr int kMaxFloorTiles = 200; // a side
+
+// round(length / spacing) within [least, most].
+int Repeats(float length, float spacing, int least, int most = kMaxRepeats) {
+    const float n = std::round(length / spacing);
+    if (!(n > static_cast<float>(least))) return least; // NaN too
+    return n >= static_cast<float>(most) ? most : static_cast<int>(n);
+}
+
 // Assembles a prop mesh from coloured parts.
 class Parts {
 public:
@@ -66,7 +80,7 @@ PropModel Crate(const PropData& p) {
     Parts parts;
     parts.Box({0, 0.5f * s.y, 0}, s - Vector3(t, t, t) * 0.6f, p.color);
     // Planks: darker grooves across the front, back and sides.
-    const int planks = std::max(2, static_cast<int>(std::round(s.y / 0.22f)));
+    const int planks = Repeats(s.y, 0.22f, 2);
     for (int i = 1; i < planks; ++i) {
         const float y = s.y * i / planks;
         parts.Box({0, y, 0}, {s.x - 1.2f * t, 0.012f, s.z - 0.3f * t}, Shade(p.color, 0.72f));
@@ -137,7 +151,7 @@ PropModel Shelf(const PropData& p) {
     for (float x : {-0.5f * s.x + 0.5f * post, 0.5f * s.x - 0.5f * post})
         for (float z : {-0.5f * s.z + 0.5f * post, 0.5f * s.z - 0.5f * post})
             parts.Box({x, 0.5f * s.y, z}, {post, s.y, post}, p.accent);
-    const int levels = std::max(2, static_cast<int>(std::round(s.y / 0.55f)));
+    const int levels = Repeats(s.y, 0.55f, 2, 8);
     // The back: wooden planks with dark seams between them, crossed outside by rails in the posts'
     // colour, so that seen from behind it reads as a made thing rather than one flat dark sheet.
     const float backZ = -0.5f * s.z + 0.035f, inner = s.x - 2 * post;
@@ -161,17 +175,19 @@ PropModel Shelf(const PropData& p) {
         const float y = i == 0 ? 0.08f : (s.y - board) * i / levels + 0.5f * board;
         parts.Box({0, y, 0}, {s.x - 0.01f, board, s.z - 0.01f}, p.color);
         if (i == levels) break;
-        // Goods on the board: boxes of varying size and colour, not touching the board above.
+        // Goods on the board: boxes of varying size and colour, not touching the board above; on a
+        // long board they grow rather than multiply.
         const float room = (s.y - board) / levels - board - 0.06f;
-        float x = -0.5f * s.x + post + 0.04f;
-        while (room > 0.1f) {
-            const float w = 0.18f + 0.08f * static_cast<float>(next % 3);
+        const float scale = std::max(1.0f, (s.x - 2 * post) / (kMaxGoodsPerBoard * 0.3f));
+        float x = -0.5f * s.x + post + 0.04f * scale;
+        for (int g = 0; g < kMaxGoodsPerBoard && room > 0.1f; ++g) {
+            const float w = (0.18f + 0.08f * static_cast<float>(next % 3)) * scale;
             const float hh = room * (0.55f + 0.12f * static_cast<float>(next % 4));
             if (x + w > 0.5f * s.x - post - 0.02f) break;
             if (next % 5 != 4)
                 parts.Box({x + 0.5f * w, y + 0.5f * board + 0.5f * hh, 0.05f * s.z}, {w, hh, std::max(0.1f, s.z * 0.7f)},
                           goods[next % 5]);
-            x += w + 0.04f;
+            x += w + 0.04f * scale;
             ++next;
         }
     }
@@ -194,7 +210,7 @@ PropModel Sofa(const PropData& p) {
         parts.Rounded({x, legH + 0.5f * (0.7f * s.y - legH), 0}, {arm, 0.7f * s.y - legH, s.z}, 0.07f, p.color, 3);
     // Seat cushions, one per ~0.7 m.
     const float inner = s.x - 2 * arm;
-    const int cushions = std::max(1, static_cast<int>(std::round(inner / 0.7f)));
+    const int cushions = Repeats(inner, 0.7f, 1, 6);
     const float cw = inner / cushions;
     const float cushionBottom = legH + (seatH - legH) * 0.7f;
     for (int i = 0; i < cushions; ++i)
@@ -287,7 +303,7 @@ PropModel Counter(const PropData& p) {
     parts.Box({0, plinth + 0.5f * (s.y - top - plinth), 0}, {s.x, s.y - top - plinth, s.z - 0.02f}, p.color);
     parts.Rounded({0, s.y - 0.5f * top, 0.01f}, {s.x + 0.02f, top, s.z + 0.02f}, 0.01f, p.accent, 1);
     // Doors with handles on the front.
-    const int doors = std::max(1, static_cast<int>(std::round(s.x / 0.6f)));
+    const int doors = Repeats(s.x, 0.6f, 1);
     const float dw = s.x / doors, doorH = s.y - top - plinth - 0.04f;
     for (int i = 0; i < doors; ++i) {
         const float x = -0.5f * s.x + dw * (i + 0.5f);
@@ -314,7 +330,7 @@ PropModel Hedge(const PropData& p) {
     Parts parts;
     parts.Rounded({0, 0.5f * s.y, 0}, s, std::min(0.25f, 0.3f * std::min({s.x, s.y, s.z})), p.color, 3);
     // Leafy bumps along the top.
-    const int bumps = std::max(1, static_cast<int>(s.x / 0.7f));
+    const int bumps = Repeats(std::floor(s.x / 0.7f), 1.0f, 1);
     for (int i = 0; i < bumps; ++i) {
         const float x = -0.5f * s.x + s.x * (i + 0.5f) / bumps;
         const float k = 0.8f + 0.2f * static_cast<float>((i * 7) % 3) / 2.0f;
@@ -348,7 +364,7 @@ PropModel Fence(const PropData& p) {
     const Vector3 s = p.size;
     const float post = std::clamp(0.6f * s.z, 0.06f, 0.14f);
     Parts parts;
-    const int posts = std::max(2, static_cast<int>(std::round(s.x / 1.2f)) + 1);
+    const int posts = Repeats(s.x, 1.2f, 1) + 1;
     for (int i = 0; i < posts; ++i) {
         const float x = -0.5f * s.x + 0.5f * post + (s.x - post) * i / (posts - 1);
         parts.Box({x, 0.5f * s.y, 0}, {post, s.y, post}, p.accent);
@@ -356,7 +372,7 @@ PropModel Fence(const PropData& p) {
     }
     // Pickets between two rails.
     for (float y : {0.3f * s.y, 0.78f * s.y}) parts.Box({0, y, 0.3f * post}, {s.x, 0.07f, 0.03f}, Shade(p.color, 0.85f));
-    const int pickets = std::max(1, static_cast<int>(s.x / 0.16f));
+    const int pickets = Repeats(std::floor(s.x / 0.16f), 1.0f, 1, kMaxPickets);
     for (int i = 0; i < pickets; ++i) {
         const float x = -0.5f * s.x + s.x * (i + 0.5f) / pickets;
         parts.Box({x, 0.47f * s.y, 0.3f * post + 0.03f}, {0.09f, 0.9f * s.y, 0.025f}, p.color);
@@ -461,8 +477,8 @@ PropModel PropFactory::Floor(const FloorData& floor) {
     // The slab sits just below the walking surface, which is drawn as tiles on top.
     mesh->Append(*Primitives::Box({w, kThickness, d}, Shade(floor.color, 0.8f)), {0, -0.5f * kThickness - 0.01f, 0});
     const float tile = floor.tile > 0.0f ? floor.tile : std::max(w, d);
-    const int nx = std::clamp(static_cast<int>(std::ceil(w / tile - 1e-3f)), 1, 400);
-    const int nz = std::clamp(static_cast<int>(std::ceil(d / tile - 1e-3f)), 1, 400);
+    const int nx = Repeats(std::ceil(w / tile - 1e-3f), 1.0f, 1, kMaxFloorTiles);
+    const int nz = Repeats(std::ceil(d / tile - 1e-3f), 1.0f, 1, kMaxFloorTiles);
     const float tw = w / nx, td = d / nz;
     // One quad per tile with its own corners, so neighbours keep their colours.
     for (int i = 0; i < nx; ++i) {

@@ -191,7 +191,11 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
         ASSERT_TRUE(FileUtil::WriteFileAtomic(file, content));
         Log::Capture capture;
         auto w = Build();
-        EXPECT_TRUE(test::Mentions(capture, "could not be read")) << content.size();
+        EXPECT_TRUE(test::Mentions(capture, "is damaged")) << content.size();
+        // Kept aside rather than lost to the next save.
+        auto corrupt = file;
+        corrupt += ".corrupt";
+        EXPECT_EQ(FileUtil::ReadFile(corrupt), content) << content.size();
         EXPECT_TRUE(w.picker->draggable);
         EXPECT_EQ(w.picker->openKey, KeyCode::C);
         EXPECT_EQ(w.picker->CurrentColor(), Color::red());
@@ -200,6 +204,24 @@ TEST_F(PickerTest, CorruptOrForeignStateIsLoggedAndDefaultsStand) {
         back.reference = kId.ToString();
         EXPECT_TRUE(SerializationManager::Deserialize(back));
     }
+}
+
+// A state file that cannot be read is not damaged: it is neither moved aside nor written over.
+TEST_F(PickerTest, StateThatCannotBeReadIsLeftAsItIs) {
+    const auto folder = SerializationManager::SerializationDir() / kId.ToString();
+    const auto file = folder / SerializationManager::FileName(ColorPickerData::kTypeName);
+    std::filesystem::create_directories(file); // a folder where the file should be: unreadable even to root
+    {
+        Log::Capture capture;
+        auto w = Build();
+        EXPECT_TRUE(test::Mentions(capture, "the file is left as it is"));
+        EXPECT_EQ(w.picker->CurrentColor(), Color::red());
+        engine_.reset(); // the picker's save at its end
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    auto corrupt = file;
+    corrupt += ".corrupt";
+    EXPECT_FALSE(std::filesystem::exists(corrupt));
 }
 
 TEST_F(PickerTest, WithEverySwitchOffNothingIsReadButTheStateIsStillWritten) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "RunHideout.h"
 #include "platform/runner/TraceWriter.h"
@@ -56,6 +59,71 @@ TEST(Runner, BadInputIsRefusedBeforeTheFirstFrame) {
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
         EXPECT_TRUE(ReadTrace(trace).empty()) << c.expected;
     }
+}
+
+// Lengths the runner cannot count used to give a run of 0 frames that passed, or one that never
+// ended; each is refused before the first frame, naming the option or the script line.
+TEST(Runner, RunLengthsBeyondTheClockAreRefused) {
+    test::TempDir dir;
+    const auto script = dir / "long.jsonl";
+    std::ofstream(script) << "{\"t\":1,\"tap\":\"A\"}\n{\"t\":1e15,\"quit\":true}\n";
+    const auto shortScript = dir / "short.jsonl";
+    std::ofstream(shortScript) << "{\"t\":10,\"quit\":true}\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--headless", "--seconds", "1.5e17"}, "--seconds"},
+        {{"--headless", "--dt", "1e-300"}, "--dt 1e-300 needs more than 1e15 frames"},
+        {{"--headless", "--input", script.string()}, "long.jsonl:2: \"t\" must be at most 1e9 seconds"},
+        {{"--headless", "--input", shortScript.string(), "--dt", "1e-15"}, "the input script's length at --dt 1e-15"},
+    };
+    for (const auto& c : cases) {
+        auto run = test::RunHideout(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.expected << ": " << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}
+
+TEST(Runner, AnInputScriptThatIsNoFileIsNamedForWhatItIs) {
+    auto run = test::RunHideout({"--headless", "--input", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("/dev/null: the input script must be a regular file"), std::string::npos) << run.output;
+}
+
+// A trace that cannot be written used to end the run with 0 and nothing written.
+TEST(Runner, ATraceThatCannotBeWrittenFailsTheRun) {
+    test::TempDir dir;
+    auto run = test::RunHideout({"--headless", "--frames", "30", "--trace", "/dev/full", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write the trace /dev/full: No space left on device"), std::string::npos) << run.output;
+}
+
+// A level the loader refuses used to run an empty scene and exit 0.
+TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
+    test::TempDir dir;
+    const char* env = std::getenv("HIDEOUT_SOURCE_DIR");
+    const std::filesystem::path source = env ? std::filesystem::path(env) : std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "assets" / "levels");
+    for (const char* folder : {"sounds", "demo", "config"})
+        std::filesystem::create_directory_symlink(source / "assets" / folder, dir / "assets" / folder);
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(source / "assets" / "levels" / "Garden.json"));
+    level["props"][2]["size"][0] = -1;
+    std::ofstream(dir / "assets" / "levels" / "Broken.json") << level.dump();
+    ::setenv("HIDEOUT_SOURCE_DIR", dir.path().c_str(), 1);
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout(
+        {"--headless", "--scene", "Broken", "--frames", "30", "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ::setenv("HIDEOUT_SOURCE_DIR", source.c_str(), 1);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("scene Broken could not be built: assets/levels/Broken.json: props[2].size[0]: must be > 0"),
+              std::string::npos)
+        << run.output;
+    const auto failed = test::EventsNamed(ReadTrace(trace), "scene_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["scene"], "Broken");
+    EXPECT_TRUE(test::EventsNamed(ReadTrace(trace), "scene_loaded").empty());
 }
 
 TEST(Runner, ATapOnAMissingWidgetFailsTheRun) {

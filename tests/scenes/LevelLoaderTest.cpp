@@ -185,6 +185,48 @@ TEST(LevelLoader, TextThatIsNotALevelIsRefused) {
     }
 }
 
+// The JSON reader stops at a NUL byte: text after one used to be ignored without a word.
+TEST(LevelLoader, NulBytesAreRefusedAndAByteOrderMarkOnlyStartsTheFile) {
+    const std::string garden = ReadAsset("levels/Garden.json");
+    auto nul = LevelLoader::Parse(garden + std::string(1, '\0') + "{\"more\":1}", "x.json");
+    EXPECT_FALSE(nul.ok());
+    EXPECT_EQ(nul.error, "x.json: not valid JSON (a NUL byte at byte " + std::to_string(garden.size() + 1) + ")");
+    auto bom = LevelLoader::Parse("\xEF\xBB\xBF" + garden, "x.json");
+    EXPECT_TRUE(bom.ok()) << bom.error;
+}
+
+// Names are limited in characters, not bytes; text from the file is quoted escaped and short.
+TEST(LevelLoader, NamesCountCharactersAndMessagesQuoteSafely) {
+    json level = json::parse(ReadAsset("levels/Garden.json"));
+    auto letters = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "Ж";
+        return s;
+    };
+    level["name"] = letters(40);
+    auto cyrillic = LevelLoader::Parse(level.dump(), "x.json");
+    ASSERT_TRUE(cyrillic.ok()) << cyrillic.error;
+    EXPECT_EQ(cyrillic.level->name, letters(40));
+    level["name"] = letters(64);
+    EXPECT_TRUE(LevelLoader::Parse(level.dump(), "x.json").ok());
+    level["name"] = letters(65);
+    EXPECT_EQ(LevelLoader::Parse(level.dump(), "x.json").error, "x.json: name: must be at most 64 characters");
+    level["name"] = "Garden";
+
+    json escape = level;
+    escape["props"][0]["\x1b[2Jwipe\n"] = 1;
+    EXPECT_EQ(LevelLoader::Parse(escape.dump(), "x.json").error, "x.json: props[0].\\u001b[2Jwipe\\n: unknown member");
+    json huge = level;
+    huge["props"][0]["kind"] = std::string(10'000'000, 'q');
+    const std::string error = LevelLoader::Parse(huge.dump(), "x.json").error;
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("unknown prop kind \"qqqq"), std::string::npos) << error.substr(0, 200);
+    EXPECT_NE(error.find("... (10000000 bytes)"), std::string::npos);
+    // The reader's own message would repeat the bad text; only the position is given.
+    const std::string broken = "{\"version\": 1, \x1b[2J";
+    EXPECT_EQ(LevelLoader::Parse(broken, "x.json").error, "x.json: not valid JSON (syntax error at byte 16)");
+}
+
 TEST(LevelLoader, FilesThatCannotBeReadOrAreTooLargeAreRefused) {
     test::TempDir dir;
     const auto big = dir / "Big.json";

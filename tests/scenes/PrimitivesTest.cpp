@@ -114,3 +114,23 @@ TEST(Primitives, MirroredCopyKeepsItsFacesOutwards) {
 
 } // namespace
 } // namespace hideout
+
+namespace hideout {
+namespace {
+
+// Append widens the bounds by the new part only; they must still match a full recount.
+TEST(Primitives, AppendedPartsKeepExactBounds) {
+    Mesh mesh;
+    auto box = Primitives::Box({1, 2, 3});
+    const Vector3 offsets[] = {{0, 0, 0}, {5, -1, 2}, {-7, 3, 0.5f}, {1, 1, -9}};
+    for (const Vector3& at : offsets) mesh.Append(*box, at);
+    const Bounds appended = mesh.bounds();
+    mesh.RecalculateBounds();
+    EXPECT_EQ(appended.min(), mesh.bounds().min());
+    EXPECT_EQ(appended.max(), mesh.bounds().max());
+    EXPECT_EQ(mesh.vertices.size(), 4 * box->vertices.size());
+    EXPECT_TRUE(mesh.IsValid());
+}
+
+} // namespace
+} // namespace hideout

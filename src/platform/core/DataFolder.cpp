@@ -50,7 +50,10 @@ fs::path DataFolder::Path() {
     std::lock_guard lock(s.mutex);
     if (!s.resolved) {
         s.resolved = Choose(s.override);
-        if (!FileUtil::EnsureDirectory(*s.resolved)) Log::Error("Cannot create data folder " + s.resolved->string());
+        if (!FileUtil::EnsureDirectory(*s.resolved))
+            Log::Error("Cannot create data folder " + s.resolved->string());
+        else
+            FileUtil::RemoveStaleTemporaries(*s.resolved); // left by a run killed in the middle of a save
     }
     return *s.resolved;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -548,6 +549,10 @@ void Engine::ProcessSceneLoads() {
     ActivateScene(*op);
 }
 
+void Engine::FailSceneBuild(std::string message) {
+    if (!sceneBuildError_) sceneBuildError_ = std::move(message);
+}
+
 void Engine::ActivateScene(AsyncOperation& op) {
     // The old scene goes first, with every registration its objects held.
     ProcessDestroys();
@@ -558,16 +563,23 @@ void Engine::ActivateScene(AsyncOperation& op) {
     active_->buildIndex = op.buildIndex_;
     active_->handle = nextSceneHandle_++;
     const SceneBuilder builder = registry_[static_cast<size_t>(op.buildIndex_)].builder;
+    sceneBuildError_.reset();
     {
         BuildScope scope;
         try {
             if (builder) builder();
-        } catch (const std::exception& e) { Log::Error("Building scene " + op.sceneName_ + " failed: " + e.what()); }
+        } catch (const std::exception& e) {
+            Log::Error("Building scene " + op.sceneName_ + " failed: " + e.what());
+            if (!sceneBuildError_) sceneBuildError_ = std::string(e.what());
+        }
     }
     op.progress_ = 1.0f;
     op.done_ = true;
     Scene loaded = *active_;
-    sceneLoaded.Raise(loaded);
+    if (std::optional<std::string> error = std::exchange(sceneBuildError_, std::nullopt))
+        sceneFailed.Raise(loaded, *error);
+    else
+        sceneLoaded.Raise(loaded);
     if (op.completed) op.completed();
 }
 

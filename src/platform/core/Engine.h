@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     bool LoadScene(std::string_view name);
     const Scene& activeScene() const { return *active_; }
     Event<const Scene&> sceneLoaded;
+    // A scene builder that cannot build its scene says why here; once the builder returns,
+    // sceneFailed is raised in place of sceneLoaded.
+    void FailSceneBuild(std::string message);
+    Event<const Scene&, const std::string&> sceneFailed;
 
     void DontDestroyOnLoad(GameObject* object);
 
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     int nextSceneHandle_ = 1;
+    std::optional<std::string> sceneBuildError_;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;
 
     bool quitRequested_ = false;

@@ -15,6 +15,16 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
+    // Outside text made fit to quote in a message: in double quotes, control characters, quotes,
+    // backslashes and malformed bytes escaped, cut after maxChars characters with the full size told.
+    static std::string Quote(std::string_view text, size_t maxChars = kQuoteChars);
+    // The same without the quotes, for names that stand on their own (file paths).
+    static std::string Escape(std::string_view text, size_t maxChars = kQuoteChars);
+    // A whole message made one terminal line: line breaks and tabs become spaces, other control
+    // bytes \xNN. Every line written to stderr goes through it.
+    static std::string SingleLine(std::string_view message);
+    static constexpr size_t kQuoteChars = 80;
+
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
     // A verbose run keeps the output: while kept, SetEnabled(false) does not silence it.

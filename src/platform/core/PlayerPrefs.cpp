@@ -13,7 +13,9 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace hideout {
 namespace fs = std::filesystem;
@@ -29,6 +31,8 @@ struct State {
     std::mutex mutex;
     bool loaded = false;
     fs::path file;
+    // Set when the file exists but could not be read: it is kept as it is, so nothing is saved over it.
+    std::string unreadable;
     Values values;
     std::function<void()> listener;
 };
@@ -36,40 +40,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-bool IsUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else
-            return false;
-        if (i + extra >= s.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 enum class EntryResult { Ok, Skip, Corrupt };
@@ -126,12 +96,13 @@ EntryResult ReadEntry(const json& entry, Value& out, std::string& why) {
         out = v.get<std::string>();
         return EntryResult::Ok;
     }
-    why = "unknown type \"" + tag + "\"";
+    why = "unknown type " + Log::Quote(tag);
     return EntryResult::Skip;
 }
 
 // Parses the whole file; on failure returns nullopt and the reason.
 std::optional<Values> Parse(const std::string& text, const fs::path& file, std::string& why) {
+    if (why = JsonText::Problem(text); !why.empty()) return std::nullopt;
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = "not valid JSON";
@@ -160,10 +131,10 @@ std::optional<Values> Parse(const std::string& text, const fs::path& file, std::
                 out.insert_or_assign(key, std::move(v));
                 break;
             case EntryResult::Skip:
-                Log::Warning("Preference file " + file.string() + ": skipped \"" + key + "\": " + entryWhy);
+                Log::Warning("Preference file " + file.string() + ": skipped " + Log::Quote(key) + ": " + entryWhy);
                 break;
             case EntryResult::Corrupt:
-                why = "\"" + key + "\": " + entryWhy;
+                why = Log::Quote(key) + ": " + entryWhy;
                 return std::nullopt;
         }
     }
@@ -172,27 +143,35 @@ std::optional<Values> Parse(const std::string& text, const fs::path& file, std::
 
 // Keeps a damaged file as <file>.corrupt so the next Save does not erase the only copy.
 void SetAside(const fs::path& file, const std::string& why) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty; could not keep it as " +
-                     aside.string() + ": " + ec.message());
+    std::string error;
+    if (auto aside = FileUtil::KeepAside(file, &error)) {
+        Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty, kept as " + aside->string());
         return;
     }
-    Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty, kept as " + aside.string());
+    Log::Warning("Preference file " + file.string() + " is corrupt (" + why + "); read as empty; could not keep it as " +
+                 file.string() + ".corrupt: " + error);
 }
 
 void ReadFileInto(State& s) {
     s.values.clear();
     s.loaded = true;
-    std::error_code ec;
-    const fs::file_status st = fs::status(s.file, ec);
-    if (st.type() == fs::file_type::not_found) return;
-    std::optional<std::string> text = FileUtil::ReadFile(s.file);
-    std::string why = "unreadable";
-    std::optional<Values> values = text ? Parse(*text, s.file, why) : std::nullopt;
+    s.unreadable.clear();
+    FileUtil::ReadError error;
+    std::optional<std::string> text = FileUtil::ReadFile(s.file, FileUtil::kDefaultMaxReadBytes, &error);
+    if (!text) {
+        if (error.failure == FileUtil::ReadFailure::Missing) return;
+        if (error.failure != FileUtil::ReadFailure::TooLarge) {
+            // A sound file behind a refused permission is not damaged: leave it for a later run.
+            s.unreadable = error.message;
+            Log::Warning("Preference file " + s.file.string() + " cannot be read (" + error.message +
+                         "); the defaults are used and the file is left as it is");
+            return;
+        }
+        SetAside(s.file, error.message);
+        return;
+    }
+    std::string why;
+    std::optional<Values> values = Parse(*text, s.file, why);
     if (!values) {
         SetAside(s.file, why);
         return;
@@ -221,7 +200,7 @@ std::optional<T> Get(std::string_view key) {
 }
 
 void Set(std::string_view key, Value value) {
-    if (!IsUtf8(key)) {
+    if (!Utf8::IsValid(key)) {
         Log::Warning("PlayerPrefs: refused a key that is not UTF-8");
         return;
     }
@@ -239,7 +218,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return G
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        Log::Warning("PlayerPrefs: refused non-finite float for \"" + std::string(key) + "\"");
+        Log::Warning("PlayerPrefs: refused non-finite float for " + Log::Quote(key));
         return;
     }
     Set(key, value);
@@ -251,8 +230,8 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValu
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    if (!IsUtf8(value)) {
-        Log::Warning("PlayerPrefs: refused a string that is not UTF-8 for \"" + std::string(key) + "\"");
+    if (!Utf8::IsValid(value)) {
+        Log::Warning("PlayerPrefs: refused a string that is not UTF-8 for " + Log::Quote(key));
         return;
     }
     Set(key, std::string(value));
@@ -284,6 +263,11 @@ bool PlayerPrefs::Save() {
     {
         std::lock_guard lock(s.mutex);
         Loaded();
+        if (!s.unreadable.empty()) {
+            Log::Error("Preferences not saved: " + s.file.string() + " could not be read (" + s.unreadable +
+                       ") and is not written over");
+            return false;
+        }
         json values = json::object();
         for (const auto& [key, value] : s.values) {
             if (const int* i = std::get_if<int>(&value))
@@ -334,6 +318,7 @@ void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.file.clear();
+    s.unreadable.clear();
     s.values.clear();
     s.listener = nullptr;
 }

@@ -64,7 +64,20 @@ void Mesh::Append(const Mesh& other, const Vector3& offset) {
     fill(uv, other.uv, hadUv, Vector2::zero());
     fill(colors, other.colors, hadColors, Color::white());
     for (uint32_t i : other.indices) indices.push_back(base + i);
-    MarkChanged();
+    // Only the new vertices widen the bounds: a mesh built from many parts stays linear to build.
+    if (vertices.size() > base) {
+        Vector3 mn = vertices[base], mx = vertices[base];
+        for (size_t i = base; i < vertices.size(); ++i) {
+            mn = Vector3::Min(mn, vertices[i]);
+            mx = Vector3::Max(mx, vertices[i]);
+        }
+        if (base > 0) {
+            mn = Vector3::Min(mn, bounds_.min());
+            mx = Vector3::Max(mx, bounds_.max());
+        }
+        bounds_.SetMinMax(mn, mx);
+    }
+    ++version_;
 }
 
 } // namespace hideout

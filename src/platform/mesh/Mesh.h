@@ -45,7 +45,9 @@ public:
     void MarkChanged();
     uint64_t version() const { return version_; }
 
-    // Appends another mesh, its vertices moved by `offset` (for building props from parts).
+    // Appends another mesh, its vertices moved by `offset` (for building props from parts). Costs the
+    // size of `other` only: the bounds are widened by the new vertices, so arrays edited by hand
+    // need MarkChanged before.
     void Append(const Mesh& other, const Vector3& offset = Vector3::zero());
 
 private:

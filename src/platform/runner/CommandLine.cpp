@@ -5,18 +5,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/Log.h"
+#include "platform/runner/RunLimits.h"
+
 namespace hideout {
 namespace {
 
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
 
-// Echoes an argument inside a one-line message: control characters become '?'.
-std::string Quoted(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return out + "'";
-}
+// Echoes an argument inside a one-line message, escaped and shortened.
+std::string Quoted(std::string_view text) { return Log::Quote(text); }
 
 template <typename T>
 bool ParseWhole(std::string_view text, T& out) {
@@ -24,6 +23,12 @@ bool ParseWhole(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+std::string Num(double v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
 }
 
 bool EndsWithPng(const std::filesystem::path& file) {
@@ -138,6 +143,7 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
                 o.dt = v;
             } else {
                 if (v < 0) return name + ": " + Quoted(value) + " must not be negative";
+                if (v > RunLimits::kMaxSeconds) return name + ": " + Quoted(value) + " must be at most 1e9 seconds";
                 (f.flag == Flag::Seconds ? o.seconds : o.screenshotAt) = v;
             }
             break;
@@ -146,6 +152,7 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             int64_t n = 0;
             if (!ParseWhole(value, n)) return badNumber("a whole number");
             if (n < 0) return name + ": " + Quoted(value) + " must not be negative";
+            if (n > RunLimits::kMaxFrames) return name + ": " + Quoted(value) + " must be at most 1e15 frames";
             o.frames = n;
             break;
         }
@@ -224,8 +231,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.error = "--at needs --screenshot";
     } else if (o.record && o.input && SameFile(*o.record, *o.input)) {
         result.error = "--record would overwrite the --input script";
+    } else if (o.seconds) {
+        result.error = CheckRunLength(o, *o.seconds, "--seconds " + Num(*o.seconds));
     }
     return result;
+}
+
+std::string CheckRunLength(const RunOptions& options, double seconds, std::string_view what) {
+    if (std::round(seconds / options.dt) <= static_cast<double>(RunLimits::kMaxFrames)) return {};
+    return std::string(what) + " at --dt " + Num(options.dt) + " needs more than 1e15 frames: use a longer --dt or a shorter run";
 }
 
 std::string HelpText() {

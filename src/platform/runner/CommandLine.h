@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace hideout {
 
@@ -38,6 +39,10 @@ struct ParseResult {
 
 // argv[0] is the program name. Takes "--flag value" and "--flag=value".
 ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// Empty when a headless run of `seconds` game seconds at the options' --dt fits the runner's
+// frame count (RunLimits), else why not; `what` names where the length came from ("--seconds").
+std::string CheckRunLength(const RunOptions& options, double seconds, std::string_view what);
 
 // The usage text printed for --help, ending in a newline.
 std::string HelpText();

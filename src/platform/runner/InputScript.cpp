@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <system_error>
@@ -11,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Gamepad.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/runner/RunLimits.h"
 
 namespace hideout {
 namespace {
@@ -27,6 +29,7 @@ constexpr int kMaxSide = 8192;
 constexpr double kMaxFrameStep = 3600;
 // Game time is a sum of frame times; this much early still counts as due.
 constexpr double kTimeSlack = 1e-6;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 struct ActionKey {
     const char* name;
@@ -57,9 +60,9 @@ const ActionKey kActionKeys[] = {
 constexpr const char* kRecordingKey = "recording";
 constexpr const char* kFrameKey = "dt";
 
-std::string Q(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Q(std::string_view name) { return Log::Quote(name); }
 
-enum class Range { NonNegative, Unit, Float };
+enum class Range { Seconds, Unit, Float };
 
 // Reads a finite number in the range into out; "" or an error.
 std::string Number(const json& v, std::string_view what, Range range, double& out) {
@@ -67,8 +70,9 @@ std::string Number(const json& v, std::string_view what, Range range, double& ou
     const double d = v.get<double>();
     if (!std::isfinite(d)) return Q(what) + " must be a finite number";
     switch (range) {
-        case Range::NonNegative:
+        case Range::Seconds:
             if (d < 0) return Q(what) + " must not be negative";
+            if (d > RunLimits::kMaxSeconds) return Q(what) + " must be at most 1e9 seconds";
             break;
         case Range::Unit:
             if (d < -1 || d > 1) return Q(what) + " must be from -1 to 1";
@@ -154,7 +158,7 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             if (name != "t" && name != kFrameKey) return "unknown member " + Q(name) + " beside \"dt\"";
         }
         double dt = 0;
-        if (auto err = Number(obj[kFrameKey], "dt", Range::NonNegative, dt); !err.empty()) return err;
+        if (auto err = Number(obj[kFrameKey], "dt", Range::Seconds, dt); !err.empty()) return err;
         // A window's frame may stall for seconds (a scene load), never for an hour.
         if (dt <= 0 || dt > kMaxFrameStep) return "\"dt\" must be above 0 and at most 3600 seconds";
         context.isFrame = true;
@@ -171,20 +175,20 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
     if (!action)
         return "no action: expected one of \"tap\", \"joystick\", \"key\", \"touch\", \"drag\", \"scroll\", \"text\", \"pad\", "
                "\"quit\" (or a recorded one)";
-    for (const auto& [name, value] : obj.items()) {
-        (void)value;
+    for (const auto& item : obj.items()) {
+        const std::string& name = item.key();
         const bool allowed =
             name == "t" || name == action->name ||
             std::any_of(action->members.begin(), action->members.end(), [&](const char* m) { return name == m; });
         if (!allowed) return "unknown member " + Q(name) + " for a " + action->name + " action";
     }
     if (!obj.contains("t")) return "missing \"t\"";
-    if (auto err = Number(obj["t"], "t", Range::NonNegative, a.t); !err.empty()) return err;
+    if (auto err = Number(obj["t"], "t", Range::Seconds, a.t); !err.empty()) return err;
 
     a.kind = action->kind;
     const json& v = obj[action->name];
     auto duration = [&]() -> std::string {
-        return obj.contains("for") ? Number(obj["for"], "for", Range::NonNegative, a.duration) : std::string();
+        return obj.contains("for") ? Number(obj["for"], "for", Range::Seconds, a.duration) : std::string();
     };
     auto finger = [&]() -> std::string {
         if (!obj.contains("finger")) return {};
@@ -323,6 +327,10 @@ std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck&
         }
         return true;
     };
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+        return "a NUL byte at column " + std::to_string(column0 + nul + 1);
+    // The JSON reader would skip a byte-order mark here; only the file's first bytes may be one.
+    if (line.rfind(kBom, 0) == 0) return "a byte-order mark is allowed only at the start of the file";
     json obj;
     try {
         obj = json::parse(line, callback);
@@ -341,7 +349,7 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
     ScriptParseResult result;
     LineContext context;
     int lineNo = 0;
-    size_t pos = 0;
+    size_t pos = text.rfind(kBom, 0) == 0 ? kBom.size() : 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -367,7 +375,7 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
             result.actions.clear();
             result.frameSteps.clear();
             result.recording.reset();
-            result.error = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + err;
+            result.error = Log::Escape(sourceName, 200) + ":" + std::to_string(lineNo) + ": " + err;
             return result;
         }
         if (context.header) {
@@ -388,24 +396,27 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
 
 ScriptParseResult ParseInputScriptFile(const std::filesystem::path& file, const KeyNameCheck& isKnownKey) {
     ScriptParseResult result;
-    const std::string name = file.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        result.error = name + ": no such input script";
+    const std::string name = Log::Escape(file.string(), 200);
+    FileUtil::ReadError error;
+    const std::optional<std::string> text = FileUtil::ReadFile(file, kMaxScriptBytes, &error);
+    if (!text) {
+        switch (error.failure) {
+            case FileUtil::ReadFailure::Missing:
+                result.error = name + ": no such input script";
+                break;
+            case FileUtil::ReadFailure::NotAFile:
+                result.error = name + ": the input script must be a regular file (" + error.message + ")";
+                break;
+            case FileUtil::ReadFailure::TooLarge:
+                result.error = name + ": input script larger than 16 MiB";
+                break;
+            case FileUtil::ReadFailure::Unreadable:
+                result.error = name + ": cannot read the input script: " + error.message;
+                break;
+        }
         return result;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxScriptBytes) {
-        result.error = name + ": " + (ec ? "cannot read the input script" : "input script larger than 16 MiB");
-        return result;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-        result.error = name + ": cannot read the input script";
-        return result;
-    }
-    return ParseInputScript(text, name, isKnownKey);
+    return ParseInputScript(*text, file.string(), isKnownKey);
 }
 
 // Player

@@ -43,7 +43,8 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", message.c_str()); }
+// One line on stderr; a control character that slipped into a message is escaped there.
+void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::SingleLine(message).c_str()); }
 
 // The shipped service settings with the override over them; the first problem otherwise.
 std::string LoadServices(const RunOptions& o, ServicesFileLocator shipped) {
@@ -70,7 +71,17 @@ struct Run {
     std::string quitReason;
     std::string startScene;
     bool screenshotRequested = false;
+    // Why the run must end with a failure (a trace that cannot be written, a scene that failed to build).
+    std::string failure;
 };
+
+// Ends a run whose trace or start scene failed; true when it must stop now.
+bool CheckFailure(Engine& engine, Run& run) {
+    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
+    if (run.failure.empty()) return false;
+    engine.RequestQuit();
+    return true;
+}
 
 // Asks the renderer for the screenshot in the first frame whose run time reaches --at.
 void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
@@ -82,8 +93,8 @@ void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool 
     run.screenshotRequested = true;
 }
 
-// How many frames a headless run lasts.
-int64_t HeadlessFrames(const Run& run) {
+// How many frames a headless run lasts; -1 (with the reason) when more than the runner can count.
+int64_t HeadlessFrames(const Run& run, std::string& error) {
     const RunOptions& o = run.options;
     if (o.frames) return *o.frames;
     if (!o.seconds && !run.frameSteps.empty()) return static_cast<int64_t>(run.frameSteps.size());
@@ -92,7 +103,9 @@ int64_t HeadlessFrames(const Run& run) {
         seconds = *o.seconds;
     else if (run.script)
         seconds = run.script->EndTime() + kAfterScriptSeconds;
-    return static_cast<int64_t>(std::llround(seconds / o.dt));
+    error = CheckRunLength(o, seconds, o.seconds ? "--seconds" : run.script ? "the input script's length" : "the default length");
+    if (!error.empty()) return -1;
+    return static_cast<int64_t>(std::round(seconds / o.dt));
 }
 
 // A run that ends before its screenshot was taken (a quit, or no --at) draws one more frame for it.
@@ -112,12 +125,12 @@ void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDel
     engine.Step(realDelta);
 }
 
-void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted) {
-    const int64_t frames = HeadlessFrames(run);
+void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         const auto frame = static_cast<size_t>(i);
         const double dt = frame < run.frameSteps.size() ? run.frameSteps[frame] : run.options.dt;
         StepFrame(engine, run, scripted, dt, i + 1 == frames);
+        if (CheckFailure(engine, run)) return;
         if (engine.quitRequested()) {
             run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
             ShootLastFrame(engine, run);
@@ -209,6 +222,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         StepFrame(engine, run, scripted, delta);
+        if (CheckFailure(engine, run)) break;
         Cursor::ApplyToWindow();
         window.Present();
         // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
@@ -279,8 +293,17 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     run.startScene = o.scene.value_or(engine.SceneNameAt(0));
     const std::string& startScene = run.startScene;
     if (engine.BuildIndexOf(startScene) < 0) {
-        Fail("unknown scene '" + startScene + "' (see hideout --list-scenes)");
+        Fail("unknown scene '" + Log::Escape(startScene) + "' (see hideout --list-scenes)");
         return 2;
+    }
+    int64_t headlessFrames = 0;
+    if (o.headless) {
+        std::string error;
+        headlessFrames = HeadlessFrames(run, error);
+        if (headlessFrames < 0) {
+            Fail(error);
+            return 2;
+        }
     }
     if (o.trace) {
         std::string error;
@@ -308,6 +331,12 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     engine.sceneLoaded.Subscribe(nullptr, &run, [](const Scene& scene) {
         Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
     });
+    // The game goes back to its menu after a scene that failed to build; a headless run has no
+    // one to show it to and ends with the reason.
+    engine.sceneFailed.Subscribe(nullptr, &run, [&run](const Scene& scene, const std::string& error) {
+        Trace::Emit("scene_failed", {{"scene", scene.name}, {"index", scene.buildIndex}, {"error", error}});
+        if (run.options.headless && run.failure.empty()) run.failure = "scene " + scene.name + " could not be built: " + error;
+    });
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
 
     // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
@@ -326,7 +355,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     engine.LoadScene(startScene);
     int code = 0;
     if (o.headless)
-        RunHeadless(engine, run, scripted);
+        RunHeadless(engine, run, scripted, headlessFrames);
     else
         code = RunWindow(engine, run, scripted);
     if (o.screenshot && code == 0) {
@@ -344,6 +373,10 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         Fail(scripted.failure());
         code = 1;
     }
+    if (!run.failure.empty()) {
+        run.quitReason = "failed";
+        code = 1;
+    }
     Trace::Emit("quit", {{"reason", run.quitReason}});
     InputSystem::Instance().SetObserver(nullptr);
     run.recorder.End(run.quitReason);
@@ -358,6 +391,12 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     run.trace.Close();
     // Closing the window keeps what the player set; after the trace, so a replay traces alike.
     if (!o.headless) PlayerPrefs::Save();
+    // Reported last: a trace that failed on its final lines or its close fails the run too.
+    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
+    if (!run.failure.empty()) {
+        Fail(run.failure);
+        code = 1;
+    }
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Trace.h"
 #include "platform/input/InputSystem.h"
@@ -30,7 +31,7 @@ void ScriptedInput::Tap(const std::string& target) {
     if (!point) {
         // A script that taps what is not there tests nothing: the run fails.
         Trace::Emit("tap_missed", {{"target", target}});
-        if (failure_.empty()) failure_ = "script tap: no visible widget named '" + target + "'";
+        if (failure_.empty()) failure_ = "script tap: no visible widget named " + Log::Quote(target);
         engine_.RequestQuit();
         return;
     }

@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTextInput.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace hideout {
 

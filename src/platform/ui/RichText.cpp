@@ -1,6 +1,6 @@
 #include "platform/ui/RichText.h"
 
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace hideout {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTextInput.h"
 
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace hideout {
 

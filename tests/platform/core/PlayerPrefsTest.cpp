@@ -7,7 +7,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/DataFolder.h"
@@ -254,6 +256,93 @@ TEST_F(PlayerPrefsTest, WithoutLoadUsesPrefsFileInDataFolder) {
     DataFolder::SetOverride(tmp_.path());
     EXPECT_EQ(PlayerPrefs::GetInt("Volume"), 80);
     EXPECT_EQ(PlayerPrefs::FilePath(), file_);
+}
+
+} // namespace
+} // namespace hideout
+
+namespace hideout {
+namespace {
+
+// The JSON reader stops at a NUL byte: a file with one used to read as whatever came before it.
+TEST_F(PlayerPrefsTest, ANulByteMakesTheFileCorrupt) {
+    const std::string text = std::string(R"({"version":1,"values":{"A":{"int":3}}})") + '\0' + "garbage";
+    WriteFile(text);
+    Log::Capture cap;
+    PlayerPrefs::Load(file_);
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    EXPECT_EQ(CountLevel(cap, LogLevel::Warning, "a NUL byte at byte 39"), 1);
+    fs::path aside = file_;
+    aside += ".corrupt";
+    EXPECT_EQ(FileUtil::ReadFile(aside), text);
+}
+
+// A sound file that cannot be read now is not damaged: it stays where it is, the run uses the
+// defaults and no save writes over it.
+TEST_F(PlayerPrefsTest, AnUnreadableFileIsLeftInPlaceAndNotOverwritten) {
+    std::vector<std::function<void()>> makeUnreadable = {[&] { fs::create_directory(file_); }};
+    // Permissions do not hold back root, who runs CI.
+    if (::geteuid() != 0) {
+        makeUnreadable.push_back([&] {
+            WriteFile(R"({"version":1,"values":{"A":{"int":3}}})");
+            fs::permissions(file_, fs::perms::none);
+        });
+    }
+    for (auto& make : makeUnreadable) {
+        make();
+        {
+            Log::Capture cap;
+            PlayerPrefs::Load(file_);
+            EXPECT_EQ(PlayerPrefs::GetInt("A", 7), 7);
+            EXPECT_EQ(CountLevel(cap, LogLevel::Warning, "cannot be read"), 1);
+            EXPECT_EQ(CountLevel(cap, LogLevel::Warning, "corrupt"), 0);
+            PlayerPrefs::SetInt("A", 9);
+            EXPECT_FALSE(PlayerPrefs::Save());
+            EXPECT_EQ(CountLevel(cap, LogLevel::Error, "is not written over"), 1);
+        }
+        EXPECT_TRUE(fs::exists(file_));
+        EXPECT_FALSE(fs::exists(tmp_ / "prefs.json.corrupt"));
+        std::error_code ec;
+        fs::permissions(file_, fs::perms::owner_all, ec);
+        fs::remove_all(file_);
+    }
+}
+
+// Messages quote keys from the file escaped and short.
+TEST_F(PlayerPrefsTest, KeysInMessagesAreEscapedAndShortened) {
+    const std::string longKey(100000, 'k');
+    WriteFile(R"({"version":1,"values":{"\u001b[2J":{"bool":true},")" + longKey + R"(":{"bool":true}}})");
+    Log::Capture cap;
+    PlayerPrefs::Load(file_);
+    ASSERT_EQ(cap.Lines().size(), 2u);
+    EXPECT_NE(cap.Lines()[0].text.find("skipped \"\\u001b[2J\""), std::string::npos) << cap.Lines()[0].text;
+    EXPECT_LT(cap.Lines()[1].text.size(), 400u);
+    EXPECT_NE(cap.Lines()[1].text.find("... (100000 bytes)"), std::string::npos);
+}
+
+// A run killed between writing and renaming leaves ".<name>.tmp-<pid>-<n>-<salt>"; the next start
+// removes those of processes that are gone, and nothing else.
+TEST(DataFolderStart, RemovesStaleTemporaryFilesOfDeadProcessesOnly) {
+    test::TempDir tmp;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    fs::create_directories(tmp / "ColorPicker" / "abc");
+    const std::string deadName = ".prefs.json.tmp-" + std::to_string(dead) + "-0-12345";
+    const fs::path stale[] = {tmp / deadName,
+                              tmp / "ColorPicker" / "abc" / ("." + std::string("x.bin.tmp-") + std::to_string(dead) + "-3-9")};
+    const fs::path kept[] = {tmp / ".prefs.json.tmp-1-0-12345",                                // a live process
+                             tmp / (".prefs.json.tmp-" + std::to_string(::getpid()) + "-0-1"), // this one
+                             tmp / "prefs.json.tmp-99999999-0-1", tmp / ".prefs.json.tmp-x-0-1", tmp / "prefs.json"};
+    for (const auto& f : stale) std::ofstream(f) << "half";
+    for (const auto& f : kept) std::ofstream(f) << "keep";
+    DataFolder::ResetForTests();
+    DataFolder::SetOverride(tmp.path());
+    DataFolder::Path();
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    DataFolder::ResetForTests();
 }
 
 } // namespace

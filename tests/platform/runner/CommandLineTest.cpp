@@ -139,10 +139,16 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {{"--screenshot", "shot.jpg"}, "--screenshot"},
         {{"--screenshot", "png"}, "--screenshot"},
         {{"--screenshot", ".png"}, "--screenshot"},
-        {{"--bad\nflag"}, "--bad?flag"},
+        {{"--bad\nflag"}, "--bad\\nflag"},
         {{"--record"}, "--record"},
         {{"--version=2"}, "--version"},
         {{"--input", "run.jsonl", "--record", "./run.jsonl"}, "overwrite"},
+        // Run lengths the runner cannot count or whose clock would stop moving.
+        {{"--seconds", "1.5e17"}, "--seconds"},
+        {{"--seconds", "1000000001"}, "--seconds"},
+        {{"--frames", "1000000000000001"}, "--frames"},
+        {{"--seconds", "10", "--dt", "1e-300"}, "--dt"},
+        {{"--seconds", "100", "--dt", "1e-14"}, "--dt"},
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.args);

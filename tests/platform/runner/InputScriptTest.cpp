@@ -116,6 +116,10 @@ TEST(InputScript, RejectsBadLinesNamingTheFirst) {
         {R"({"t":1,"joystick":[1.01,0]})", "\"joystick\" must be from -1 to 1"},
         {R"({"t":1,"joystick":[1]})", "\"joystick\" must be [x, y]"},
         {R"({"t":1,"joystick":[0,0],"for":-1})", "\"for\" must not be negative"},
+        // Times past what the runner's clock can count: the run would last 0 frames or forever.
+        {R"({"t":1.5e17,"tap":"A"})", "\"t\" must be at most 1e9 seconds"},
+        {R"({"t":1e15,"tap":"A"})", "\"t\" must be at most 1e9 seconds"},
+        {R"({"t":1,"key":"L","for":1e15})", "\"for\" must be at most 1e9 seconds"},
         {R"({"t":1,"key":"L","for":"long"})", "\"for\" must be a number"},
         {R"({"t":1,"key":""})", "\"key\" must be a key name"},
         {R"({"t":1,"tap":7})", "\"tap\" must be an object name"},
@@ -133,6 +137,44 @@ TEST(InputScript, RejectsBadLinesNamingTheFirst) {
         EXPECT_TRUE(r.actions.empty()) << c.line;
         EXPECT_EQ(r.error.rfind("match.jsonl:3: ", 0), 0u) << c.line << " -> " << r.error;
         EXPECT_NE(r.error.find(c.mention), std::string::npos) << c.line << " -> " << r.error;
+    }
+}
+
+// The JSON reader stops at a NUL byte and skips a byte-order mark at the start of what it reads.
+TEST(InputScript, RefusesNulBytesAndByteOrderMarksPastTheStart) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string ok = "{\"t\":0,\"tap\":\"Ok\"}\n";
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {ok + std::string("{\"t\":1,\"tap\":\"A\"}\0{\"t\":2,\"bad\":1}\n", 34), "s.jsonl:2: a NUL byte at column 18"},
+        {ok + std::string("{\"t\":1,\"tap\":\"A\0B\"}\n", 21), "s.jsonl:2: a NUL byte at column 16"},
+        {ok + bom + "{\"t\":1,\"tap\":\"A\"}\n", "s.jsonl:2: a byte-order mark is allowed only at the start of the file"},
+        {ok + "  " + bom + "{\"t\":1,\"tap\":\"A\"}\n", "s.jsonl:2: a byte-order mark is allowed only at the start of the file"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseInputScript(c.text, "s.jsonl").error, c.error);
+
+    const ScriptParseResult first = ParseInputScript(bom + ok, "s.jsonl");
+    ASSERT_TRUE(first.ok()) << first.error;
+    EXPECT_EQ(first.actions.size(), 1u);
+}
+
+// Errors that repeat the script's text show it escaped and shortened, on one line.
+TEST(InputScript, QuotesOutsideTextEscapedAndShort) {
+    const std::string longName(10'000'000, 'k');
+    const struct {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {"{\"t\":1,\"tap\":\"A\",\"\\u001b[31mred\\n\":1}", "s.jsonl:1: unknown member \"\\u001b[31mred\\n\" for a tap action"},
+        {"{\"t\":1,\"key\":\"\\u009b2J\"}", "s.jsonl:1: unknown key \"\\u009b2J\""},
+        {"{\"t\":1,\"tap\":\"A\",\"" + longName + "\":1}",
+         "s.jsonl:1: unknown member \"" + std::string(80, 'k') + "\"... (10000000 bytes) for a tap action"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ParseInputScript(c.line, "s.jsonl", [](std::string_view) { return false; }).error;
+        EXPECT_EQ(error, c.error);
     }
 }
 
@@ -155,8 +197,11 @@ TEST(InputScript, ReadsAFileAndNamesItInErrors) {
     ASSERT_TRUE(good.ok()) << good.error;
     EXPECT_EQ(good.actions.size(), 1u);
 
-    EXPECT_FALSE(ParseInputScriptFile(dir / "missing.jsonl").ok());
-    EXPECT_FALSE(ParseInputScriptFile(dir.path()).ok());
+    // Each way a file can fail is told as it is.
+    EXPECT_EQ(ParseInputScriptFile(dir / "missing.jsonl").error, (dir / "missing.jsonl").string() + ": no such input script");
+    EXPECT_EQ(ParseInputScriptFile(dir.path()).error,
+              dir.path().string() + ": the input script must be a regular file (is a folder)");
+    EXPECT_EQ(ParseInputScriptFile("/dev/null").error, "/dev/null: the input script must be a regular file (not a regular file)");
 }
 
 } // namespace

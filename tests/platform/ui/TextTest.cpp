@@ -8,7 +8,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace hideout::test {

@@ -17,7 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/platform/ui/UiFixture.h"
 

@@ -1,0 +1,148 @@
+// Saves the game's files over and over, for scripts/crash-test to kill with SIGKILL at random
+// moments, and checks afterwards that each file holds one whole version.
+//   crash_saver save DIR N  saves version N, N+1, N+2... of every file until killed
+//   crash_saver check DIR   prints "<file> <version>" for each file (0: not written yet), or
+//                           "DAMAGED <file>: <why>" and exits 1; also fails on a temporary file
+//                           left after the start has swept the folder
+// Each kind of file the game writes is one Saver below; add new ones there.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "colorpicker/ColorPickerData.h"
+#include "colorpicker/SerializationManager.h"
+#include "colorpicker/StateEncoding.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerPrefs.h"
+
+namespace hideout {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kReference = "00112233445566778899aabbccddeeff";
+
+// Large enough that a write takes a while, different for every version.
+std::string Filler(long version) {
+    return std::string(48 * 1024, static_cast<char>('a' + version % 26)) + std::to_string(version);
+}
+
+struct Saver {
+    std::string name;
+    std::function<fs::path()> file;
+    std::function<bool(long)> save;
+    // The version the file holds whole, or nullopt with `why`.
+    std::function<std::optional<long>(const std::string& bytes, std::string& why)> check;
+};
+
+std::vector<Saver> Savers() {
+    return {
+        {"preferences", [] { return DataFolder::Path() / "prefs.json"; },
+         [](long v) {
+             PlayerPrefs::SetInt("Version", static_cast<int>(v));
+             PlayerPrefs::SetString("Filler", Filler(v));
+             return PlayerPrefs::Save();
+         },
+         [](const std::string& bytes, std::string& why) -> std::optional<long> {
+             const auto doc = nlohmann::json::parse(bytes, nullptr, false);
+             if (doc.is_discarded()) return why = "not JSON", std::nullopt;
+             try {
+                 const long v = doc.at("values").at("Version").at("int").get<long>();
+                 if (doc.at("values").at("Filler").at("string").get<std::string>() != Filler(v))
+                     return why = "values of two versions", std::nullopt;
+                 return v;
+             } catch (const std::exception& e) { return why = e.what(), std::nullopt; }
+         }},
+        {"picker state", [] { return *SerializationManager::RecordPath(kReference, ColorPickerData::kTypeName); },
+         [](long v) {
+             ColorPickerData d;
+             d.reference = kReference;
+             d.currentColor = static_cast<std::int32_t>(v);
+             d.xPos = static_cast<float>(v % 100000);
+             d.yPos = -d.xPos;
+             return SerializationManager::Serialize(d);
+         },
+         [](const std::string& bytes, std::string& why) -> std::optional<long> {
+             StateReader reader;
+             ColorPickerData d;
+             if (!reader.Parse(bytes, ColorPickerData::kTypeName)) return why = reader.error(), std::nullopt;
+             if (!d.Read(reader)) return why = "bad field", std::nullopt;
+             if (d.yPos != -d.xPos || d.xPos != static_cast<float>(d.currentColor % 100000))
+                 return why = "fields of two versions", std::nullopt;
+             return d.currentColor;
+         }},
+    };
+}
+
+int Save(long first) {
+    const std::vector<Saver> savers = Savers();
+    for (long v = first;; ++v)
+        for (const Saver& s : savers)
+            if (!s.save(v)) {
+                std::fprintf(stderr, "crash_saver: saving %s failed\n", s.name.c_str());
+                return 1;
+            }
+}
+
+int Check() {
+    int damaged = 0;
+    for (const Saver& s : Savers()) {
+        const fs::path file = s.file();
+        FileUtil::ReadError error;
+        const auto bytes = FileUtil::ReadFile(file, FileUtil::kDefaultMaxReadBytes, &error);
+        if (!bytes) {
+            if (error.failure == FileUtil::ReadFailure::Missing) {
+                std::printf("%s 0\n", s.name.c_str());
+                continue;
+            }
+            std::printf("DAMAGED %s: %s\n", file.c_str(), error.message.c_str());
+            ++damaged;
+            continue;
+        }
+        std::string why;
+        if (const auto v = s.check(*bytes, why)) {
+            std::printf("%s %ld\n", s.name.c_str(), *v);
+        } else {
+            std::printf("DAMAGED %s: %s\n", file.c_str(), why.c_str());
+            ++damaged;
+        }
+    }
+    // DataFolder::Path() swept the folder at start: no temporary file of a killed run is left.
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(DataFolder::Path(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (FileUtil::IsTemporaryName(it->path().filename().string()) || it->path().extension() == ".corrupt") {
+            std::printf("DAMAGED %s: left over\n", it->path().c_str());
+            ++damaged;
+        }
+    }
+    return damaged == 0 ? 0 : 1;
+}
+
+} // namespace
+} // namespace hideout
+
+int main(int argc, char** argv) {
+    using namespace hideout;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "save" && argc == 4) || (mode == "check" && argc == 3))) {
+        std::fprintf(stderr, "usage: crash_saver save DIR FIRST-VERSION | check DIR\n");
+        return 2;
+    }
+    Log::SetEnabled(false);
+    // Temporary files the killed run left, for the script's count; the start below removes them.
+    int left = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(argv[2], ec), end; !ec && it != end; it.increment(ec))
+        left += FileUtil::IsTemporaryName(it->path().filename().string()) ? 1 : 0;
+    if (mode == "check") std::printf("temporary files left %d\n", left);
+    DataFolder::SetOverride(std::filesystem::path(argv[2]));
+    DataFolder::Path();
+    return mode == "save" ? Save(std::atol(argv[3])) : Check();
+}

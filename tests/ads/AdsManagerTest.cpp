@@ -18,7 +18,7 @@ TEST(AdsManager, WithoutAFacadeCallsAreTracedAndDropped) {
     TraceCapture trace;
     EXPECT_NO_THROW({
         PauseButton();
-        AdsManager::Rewarded_Ad(5);
+        AdsManager::Rewarded_Ad([] {});
         AdsManager::Rate_Us();
         AdsManager::MoreGames();
         AdsManager::RemoveAds();

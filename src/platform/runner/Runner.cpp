@@ -28,6 +28,7 @@
 #include "platform/runner/CommandLine.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
@@ -125,6 +126,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         return 1;
     }
     SdlInputSource source(InputSystem::Instance());
+    LinkOpener::UseDesktopOpener(true); // links go to the desktop's browser only from the window
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);

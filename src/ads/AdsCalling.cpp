@@ -243,9 +243,13 @@ void AdsCalling::PersistentShowAds(float /*time*/, bool AdLoadingPanel, bool Mus
 }
 
 Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::string caller) {
-    if (NoAdsPurchased() || (VelaAds::AdsPercentage == AdsPercentage::P55 && !MustCall)) {
+    // Without a network order the networks were never started: like every other interstitial
+    // check, the persistent one stays closed (it would otherwise take the built-in order and open
+    // the ordinary checks for the rest of the run).
+    const bool noOrder = !FirstAdNetwork || !SecondAdNetwork || !ThirdAdNetwork;
+    if (noOrder || NoAdsPurchased() || (VelaAds::AdsPercentage == AdsPercentage::P55 && !MustCall)) {
         DecisionScope scope(*this, "persistent_interstitial", caller);
-        Decide(NoAdsPurchased() ? "ads_removed" : "share", "skipped");
+        Decide(noOrder ? "no_order" : NoAdsPurchased() ? "ads_removed" : "share", "skipped");
         co_return;
     }
     if (AdLoadingPanel) {

@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "ads/VelaAds.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Trace.h"
 #include "platform/tween/UiTweens.h"
 
 namespace hideout {
@@ -78,7 +79,9 @@ void TimelineAdsManager::checkForTutorial() {
 
 void TimelineAdsManager::SkipCutscene() {
     SetActive(timelinePanel, false);
-    if (PlayableDirector* director = playableDirector.get()) director->SetTime(director->duration() - kSkipToBeforeEnd);
+    PlayableDirector* director = playableDirector.get();
+    if (director) director->SetTime(director->duration() - kSkipToBeforeEnd);
+    Trace::Emit("cutscene", {{"what", "skipped"}, {"object", director ? director->name() : std::string()}});
     if (CanPlayAd && MissCount != 0 && VelaAds::AdsPercentage == Vela::Core::AdsPercentage::P100) {
         AdsManager::Interstitial_Ad();
         AdsManager::Analytics("Timeline_Skipped");

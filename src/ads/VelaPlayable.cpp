@@ -2,6 +2,7 @@
 
 #include "ads/TimelineAdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace hideout {
 
@@ -38,6 +39,7 @@ void VelaPlayable::OnPlayed(PlayableDirector* director) {
     } else {
         Log::Warning("VelaPlayable: no cutscene panel; skipped");
     }
+    Trace::Emit("cutscene", {{"what", "started"}, {"object", name()}, {"duration", Trace::Round(director->duration())}});
     Log::Info("Cutscene started!");
 }
 
@@ -46,6 +48,7 @@ void VelaPlayable::OnStopped(PlayableDirector* director) {
         panel->IsTimelineBeingPlayed(director, false);
     else
         Log::Warning("VelaPlayable: no cutscene panel; skipped");
+    Trace::Emit("cutscene", {{"what", "ended"}, {"object", name()}});
     Log::Info("Cutscene ended!");
 }
 

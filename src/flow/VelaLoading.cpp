@@ -61,12 +61,14 @@ void VelaLoading::BeginLoad(const std::string& scene, float delay, bool autoCont
     CancelInvoke();
     _requiredDelay = delay;
     _autoContinue = autoContinue;
+    _heldPath = true;
     Trace::Emit("loading", {{"scene", scene}, {"path", "held"}, {"hold", delay}});
     loadTask_ = StartTask(HeldLoad(scene));
 }
 
 void VelaLoading::DefaultLoadScene(const std::string& scene) {
     if (!AcceptRequest(scene)) return;
+    _heldPath = false;
     Trace::Emit("loading", {{"scene", scene}, {"path", "direct"}});
     loadTask_ = StartTask(DirectLoad(scene));
 }

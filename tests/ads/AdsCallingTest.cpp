@@ -153,12 +153,14 @@ TEST_F(AdsCallingTest, InterstitialGatesInOrder) {
     }
 }
 
-TEST_F(AdsCallingTest, NoNetworkOrderYetRefusesInterstitialsAndAppOpen) {
+TEST_F(AdsCallingTest, NoNetworkOrderYetRefusesEveryInterstitial) {
     facade->FirstAdNetwork = {};
     admob->interstitialReady = true;
     AdsManager::Interstitial_Ad();
     facade->ShowAppOpenAd();
-    EXPECT_EQ(Decisions(), (Strings{"interstitial no_order skipped -", "app_open no_order skipped -"}));
+    facade->PersistentShowAds(3, false, true, "TimerAdManager::TimerRunning"); // the timer's, too
+    EXPECT_EQ(Decisions(), (Strings{"interstitial no_order skipped -", "app_open no_order skipped -",
+                                    "persistent_interstitial no_order skipped -"}));
     EXPECT_EQ(admob->shown, 0);
 }
 

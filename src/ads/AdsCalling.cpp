@@ -609,6 +609,11 @@ void AdsCalling::RemoveAds() {
 // ---- links --------------------------------------------------------------------------------------
 
 bool AdsCalling::OpenLink(std::string_view url) {
+    // A link that is not opened takes the player nowhere: app-open advertisements stay as they are.
+    if (const std::string why = UrlRules::LinkRefusal(url); !why.empty()) {
+        Log::Warning("[Vela Ads] a link was not opened: " + why);
+        return false;
+    }
     RestrictAppOpenOnClickedEvents();
     return LinkOpener::Open(url);
 }

@@ -432,13 +432,17 @@ TEST_F(AdsCallingTest, LinksGoToTheStoreThroughTheOpener) {
     EXPECT_EQ(trace->Count("link_opened"), 2);
     EXPECT_FALSE(facade->CanShowAppOpen);
 
-    // Only https and store addresses; nothing else is opened.
+    // Only https and store addresses; nothing else is opened, and app-open stays allowed.
     LinkOpener::ResetForTests();
+    facade->StopTask(facade->RestrictAppOpenTask);
+    facade->CanShowAppOpen = true;
     for (const char* bad : {"http://example.invalid/", "file:///etc/passwd", "javascript:alert(1)", "https://a.invalid/x y",
                             "https://user@a.invalid/", "market://details?id=x;$(reboot)\n", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(facade->OpenLink(bad));
     }
+    EXPECT_TRUE(facade->CanShowAppOpen);
+    EXPECT_EQ(LinkOpener::LastOpened(), "");
     EXPECT_TRUE(facade->OpenLink("market://details?id=com.hideoutgames.hideout"));
     EXPECT_EQ(trace->Count("link_opened"), 3);
 }

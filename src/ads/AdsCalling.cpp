@@ -50,7 +50,8 @@ public:
         if (!owner_) return;
         const Decision& d = *facade_.decision_;
         nlohmann::ordered_json network = d.network.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(d.network);
-        Trace::Emit("ad_decision", {{"kind", d.kind}, {"caller", d.caller}, {"gate", d.gate}, {"network", network}, {"result", d.result}});
+        Trace::Emit("ad_decision",
+                    {{"kind", d.kind}, {"caller", d.caller}, {"gate", d.gate}, {"network", network}, {"result", d.result}});
         facade_.decision_.reset();
     }
     // The request goes on later (after a wait): nothing is written now.
@@ -237,9 +238,8 @@ void AdsCalling::PersistentShowAds(float /*time*/, bool AdLoadingPanel, bool Mus
         Decide("persistent_running", "skipped");
         return;
     }
-    PersistentTask = StartTask([this, AdLoadingPanel, MustCall, who = std::string(caller)] {
-        return PersistentRun(AdLoadingPanel, MustCall, who);
-    });
+    PersistentTask = StartTask(
+        [this, AdLoadingPanel, MustCall, who = std::string(caller)] { return PersistentRun(AdLoadingPanel, MustCall, who); });
 }
 
 Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::string caller) {
@@ -454,16 +454,16 @@ void AdsCalling::ShowBanner(std::string_view caller) {
 void AdsCalling::ShowBannerLeft() {
     if (!CanShowBanner()) return;
     const bool max = VelaAds::BannerAdProvider == AdProvider::Max;
-    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager, max ? "AppLovinAdsManager" : "AdmobAdsManager",
-                                      "ShowBannerLeft"))
+    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager,
+                                      max ? "AppLovinAdsManager" : "AdmobAdsManager", "ShowBannerLeft"))
         a->CreateBannerOne();
 }
 
 void AdsCalling::ShowBannerRight() {
     if (!CanShowBanner()) return;
     const bool max = VelaAds::BannerAdProvider == AdProvider::Max;
-    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager, max ? "AppLovinAdsManager" : "AdmobAdsManager",
-                                      "ShowBannerRight"))
+    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager,
+                                      max ? "AppLovinAdsManager" : "AdmobAdsManager", "ShowBannerRight"))
         a->CreateBannerTwo();
 }
 
@@ -498,7 +498,8 @@ void AdsCalling::ShowInHouseBannerOne(bool isLeft) {
     auto* admob = AdNetworkAdapter::Of(_AdmobAdsManager);
     auto* max = AdNetworkAdapter::Of(_AppLovinAdsManager);
     const bool networkFirst = (admob && admob->FirstBannerLoaded()) || (max && max->FirstBannerLoaded());
-    if (PlayerPrefs::GetInt(Keys::BannerTutorial, 0) != 0 && (inHouse.IsShowing(InHousePlacement::InHouseBannerOne) || networkFirst))
+    if (PlayerPrefs::GetInt(Keys::BannerTutorial, 0) != 0 &&
+        (inHouse.IsShowing(InHousePlacement::InHouseBannerOne) || networkFirst))
         return;
     if (!isLeft) HideBanner();
     inHouse.PlaceBannerOne(isLeft ? Vector2(0, 1) : Vector2(0.5f, 1));

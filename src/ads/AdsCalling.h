@@ -117,9 +117,9 @@ public:
     // Every static back to its process-start value (tests).
     static void ResetStaticsForTests();
 
-    static constexpr double kAppOpenDelay = 0.25;   // real seconds after a resume
-    static constexpr double kClickRestriction = 3;  // real seconds
-    static constexpr double kPromptSettle = 0.5;    // real seconds after the prompt's countdown
+    static constexpr double kAppOpenDelay = 0.25;  // real seconds after a resume
+    static constexpr double kClickRestriction = 3; // real seconds
+    static constexpr double kPromptSettle = 0.5;   // real seconds after the prompt's countdown
     static constexpr double kInHouseBannerGap = 0.15;
 
 protected:

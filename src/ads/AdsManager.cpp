@@ -52,7 +52,8 @@ std::string AdsManager::CallerName(const Where& where) {
 }
 
 void AdsManager::Interstitial_Ad(Where caller) {
-    Guarded("Interstitial_Ad", [&] { Request("interstitial", caller, [](AdsCalling& f, const std::string& who) { f.ShowAds(who); }); });
+    Guarded("Interstitial_Ad",
+            [&] { Request("interstitial", caller, [](AdsCalling& f, const std::string& who) { f.ShowAds(who); }); });
 }
 
 void AdsManager::PlayAd(Where caller) { Interstitial_Ad(caller); }
@@ -66,10 +67,9 @@ void AdsManager::Persistent_Interstitial_Ad(Where caller) {
 
 void AdsManager::Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime, Where caller) {
     Guarded("Interstitial_Ad_WithAdLoading", [&] {
-        Request(
-            "interstitial_with_loading", caller,
-            [&](AdsCalling& f, const std::string& who) { f.ShowAdsWithADLoading(time, ConsiderTime, who); },
-            {{"time", time}, {"considerTime", ConsiderTime}});
+        Request("interstitial_with_loading", caller,
+                [&](AdsCalling& f, const std::string& who) { f.ShowAdsWithADLoading(time, ConsiderTime, who); },
+                {{"time", time}, {"considerTime", ConsiderTime}});
     });
 }
 

@@ -51,7 +51,8 @@ Task<void> TimelineAdsManager::ShowProgress() {
     SetActive(timelinePanel, IsTimelinePlaying);
     while (IsTimelinePlaying) {
         const PlayableDirector* director = playableDirector.get();
-        if (Text* text = DurationTxt.get(); text && director) text->SetText(FormatProgress(director->time(), director->duration()));
+        if (Text* text = DurationTxt.get(); text && director)
+            text->SetText(FormatProgress(director->time(), director->duration()));
         co_await EndOfFrame{};
     }
     SetActive(Tutorial, false);

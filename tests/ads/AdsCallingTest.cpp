@@ -173,7 +173,9 @@ TEST_F(AdsCallingTest, RegionRulesAndTheNetworkOrder) {
         Strings calls;
         Strings inHouse;
     };
-    auto allReady = [](AdsCallingTest& f) { f.admob->interstitialReady = f.levelPlay->interstitialReady = f.max->interstitialReady = true; };
+    auto allReady = [](AdsCallingTest& f) {
+        f.admob->interstitialReady = f.levelPlay->interstitialReady = f.max->interstitialReady = true;
+    };
     auto ask = [](AdsCallingTest&) { AdsManager::Interstitial_Ad(); };
     const std::vector<Case> cases = {
         {"IsChina: only LevelPlay, even with AdMob ready",
@@ -317,7 +319,8 @@ TEST_F(AdsCallingTest, AppOpenOnResume) {
     t->engine().LoadScene("Splash");
     t->Frames(2);
     facade->ShowAppOpenAd();
-    EXPECT_EQ(Decisions(), (Strings{"app_open share skipped -", "app_open in_house_showing skipped -", "app_open first_scene skipped -"}));
+    EXPECT_EQ(Decisions(),
+              (Strings{"app_open share skipped -", "app_open in_house_showing skipped -", "app_open first_scene skipped -"}));
 }
 
 TEST_F(AdsCallingTest, AppOpenDuringTheGrace) {
@@ -391,8 +394,9 @@ TEST_F(AdsCallingTest, PersistentInterstitials) {
     facade->PersistentShowAds(3, true, true, "test");
     t->Seconds(AdsCalling::kPromptSettle + 0.1);
     EXPECT_EQ(admob->shown, 1);
-    EXPECT_EQ(Decisions(), (Strings{"persistent_interstitial share skipped -", "persistent_interstitial persistent_running skipped -",
-                                    "persistent_interstitial order shown A"}));
+    EXPECT_EQ(Decisions(),
+              (Strings{"persistent_interstitial share skipped -", "persistent_interstitial persistent_running skipped -",
+                       "persistent_interstitial order shown A"}));
     Time::setTimeScale(1.0f);
 }
 

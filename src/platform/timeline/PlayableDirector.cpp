@@ -36,7 +36,8 @@ void PlayableDirector::Evaluate() {
     Vector3 p;
     Quaternion q;
     for (const ObjectTrack& track : playableAsset.objectTracks)
-        if (Transform* target = track.target.get(); target && track.path.Sample(time_, p, q)) target->SetPositionAndRotation(p, q);
+        if (Transform* target = track.target.get(); target && track.path.Sample(time_, p, q))
+            target->SetPositionAndRotation(p, q);
     if (!playing_) return; // the cameras belong to the cutscene only while it plays
     for (const CameraTrack& track : playableAsset.cameraTracks)
         if (VirtualCamera* cam = track.camera.get(); cam && track.path.Sample(time_, p, q))

@@ -21,8 +21,8 @@ public:
     Event<PlayableDirector*> played;
     Event<PlayableDirector*> stopped;
 
-    void Play();  // from the start when stopped; nothing while playing
-    void Stop();  // back to time 0; nothing while stopped
+    void Play(); // from the start when stopped; nothing while playing
+    void Stop(); // back to time 0; nothing while stopped
     bool isPlaying() const { return playing_; }
     double time() const { return time_; }
     // Moves the cutscene to `seconds` (clamped to 0..duration) and places every track there.

@@ -11,7 +11,8 @@ bool KeyedPath::Sample(double time, Vector3& position, Quaternion& rotation) con
         rotation = keys.front().rotation;
         return true;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](double t, const TransformKey& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](double t, const TransformKey& k) { return t < k.time; });
     if (next == keys.end()) {
         position = keys.back().position;
         rotation = keys.back().rotation;

@@ -103,7 +103,8 @@ TEST(KeyedPath, SamplesBetweenAndBeyondItsKeys) {
     Vector3 p;
     Quaternion q;
     EXPECT_FALSE(path.Sample(1, p, q));
-    path.keys = {{1, Vector3(0, 0, 0), Quaternion::identity()}, {1, Vector3(4, 0, 0), Quaternion::identity()},
+    path.keys = {{1, Vector3(0, 0, 0), Quaternion::identity()},
+                 {1, Vector3(4, 0, 0), Quaternion::identity()},
                  {3, Vector3(4, 2, 0), Quaternion::identity()}};
     ASSERT_TRUE(path.Sample(0, p, q));
     EXPECT_EQ(p, Vector3(0, 0, 0));

@@ -17,6 +17,8 @@ using Percentage = VelaAds::Percentage;
 using Strings = std::vector<std::string>;
 using Keys = VelaAds::Keys;
 
+using AdsFixtureAlone = test::AdsFixture;
+
 // The advertising object with three recording adapters in the network map, a recording in-house
 // promotion, the order "1, 2, 3" applied, the grace over and a level scene active.
 struct AdsCallingTest : test::AdsFixture {
@@ -449,6 +451,36 @@ TEST_F(AdsCallingTest, LinksGoToTheStoreThroughTheOpener) {
     EXPECT_EQ(LinkOpener::LastOpened(), "");
     EXPECT_TRUE(facade->OpenLink("market://details?id=com.hideoutgames.hideout"));
     EXPECT_EQ(trace->Count("link_opened"), 3);
+}
+
+} // namespace
+} // namespace hideout
+
+namespace hideout {
+namespace {
+
+// A facade without its adapters, timer or in-house promotion skips each call that needs one, with a
+// log line, and still decides every request.
+TEST_F(AdsFixtureAlone, MissingPartsSkipWithALogLine) {
+    Log::Capture log;
+    GameObject* go = GameObject::Create("AdsCalling");
+    AdsCalling* lone = go->AddComponent<AdsCalling>();
+    t->Frames(1);
+    test::TraceCapture trace;
+    PlayerPrefs::SetInt(VelaAds::Keys::IsChina, 1);
+    lone->InterstitialAds(false);
+    lone->ShowRewardedAds([] {});
+    lone->ShowBannerLeft();
+    EXPECT_TRUE(log.Contains("[Vela Ads] AdsCalling.InterstitialAds: no LevelPlayAdsManager; skipped"));
+    EXPECT_TRUE(log.Contains("[Vela Ads] AdsCalling.TimerAdPause: no TimerAdManager; skipped"));
+    EXPECT_TRUE(log.Contains("[Vela Ads] AdsCalling.RewardedAds: no LevelPlayAdsManager; skipped"));
+    EXPECT_EQ(trace.Count("ad_decision"), 2);
+    EXPECT_TRUE(lone->CanShowAppOpen);
+
+    Object::Destroy(go);
+    t->Frames(1);
+    AdsManager::Interstitial_Ad();
+    EXPECT_TRUE(log.Contains("AdsManager: no advertisement facade; interstitial skipped"));
 }
 
 } // namespace

@@ -82,7 +82,9 @@ void AdsCalling::DecideNetwork(std::string_view network) {
 void AdsCalling::Start() { LookUpAdapters(); }
 
 void AdsCalling::LookUpAdapters() {
-    // The adapters stand in the settings holder's network map (stand-ins until they are built).
+    // The adapters stand in the settings holder's network map (stand-ins until they are built),
+    // which may be made after our first frame: a missing one is looked up again when needed.
+    if (_AdmobAdsManager && _AppLovinAdsManager && _LevelPlayAdsManager) return;
     if (VelaAds* ads = VelaAds::Instance()) {
         if (!_AdmobAdsManager) _AdmobAdsManager = ads->_AdmobAdsManager;
         if (!_AppLovinAdsManager) _AppLovinAdsManager = ads->_AppLovinAdsManager;
@@ -91,7 +93,7 @@ void AdsCalling::LookUpAdapters() {
 }
 
 AdNetworkAdapter* AdsCalling::Adapter(const AdNetworkRef& ref, const char* what, const char* call) {
-    if (!ref) LookUpAdapters();
+    LookUpAdapters();
     AdNetworkAdapter* adapter = AdNetworkAdapter::Of(ref);
     if (!adapter) Skipped(call, what);
     return adapter;
@@ -161,6 +163,7 @@ bool AdsCalling::ShowFromOrder(const AdNetworkRef& network, int place) {
 void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     DecisionScope scope(*this, "interstitial", "AdsCalling::InterstitialAds");
     Log::Info("InterCalled");
+    LookUpAdapters();
     RestrictAppOpen();
     TimerAdPause();
     // A region picks one network; when it has nothing ready it is asked to load and the in-house
@@ -201,7 +204,7 @@ void AdsCalling::AssignAdNetwork(bool ForceLevelPlay) {
         SecondAdNetwork = VelaAds::SecondAdNetwork;
         ThirdAdNetwork = VelaAds::ThirdAdNetwork;
     } else {
-        if (!_LevelPlayAdsManager) LookUpAdapters();
+        LookUpAdapters();
         AdNetworkRef rest[2];
         int n = 0;
         for (const AdNetworkRef& ref : {FirstAdNetwork, SecondAdNetwork, ThirdAdNetwork})
@@ -468,6 +471,7 @@ void AdsCalling::ShowBannerRight() {
 }
 
 void AdsCalling::ShowInHouseBanner() {
+    LookUpAdapters();
     if (!CanShowBanner() || InhouseDisabled()) return;
     if (AdNetworkAdapter* max = AdNetworkAdapter::Of(_AppLovinAdsManager)) max->DestroyBothBanner();
     if (AdNetworkAdapter* admob = AdNetworkAdapter::Of(_AdmobAdsManager)) {
@@ -517,6 +521,7 @@ void AdsCalling::ShowInHouseBannerTwo() {
 }
 
 void AdsCalling::HideBanner() {
+    LookUpAdapters();
     if (AdNetworkAdapter* max = AdNetworkAdapter::Of(_AppLovinAdsManager)) max->DestroyBothBanner();
     if (AdNetworkAdapter* admob = AdNetworkAdapter::Of(_AdmobAdsManager)) {
         admob->DestroyBannerOne();
@@ -557,6 +562,7 @@ void AdsCalling::ShowNativeBanner(std::string_view caller) {
 }
 
 void AdsCalling::HideNativeBanner() {
+    LookUpAdapters();
     auto* max = AdNetworkAdapter::Of(_AppLovinAdsManager);
     auto* admob = AdNetworkAdapter::Of(_AdmobAdsManager);
     if (max) {

@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include "ads/AdsCalling.h"
+
 #include <exception>
 #include <functional>
 
@@ -21,13 +23,20 @@ void Guarded(const char* what, const std::function<void()>& call) {
     } catch (...) { Log::Warning(std::string("AdsManager.") + what + " dropped a failure"); }
 }
 
-// The advertisement facade arrives with the advertising layer; until then every request is
-// accepted, traced and dropped as for a missing facade.
-void Request(const char* kind, const AdsManager::Where& caller, nlohmann::ordered_json extra = {}) {
-    nlohmann::ordered_json fields = {{"kind", kind}, {"caller", AdsManager::CallerName(caller)}};
+// Traces what a screen asked for and hands it to the facade; without one the call is dropped.
+void Request(const char* kind, const AdsManager::Where& caller, const std::function<void(AdsCalling&, const std::string&)>& call,
+             nlohmann::ordered_json extra = {}) {
+    const std::string who = AdsManager::CallerName(caller);
+    nlohmann::ordered_json fields = {{"kind", kind}, {"caller", who}};
     if (extra.is_object())
         for (auto& [k, v] : extra.items()) fields[k] = v;
     Trace::Emit("ad_request", fields);
+    AdsCalling* facade = AdsCalling::Instance();
+    if (!facade) {
+        Log::Warning(std::string("AdsManager: no advertisement facade; ") + kind + " skipped");
+        return;
+    }
+    call(*facade, who);
 }
 
 } // namespace
@@ -43,23 +52,31 @@ std::string AdsManager::CallerName(const Where& where) {
 }
 
 void AdsManager::Interstitial_Ad(Where caller) {
-    Guarded("Interstitial_Ad", [&] { Request("interstitial", caller); });
+    Guarded("Interstitial_Ad",
+            [&] { Request("interstitial", caller, [](AdsCalling& f, const std::string& who) { f.ShowAds(who); }); });
 }
 
 void AdsManager::PlayAd(Where caller) { Interstitial_Ad(caller); }
 
 void AdsManager::Persistent_Interstitial_Ad(Where caller) {
-    Guarded("Persistent_Interstitial_Ad", [&] { Request("persistent_interstitial", caller); });
+    Guarded("Persistent_Interstitial_Ad", [&] {
+        Request("persistent_interstitial", caller,
+                [](AdsCalling& f, const std::string& who) { f.PersistentShowAds(3, false, false, who); });
+    });
 }
 
 void AdsManager::Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime, Where caller) {
     Guarded("Interstitial_Ad_WithAdLoading", [&] {
-        Request("interstitial_with_loading", caller, {{"time", time}, {"considerTime", ConsiderTime}});
+        Request("interstitial_with_loading", caller,
+                [&](AdsCalling& f, const std::string& who) { f.ShowAdsWithADLoading(time, ConsiderTime, who); },
+                {{"time", time}, {"considerTime", ConsiderTime}});
     });
 }
 
-void AdsManager::Rewarded_Ad(int m_Reward, Where caller) {
-    Guarded("Rewarded_Ad", [&] { Request("rewarded", caller, {{"reward", m_Reward}}); });
+void AdsManager::Rewarded_Ad(std::function<void()> m_Reward, Where caller) {
+    Guarded("Rewarded_Ad", [&] {
+        Request("rewarded", caller, [&](AdsCalling& f, const std::string& who) { f.ShowRewardedAds(std::move(m_Reward), who); });
+    });
 }
 
 void AdsManager::Analytics(const std::string& str) {
@@ -67,35 +84,37 @@ void AdsManager::Analytics(const std::string& str) {
 }
 
 void AdsManager::Rate_Us(Where caller) {
-    Guarded("Rate_Us", [&] { Request("rate_us", caller); });
+    Guarded("Rate_Us", [&] { Request("rate_us", caller, [](AdsCalling& f, const std::string&) { f.ShowRating(); }); });
 }
 
 void AdsManager::ShowNativeRating(bool hasProbility, Where caller) {
     Guarded("ShowNativeRating", [&] {
-        if (!hasProbility || Random::value() < 0.5f) Request("native_rating", caller);
+        if (!hasProbility || Random::value() < 0.5f)
+            Request("native_rating", caller, [](AdsCalling& f, const std::string&) { f.ShowNativeRating(); });
     });
 }
 
 bool AdsManager::ProbabilityCheck(float val) { return Random::value() < val; }
 
 void AdsManager::OpenLink(const std::string& link, Where caller) {
-    // Needs the facade; without it the link cannot be opened, and the game must not crash for it.
+    // Needs the facade; without it the link is not opened (and the game does not crash for it).
     Guarded("OpenLink", [&] {
-        Request("open_link", caller, {{"link", link}});
-        Log::Warning("AdsManager.OpenLink: no advertisement facade to open " + link);
+        Request("open_link", caller, [&](AdsCalling& f, const std::string&) { f.OpenLink(link); }, {{"link", link}});
     });
 }
 
 void AdsManager::MoreGames(Where caller) {
-    Guarded("MoreGames", [&] { Request("more_games", caller); });
+    Guarded("MoreGames", [&] { Request("more_games", caller, [](AdsCalling& f, const std::string&) { f.MoreGames(); }); });
 }
 
 void AdsManager::RestrictAppOpen(Where caller) {
-    Guarded("RestrictAppOpen", [&] { Request("restrict_app_open", caller); });
+    Guarded("RestrictAppOpen", [&] {
+        Request("restrict_app_open", caller, [](AdsCalling& f, const std::string&) { f.RestrictAppOpenOnClickedEvents(); });
+    });
 }
 
 void AdsManager::RemoveAds(Where caller) {
-    Guarded("RemoveAds", [&] { Request("remove_ads", caller); });
+    Guarded("RemoveAds", [&] { Request("remove_ads", caller, [](AdsCalling& f, const std::string&) { f.RemoveAds(); }); });
 }
 
 void AdsManager::BtnHaptics() { PlayHaptics(VibrationTypes::ButtonClick); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <source_location>
 #include <string>
 #include <version>
@@ -8,8 +9,9 @@ namespace hideout {
 enum class VibrationTypes { ButtonClick = 0, Normal = 1, Reward = 2, Strong = 3 };
 
 // The short calls through which the game's screens reach the advertising layer, analytics and
-// haptics. Calls that say so drop every failure, including a missing facade or analytics
-// component; each request is written to the trace with the calling function.
+// haptics. Each forwards to the advertisement facade; calls that say so drop every failure,
+// including a missing facade or analytics component. Each request is written to the trace with
+// the calling function, which the facade's decision names too.
 class AdsManager {
 public:
 #if defined(__cpp_lib_source_location)
@@ -28,7 +30,7 @@ public:
     static void PlayAd(Where caller = Where::current());
     static void Persistent_Interstitial_Ad(Where caller = Where::current());
     static void Interstitial_Ad_WithAdLoading(float time, bool ConsiderTime, Where caller = Where::current());
-    static void Rewarded_Ad(int m_Reward, Where caller = Where::current());
+    static void Rewarded_Ad(std::function<void()> m_Reward, Where caller = Where::current());
     static void Analytics(const std::string& str);
     static void Rate_Us(Where caller = Where::current());
     static void ShowNativeRating(bool hasProbility, Where caller = Where::current());

@@ -1,8 +1,9 @@
 #include "ads/VelaAds.h"
 
-#include "ads/AdNetworkStandIn.h"
-
 #include <algorithm>
+
+#include "ads/AdNetworkStandIn.h"
+#include "ads/AdsCalling.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
@@ -29,8 +30,10 @@ void VelaAds::Start() {
 Task<void> VelaAds::StartUp() {
     Initialize();
     co_await WaitSeconds(kBannerDelaySeconds);
-    // The banner request goes to the advertisement facade (AdsCalling.ShowBanner); until the facade
-    // is in the scene there is no one to ask.
+    if (AdsCalling* facade = AdsCalling::Instance())
+        facade->ShowBanner("VelaAds::StartUp");
+    else
+        Log::Warning("[Vela Ads] no AdsCalling; the banner was not asked for");
 }
 
 void VelaAds::Initialize() {
@@ -132,7 +135,10 @@ void VelaAds::SetAdProvider(std::string_view pref) {
 
 void VelaAds::LoadAdNetworks() {
     if (IsInitialized) return;
-    // The facade takes the static order here (AdsCalling.AssignAdNetwork(false)) once it exists.
+    if (AdsCalling* facade = AdsCalling::Instance())
+        facade->AssignAdNetwork(false);
+    else
+        Log::Warning("[Vela Ads] no AdsCalling; it takes the network order at its first request");
     StartTask([this] { return LoadingAds(); });
 }
 
@@ -182,8 +188,11 @@ void VelaAds::SetAdsPercentage(std::string_view percentage) {
 void VelaAds::SetAdsStatus(std::string_view value) {
     DisableAds = ParseStatus(value);
     OnDisableAdsChanged.Raise(DisableAds);
-    // "Yes" hides every advertisement at once through the facade (AdsCalling.HideAllAds); without
-    // the facade nothing is on screen to hide.
+    if (DisableAds != Status::Yes) return;
+    if (AdsCalling* facade = AdsCalling::Instance())
+        facade->HideAllAds();
+    else
+        Log::Warning("[Vela Ads] no AdsCalling; nothing to hide");
 }
 
 void VelaAds::SetInhouseAdsStatus(std::string_view value) { DisableInhouse = ParseStatus(value); }

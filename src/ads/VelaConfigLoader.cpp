@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ads/AdIds.h"
+#include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -256,7 +257,12 @@ std::vector<std::string> VelaConfigLoader::ApplyRuntimeConfig(const Data& data) 
     VelaAds::SetAdsPercentage(Or(data.AdsPercentage));
     const auto time = data.TimeInSec ? Seconds(*data.TimeInSec) : std::nullopt;
     const auto coolDown = data.CoolDownTime ? Seconds(*data.CoolDownTime) : std::nullopt;
-    if (time && coolDown) TimerFromJson = TimerValues{*time, *coolDown};
+    if (time && coolDown) {
+        if (TimerAdManager* timer = TimerAdManager::Instance())
+            timer->getTimeFromJson(*time, *coolDown);
+        else
+            Log::Warning("[Vela Ads] no TimerAdManager; the timer values were not applied");
+    }
     if (const auto count = data.ad_miss_count ? Count(*data.ad_miss_count) : std::nullopt) VelaAds::AdsMissCount = *count;
     if (ads) ads->UpdateValues();
     return applied;
@@ -274,7 +280,6 @@ void VelaConfigLoader::ResetForTests() {
     isJsonLoaded = false;
     OnJsonLoaded.Clear();
     IdsMatched = false;
-    TimerFromJson.reset();
     AdIdsComparer::localIds.clear();
 }
 

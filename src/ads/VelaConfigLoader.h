@@ -60,10 +60,6 @@ public:
         // True when every non-empty one of the nine identifiers of `data` is among localIds.
         static bool Compare(const AdIdsData& data);
     };
-    struct TimerValues {
-        float time = 0;
-        float coolDownTime = 0;
-    };
 
     std::string jsonUrl;
     std::optional<AdIdsData> runtimeData;
@@ -77,9 +73,6 @@ public:
     static void SetIsJsonLoaded(bool value);
     inline static Event<> OnJsonLoaded;
     inline static bool IdsMatched = false;
-    // The interstitial timer's period and cooldown from the applied configuration; the timer takes
-    // them when it is in the game.
-    inline static std::optional<TimerValues> TimerFromJson;
 
     // Reads a whole document: the first entry of `platformKey`, each value checked against its form.
     static ParsedConfig ParseDocument(std::string_view text, std::string_view platformKey = KEY_ANDROID);

@@ -184,7 +184,7 @@ void GameCanvas::OnClick_RateUs() {
 
 void GameCanvas::OnClick_MoreGames() {
     ClickSound();
-    AdsManager::OpenLink(GameLinks::developerPage);
+    AdsManager::OpenLink(GameLinks::DeveloperPage());
 }
 
 void GameCanvas::TurnOnPaintingBrush(bool active) { SetActive(paintBrush, active); }

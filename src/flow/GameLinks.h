@@ -1,11 +1,15 @@
 #pragma once
+#include <string>
+
+#include "platform/net/ServiceSettings.h"
 
 namespace hideout {
 
-// Pages the menus open with the system browser.
+// Pages the menus open with the system browser, from the build's service settings (empty when
+// none is configured: the link is then not opened).
 struct GameLinks {
-    static constexpr const char* privacyPolicy = "https://hideout-game.example/privacy";
-    static constexpr const char* developerPage = "https://play.google.com/store/apps/dev?id=hideout.games";
+    static std::string PrivacyPolicy() { return ServiceSettings::Current().privacyPolicyUrl; }
+    static std::string DeveloperPage() { return ServiceSettings::Current().developerPageUrl; }
 };
 
 } // namespace hideout

@@ -65,15 +65,15 @@ void VelaLoading::BeginLoad(const std::string& scene, float delay, bool autoCont
     CancelInvoke();
     _requiredDelay = delay;
     _autoContinue = autoContinue;
-    heldPath_ = true;
+    _heldPath = true;
     Trace::Emit("loading", {{"scene", scene}, {"path", "held"}, {"hold", delay}});
     loadTask_ = StartTask(HeldLoad(scene));
 }
 
 void VelaLoading::DefaultLoadScene(const std::string& scene) {
     if (!AcceptRequest(scene)) return;
+    _heldPath = false;
     Trace::Emit("loading", {{"scene", scene}, {"path", "direct"}});
-    heldPath_ = false;
     loadTask_ = StartTask(DirectLoad(scene));
 }
 
@@ -112,7 +112,7 @@ Task<void> VelaLoading::DirectLoad(std::string scene) {
 float VelaLoading::DisplayedProgress() const {
     if (_canActivate || _isActivated) return 1.0f;
     const float load = _loadOp ? std::clamp(_loadOp->progress(), 0.0f, 1.0f) : 0.0f;
-    if (!heldPath_) return load;
+    if (!_heldPath) return load;
     // The held path holds to 90 %: that is its whole load.
     const float loaded = std::min(1.0f, load / 0.9f);
     const float total = kWaitBeforeLoad + std::max(0.0f, _requiredDelay);

@@ -66,6 +66,8 @@ public:
     bool canActivate() const { return _canActivate; }
     bool isActivated() const { return _isActivated; }
     float requiredDelay() const { return _requiredDelay; }
+    // The latest load took the held path (the splash, or Play from the menu).
+    bool heldPath() const { return _heldPath; }
 
     static constexpr float kWaitBeforeLoad = 3.0f;
     static constexpr float kFadeSeconds = 0.3f;
@@ -95,9 +97,9 @@ private:
     bool _canActivate = false;
     bool _isActivated = false;
     bool _autoContinue = false;
+    bool _heldPath = false;
     float _requiredDelay = 0.0f;
-    // For the progress bar: which path runs and when its panel came up (real time).
-    bool heldPath_ = false;
+    // For the progress bar: when its panel came up (real time).
     double shownAt_ = 0.0;
     int shownPercent_ = -1;
 };

@@ -125,8 +125,8 @@ void BuildMainMenuScene() {
     hideout::Canvas* canvas = UiFactory::Canvas("MainMenuCanvas", 0);
     Transform* root = canvas->transform();
     auto* menu = canvas->gameObject()->AddComponent<MainMenu>();
-    menu->privacyPolicyLink = GameLinks::privacyPolicy;
-    menu->moreGamesLink = GameLinks::developerPage;
+    menu->privacyPolicyLink = GameLinks::PrivacyPolicy();
+    menu->moreGamesLink = GameLinks::DeveloperPage();
 
     BuildMenuBackdrop(root, "MenuBackground");
     Text* title = BuildGameTitle(root, 150.0f);

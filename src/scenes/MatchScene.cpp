@@ -28,6 +28,7 @@
 #include "scenes/AssetPath.h"
 #include "scenes/ColorPickerSetup.h"
 #include "scenes/MatchInterface.h"
+#include "scenes/OpeningFlyover.h"
 #include "scenes/PlacementSetup.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelBuilder.h"
@@ -215,6 +216,7 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
     BuildMatchInterface(m);
     SetupPlacement(m);
     SetupColorPicker(m);
+    BuildOpeningFlyover(m);
     return m;
 }
 

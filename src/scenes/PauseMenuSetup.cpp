@@ -34,7 +34,7 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     Image* scrim = root->gameObject()->AddComponent<Image>();
     scrim->color = Color(0.02f, 0.03f, 0.08f, 0.72f);
     auto* menu = root->gameObject()->AddComponent<PauseMenu>();
-    menu->moreGamesLink = GameLinks::developerPage;
+    menu->moreGamesLink = GameLinks::DeveloperPage();
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(820, 820);

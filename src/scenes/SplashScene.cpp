@@ -1,5 +1,7 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/AdsCalling.h"
+#include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "flow/SceneLoader.h"
@@ -52,11 +54,13 @@ void BuildSoundManager() {
     sm->loseSoundEffect = LoadSound("lose.wav");
 }
 
-// The advertising layer's object: its settings holder first, so that the configuration loader
-// finds the network map in place.
+// The advertising layer's object: its settings holder first, so that the facade and the
+// configuration loader find the network map in place; the facade and the interstitial timer next.
 void BuildAdsLayer() {
     GameObject* go = GameObject::Create("VelaAds");
     go->AddComponent<VelaAds>()->banner = VelaAds::BannerType::SingleBanner;
+    go->AddComponent<AdsCalling>();
+    go->AddComponent<TimerAdManager>();
     go->AddComponent<VelaConfigLoader>();
 }
 

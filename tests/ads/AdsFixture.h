@@ -8,6 +8,8 @@
 
 #include "ads/AdIds.h"
 #include "ads/AdNetworkStandIn.h"
+#include "ads/AdsCalling.h"
+#include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "platform/core/DataFolder.h"
@@ -16,6 +18,7 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/net/ServiceSettings.h"
+#include "platform/services/LinkOpener.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -27,6 +30,8 @@ struct AdsFixture : ::testing::Test {
     TempDir dir;
     std::unique_ptr<TestEngine> t;
     VelaAds* ads = nullptr;
+    AdsCalling* facade = nullptr;
+    TimerAdManager* timer = nullptr;
     VelaConfigLoader* loader = nullptr;
 
     static std::filesystem::path ShippedSettings() {
@@ -40,6 +45,8 @@ struct AdsFixture : ::testing::Test {
         AdIds::LoadBuiltIn();
         VelaAds::ResetStaticsForTests();
         VelaConfigLoader::ResetForTests();
+        AdsCalling::ResetStaticsForTests();
+        LinkOpener::ResetForTests();
         t = std::make_unique<TestEngine>();
     }
     void TearDown() override {
@@ -51,13 +58,17 @@ struct AdsFixture : ::testing::Test {
         ServiceSettings::SetCurrent({});
         VelaAds::ResetStaticsForTests();
         VelaConfigLoader::ResetForTests();
+        AdsCalling::ResetStaticsForTests();
+        LinkOpener::ResetForTests();
     }
 
-    // The splash scene's advertising object; the loader only when asked for.
+    // The splash scene's advertising object (settings, facade, timer); the loader only when asked for.
     void BuildLayer(bool withLoader, double totalTimeout = 20.0) {
         GameObject* go = GameObject::Create("VelaAds");
         ads = go->AddComponent<VelaAds>();
         ads->banner = VelaAds::BannerType::SingleBanner;
+        facade = go->AddComponent<AdsCalling>();
+        timer = go->AddComponent<TimerAdManager>();
         if (withLoader) {
             loader = go->AddComponent<VelaConfigLoader>();
             loader->totalTimeoutSeconds = totalTimeout;

@@ -23,7 +23,7 @@ TEST(AdsManager, WithoutAFacadeCallsAreTracedAndDropped) {
     TraceCapture trace;
     EXPECT_NO_THROW({
         PauseButton();
-        AdsManager::Rewarded_Ad(5);
+        AdsManager::Rewarded_Ad([] {});
         AdsManager::Rate_Us();
         AdsManager::MoreGames();
         AdsManager::RemoveAds();
@@ -53,7 +53,7 @@ TEST(AdsManager, AFailureInsideAForwardedCallNeverReachesTheCaller) {
         {"PlayAd", [] { AdsManager::PlayAd(); }},
         {"Persistent_Interstitial_Ad", [] { AdsManager::Persistent_Interstitial_Ad(); }},
         {"Interstitial_Ad_WithAdLoading", [] { AdsManager::Interstitial_Ad_WithAdLoading(2.0f, true); }},
-        {"Rewarded_Ad", [] { AdsManager::Rewarded_Ad(5); }},
+        {"Rewarded_Ad", [] { AdsManager::Rewarded_Ad([] {}); }},
         {"Analytics", [] { AdsManager::Analytics("Gameplay"); }},
         {"Rate_Us", [] { AdsManager::Rate_Us(); }},
         {"ShowNativeRating", [] { AdsManager::ShowNativeRating(false); }},

@@ -20,6 +20,13 @@ using Strings = std::vector<std::string>;
 
 const std::string A = "AdmobAdsManager", L = "LevelPlayAdsManager", M = "AppLovinAdsManager";
 
+void ExpectTimer(float period, float coolDown) {
+    const TimerAdManager* timer = TimerAdManager::Instance();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->TimeToEnd, period);
+    EXPECT_FLOAT_EQ(timer->CoolDownTime, coolDown);
+}
+
 struct VelaConfigLoaderTest : test::AdsFixture {
     int loadedCount = 0;
     double loadedAt = -1;
@@ -78,7 +85,7 @@ TEST_F(VelaConfigLoaderTest, DownloadOutcomesAgainstARealServer) {
     auto builtInKept = [builtInBanner] {
         EXPECT_EQ(AdIds::AdmobBannerId, builtInBanner);
         EXPECT_EQ(VelaAds::AdsPercentage, Percentage::P100);
-        EXPECT_FALSE(VelaConfigLoader::TimerFromJson);
+        ExpectTimer(70.0f, 1.0f);
     };
     std::vector<Case> cases = {
         {.name = "valid",
@@ -98,9 +105,7 @@ TEST_F(VelaConfigLoaderTest, DownloadOutcomesAgainstARealServer) {
                  EXPECT_EQ(VelaAds::DisableInhouse, Status::Yes);
                  EXPECT_EQ(VelaAds::DisableIAP, Status::No);
                  EXPECT_EQ(VelaAds::AdsPercentage, Percentage::P50);
-                 ASSERT_TRUE(VelaConfigLoader::TimerFromJson);
-                 EXPECT_FLOAT_EQ(VelaConfigLoader::TimerFromJson->time, 30.0f);
-                 EXPECT_FLOAT_EQ(VelaConfigLoader::TimerFromJson->coolDownTime, 10.5f);
+                 ExpectTimer(30.0f, 10.5f);
                  EXPECT_EQ(VelaAds::AdsMissCount, 2);
                  EXPECT_EQ(ads->adsPercentage, Percentage::P50) << "mirrors updated";
              }},
@@ -140,7 +145,7 @@ TEST_F(VelaConfigLoaderTest, DownloadOutcomesAgainstARealServer) {
          .applied = {"ad_provider"},
          .refused = {"TimeInSec"},
          .started = {A, L, M},
-         .check = [] { EXPECT_FALSE(VelaConfigLoader::TimerFromJson); }},
+         .check = [] { ExpectTimer(70.0f, 1.0f); }},
         {.name = "JSON numbers",
          .body = Doc(R"({"ad_provider": 312, "Ads_Percentage": 55, "TimeInSec": 30.5, "CoolDownTime": 12,
                          "ad_miss_count": 3, "StoreID": 987654321})"),
@@ -150,9 +155,7 @@ TEST_F(VelaConfigLoaderTest, DownloadOutcomesAgainstARealServer) {
          .check =
              [] {
                  EXPECT_EQ(VelaAds::AdsPercentage, Percentage::P55);
-                 ASSERT_TRUE(VelaConfigLoader::TimerFromJson);
-                 EXPECT_FLOAT_EQ(VelaConfigLoader::TimerFromJson->time, 30.5f);
-                 EXPECT_FLOAT_EQ(VelaConfigLoader::TimerFromJson->coolDownTime, 12.0f);
+                 ExpectTimer(30.5f, 12.0f);
                  EXPECT_EQ(VelaAds::AdsMissCount, 3);
                  EXPECT_EQ(AdIds::StoreID, "987654321");
              }},

@@ -118,10 +118,12 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":21.5,\"tap\":\"SkipBigButton\"}\n" // the opening flyover, the first time
                 "{\"t\":22.0,\"tap\":\"PlacementButton\"}\n"
                 "{\"t\":143.5,\"tap\":\"WinHomeButton\"}\n"
                 "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":157.5,\"tap\":\"SkipCutsceneButton\"}\n"
                 "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
     auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
                                  "--trace", trace.string(), "--data-dir", (dir / "data").string()});
@@ -145,6 +147,7 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                                                "scene:MainMenu",
                                                "ad:MainMenu::OnClick_PlayBtn",
                                                "scene:Warehouse",
+                                               "ad:TimelineAdsManager::SkipCutscene", // the flyover skipped
                                                "player_died",
                                                "panel:death",
                                                "ad:GameCanvas::ShowDeathPanel",

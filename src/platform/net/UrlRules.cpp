@@ -93,6 +93,42 @@ std::string UrlRules::Refusal(std::string_view text) {
     return {};
 }
 
+std::string UrlRules::LinkRefusal(std::string_view text) {
+    if (text.empty()) return "the address is empty";
+    if (text.size() > 4096) return "the address is longer than 4096 characters";
+    if (HasUnsafeCharacters(text)) return "the address holds spaces, control characters or backslashes";
+    const std::string scheme = SchemeOf(text);
+    if (scheme == "market") {
+        const std::string_view rest = text.substr(scheme.size());
+        if (rest.substr(0, 3) != "://" || rest.size() == 3) return "the store address is malformed";
+        for (unsigned char c : rest.substr(3))
+            if (c == '@' || c >= 0x80) return "the store address holds characters a store address never has";
+        return {};
+    }
+    if (scheme != "https") return "only https and store addresses may be opened";
+    std::string why;
+    if (!ParseParts(text, &why)) return why;
+    return {};
+}
+
+std::string UrlRules::EncodeQueryValue(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        }
+    }
+    return out;
+}
+
 bool UrlRules::IsLoopbackHost(std::string_view host) {
     const std::string h = Lower(host);
     return h == "127.0.0.1" || h == "[::1]" || h == "::1" || h == "localhost";

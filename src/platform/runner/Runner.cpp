@@ -31,6 +31,7 @@
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/runner/InputRecorder.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
@@ -155,6 +156,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     // Game controllers plugged in now or later arrive as device events.
     SdlGamepadSource gamepads(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
+    LinkOpener::UseDesktopOpener(true); // links go to the desktop's browser only from the window
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);

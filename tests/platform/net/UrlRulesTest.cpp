@@ -53,5 +53,36 @@ TEST(UrlRules, ReservedInvalidDomain) {
     EXPECT_FALSE(UrlRules::IsReservedInvalidHost("invalid.example.com"));
 }
 
+TEST(UrlRules, LinksOnlyHttpsAndTheStore) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://store.hideout.invalid/store/apps/details?id=com.a", true},
+        {"market://details?id=com.hideoutgames.hideout", true},
+        {"MARKET://dev?id=5823", true},
+        {"http://store.hideout.invalid/", false}, // plain http is never opened, not even to loopback
+        {"http://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://x#Intent;end", false},
+        {"https://user:pw@store.hideout.invalid/", false},
+        {"https://store.hideout.invalid/a b", false},
+        {"https://store.hideout.invalid/\n--help", false},
+        {"market://", false},
+        {"market:details", false},
+        {"market://details?id=x@y", false},
+        {"-https://x.invalid/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlRules::LinkRefusal(c.url).empty(), c.opens) << c.url;
+}
+
+TEST(UrlRules, QueryValuesArePercentEncoded) {
+    EXPECT_EQ(UrlRules::EncodeQueryValue("com.hideout_games-1~"), "com.hideout_games-1~");
+    EXPECT_EQ(UrlRules::EncodeQueryValue("a b&c=d/é#"), "a%20b%26c%3Dd%2F%C3%A9%23");
+    EXPECT_EQ(UrlRules::EncodeQueryValue(""), "");
+}
+
 } // namespace
 } // namespace hideout

@@ -1,0 +1,59 @@
+#include "ads/InHouseAds.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace hideout {
+namespace {
+
+class NoInHouseAds final : public InHouseAds {
+public:
+    bool ShowInHouseAd(InHousePlacement placement) override {
+        Log::Info(std::string("[Vela Ads] no in-house promotion to show ") + std::string(InHousePlacementName(placement)));
+        return false;
+    }
+    void HideInHouseAd(InHousePlacement) override {}
+    bool Exists(InHousePlacement) const override { return false; }
+    bool IsShowing(InHousePlacement) const override { return false; }
+    void PlaceBannerOne(Vector2) override {}
+    void HideAll() override {}
+};
+
+struct Registration {
+    Ref<Component> owner;
+    InHouseAds* ads = nullptr;
+};
+
+Registration& Registered() {
+    static Registration registration;
+    return registration;
+}
+
+} // namespace
+
+std::string_view InHousePlacementName(InHousePlacement placement) {
+    switch (placement) {
+        case InHousePlacement::InHouseAd:
+            return "InHouseAd";
+        case InHousePlacement::AppOpen:
+            return "AppOpen";
+        case InHousePlacement::Native:
+            return "Native";
+        case InHousePlacement::InHouseBannerOne:
+            return "InHouseBannerOne";
+        case InHousePlacement::InHouseBannerTwo:
+            return "InHouseBannerTwo";
+    }
+    return "InHouseAd";
+}
+
+InHouseAds& InHouseAds::Current() {
+    static NoInHouseAds none;
+    Registration& r = Registered();
+    return r.owner && r.ads ? *r.ads : none;
+}
+
+void InHouseAds::Use(Component* owner, InHouseAds* ads) { Registered() = {Ref<Component>(owner), owner ? ads : nullptr}; }
+
+} // namespace hideout

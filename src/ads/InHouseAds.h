@@ -1,0 +1,40 @@
+#pragma once
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+
+namespace hideout {
+
+// The in-house promotion placements the advertisement facade shows and hides.
+enum class InHousePlacement { InHouseAd, AppOpen, Native, InHouseBannerOne, InHouseBannerTwo };
+std::string_view InHousePlacementName(InHousePlacement placement);
+
+// What the facade asks of the in-house promotion. An absent placement is skipped. Until the
+// promotion display is in the game, the default answers that no placement exists and logs what it
+// was asked.
+class InHouseAds {
+public:
+    virtual ~InHouseAds() = default;
+    // True when the placement was shown.
+    virtual bool ShowInHouseAd(InHousePlacement placement) = 0;
+    virtual void HideInHouseAd(InHousePlacement placement) = 0;
+    virtual bool Exists(InHousePlacement placement) const = 0;
+    virtual bool IsShowing(InHousePlacement placement) const = 0;
+    // Puts banner one's image at the top edge, anchored and pivoted at `anchor`, at (0, 0).
+    virtual void PlaceBannerOne(Vector2 anchor) = 0;
+    // Hides every placement; level promotion windows are destroyed with their objects.
+    virtual void HideAll() = 0;
+
+    void HideBannerOne() { HideInHouseAd(InHousePlacement::InHouseBannerOne); }
+    void HideBannerTwo() { HideInHouseAd(InHousePlacement::InHouseBannerTwo); }
+    void HideNativeBanner() { HideInHouseAd(InHousePlacement::Native); }
+
+    // The promotion registered by its component, or the do-nothing default.
+    static InHouseAds& Current();
+    // `owner` holds the registration: it ends when the owner is destroyed or calls Use(nullptr, nullptr).
+    static void Use(Component* owner, InHouseAds* ads);
+};
+
+} // namespace hideout

@@ -1,0 +1,78 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ads/AdNetworkAdapter.h"
+#include "ads/AdsCalling.h"
+#include "ads/InHouseAds.h"
+#include "ads/TimerAdManager.h"
+#include "platform/core/Component.h"
+
+namespace hideout::test {
+
+// A network adapter that records what the facade asks of it; what it has ready is set by the test.
+// `calls` is shared by the three fakes of a test, so the order of calls across networks shows.
+class FakeAdapter : public Component, public AdNetworkAdapter {
+public:
+    FakeAdapter() { receivesFrameSteps_ = false; }
+    std::string className;
+    std::vector<std::string>* calls = nullptr;
+    bool interstitialReady = false;
+    bool rewardedReady = false;
+    int shown = 0, rewardedShown = 0, loads = 0, starts = 0;
+
+    bool IsInterstitialLoaded() override { return interstitialReady; }
+    void ShowInterstitial() override {
+        ++shown;
+        Record("show");
+    }
+    void Initialize() override { ++starts; }
+    std::string_view ClassName() const override { return className; }
+    void LoadAds() override {
+        ++loads;
+        Record("load");
+    }
+    bool IsRewardedLoaded() override { return rewardedReady; }
+    void ShowRewarded() override {
+        ++rewardedShown;
+        Record("show_rewarded");
+    }
+    void ShowBanner() override { Record("banner"); }
+    void ShowNativeBanner() override { Record("native"); }
+
+    // What an adapter does when a full-screen advertisement has closed.
+    static void Closed() {
+        if (TimerAdManager* timer = TimerAdManager::Instance()) timer->IsAdPlaying = false;
+        if (AdsCalling* facade = AdsCalling::Instance()) facade->CanShowAppOpen = true;
+    }
+
+private:
+    void Record(const char* what) {
+        if (calls) calls->push_back(className + ":" + what);
+    }
+};
+
+// An in-house promotion whose placements all exist; records what it shows and hides.
+class FakeInHouse : public Component, public InHouseAds {
+public:
+    FakeInHouse() { receivesFrameSteps_ = false; }
+    std::vector<std::string> shown;
+    std::map<InHousePlacement, bool> showing;
+
+    bool ShowInHouseAd(InHousePlacement p) override {
+        shown.emplace_back(InHousePlacementName(p));
+        showing[p] = true;
+        return true;
+    }
+    void HideInHouseAd(InHousePlacement p) override { showing[p] = false; }
+    bool Exists(InHousePlacement) const override { return true; }
+    bool IsShowing(InHousePlacement p) const override {
+        auto it = showing.find(p);
+        return it != showing.end() && it->second;
+    }
+    void PlaceBannerOne(Vector2) override {}
+    void HideAll() override { showing.clear(); }
+};
+
+} // namespace hideout::test

@@ -53,8 +53,10 @@ struct Figures {
 std::optional<std::filesystem::path> BenchLevelFile(const std::string& level) {
     const auto assets = AssetRoot();
     if (!assets) return std::nullopt;
-    const auto file = assets->parent_path() / "bench" / "levels" / (level + "16.json");
+    // A build tree's assets are a link to the source tree's, beside which bench/ stands.
     std::error_code ec;
+    const auto root = std::filesystem::weakly_canonical(*assets, ec);
+    const auto file = (ec ? *assets : root).parent_path() / "bench" / "levels" / (level + "16.json");
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     return file;
 }

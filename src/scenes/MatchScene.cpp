@@ -20,6 +20,7 @@
 #include "match/ThirdPersonInput.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/paint/Paintable.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/MeshFilter.h"
@@ -58,6 +59,9 @@ ThirdPersonController* BuildPlayer(HideScore* hideScore) {
     mover->radius = 0.3f;
     mover->height = 1.8f;
     mover->stepOffset = 0.3f;
+    // Seekers walk round the character and never into it (they would shove it); the radius
+    // covers the arms of a pose.
+    rig->AddComponent<NavMeshObstacle>()->radius = 0.45f;
     rig->AddComponent<ThirdPersonInput>();
     auto* player = rig->AddComponent<ThirdPersonController>();
     player->GroundLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Ground) | Bit(GameLayers::Wall) |

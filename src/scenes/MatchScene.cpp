@@ -59,9 +59,9 @@ ThirdPersonController* BuildPlayer(HideScore* hideScore) {
     mover->radius = 0.3f;
     mover->height = 1.8f;
     mover->stepOffset = 0.3f;
-    // Seekers walk round the character and never into it (they would shove it); the radius
-    // covers the arms of a pose.
-    rig->AddComponent<NavMeshObstacle>()->radius = 0.45f;
+    // Seekers walk round the character and never into it (they would shove it). They keep a
+    // step away, so that an aimed gun stays in front of the character, not inside it.
+    rig->AddComponent<NavMeshObstacle>()->radius = 0.9f;
     rig->AddComponent<ThirdPersonInput>();
     auto* player = rig->AddComponent<ThirdPersonController>();
     player->GroundLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Ground) | Bit(GameLayers::Wall) |

@@ -235,7 +235,7 @@ TEST(SeekerRig, HasItsSocketsGunAndParameters) {
         EXPECT_GE(controller->FindParameter(p), 0) << p;
 
     // Aiming in the hand socket points the gun where the arm points: ahead.
-    ApplyPose(r, *HumanoidClips::Aim(), HumanoidClips::Aim()->length);
+    ApplyPose(r, *HumanoidClips::Fire(), 0.0f);
     EXPECT_GT(hand->forward().z, 0.9f);
     EXPECT_GT(hand->up().y, 0.8f);
 }

@@ -106,6 +106,36 @@ TEST_F(LevelMatch, EverySeekerIsWiredToThePlayerTheScoreAndItsRoute) {
     EXPECT_GE(steps.size(), 2u);
 }
 
+// A seeker made to fire while walking: the gun is up at once, its barrel on the player's aim
+// point, and the first bullet leaves from the muzzle, not from the hip.
+TEST_F(LevelMatch, TheFirstShotLeavesARaisedGunAimedAtThePlayer) {
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
+    EnemyAI* ai = seekers[0];
+    ai->enableDebugFire = true;
+    ai->detectionRange = 100;
+    t->Seconds(5); // past the start delay, on its way
+    Press(KeyCode::L);
+    ASSERT_EQ(ai->state(), EnemyAI::EnemyState::Firing);
+    EnemyWeapon* gun = ai->enemyWeapon.get();
+    ASSERT_EQ(BulletsInFlight(), 1);
+    Transform* bullet = nullptr;
+    for (Transform* b : BulletPool::Instance()->transform()->children())
+        if (b->gameObject()->GetComponent<PooledBullet>()->inFlight()) bullet = b;
+    ASSERT_NE(bullet, nullptr);
+
+    const Vector3 muzzle = gun->muzzle->position();
+    const Vector3 toTarget = (gun->target->position() - muzzle).normalized();
+    EXPECT_GT(muzzle.y - ai->transform()->position().y, 1.2f); // at the shoulder, not the hip
+    EXPECT_GT(Vector3::Dot(gun->transform()->forward(), toTarget), 0.99f);
+    // The seeker faces the player.
+    Vector3 toPlayer = m.player->transform()->position() - ai->transform()->position();
+    toPlayer.y = 0;
+    EXPECT_GT(Vector3::Dot(ai->transform()->forward(), toPlayer.normalized()), 0.99f);
+    // The bullet flies at the target, one step out of the muzzle.
+    EXPECT_LT((bullet->position() - muzzle).magnitude(), 1.0f);
+    EXPECT_GT(Vector3::Dot(bullet->forward(), (gun->target->position() - bullet->position()).normalized()), 0.99f);
+}
+
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {
     for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0; // only the key makes one fire
     seekers[0]->enableDebugFire = true;

@@ -441,6 +441,19 @@ Vector3 NavMesh::KeepClear(const NavMeshAgent& agent, const Vector3& from, const
     return {from.x + move.x, to.y, from.z + move.z};
 }
 
+bool NavMesh::Intrudes(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const {
+    auto into = [&](const Vector3& centre, float clearance) {
+        const float before = Vector2(from.x - centre.x, from.z - centre.z).magnitude();
+        const float after = Vector2(to.x - centre.x, to.z - centre.z).magnitude();
+        return after < std::min(clearance, before) - 1e-4f;
+    };
+    for (const NavMeshAgent* other : agents_)
+        if (other != &agent && into(other->position_, agent.radius + other->radius + agent.avoidancePadding)) return true;
+    for (const NavMeshObstacle* obstacle : obstacles_)
+        if (into(obstacle->transform()->position(), agent.radius + obstacle->radius + agent.avoidancePadding)) return true;
+    return false;
+}
+
 void NavMesh::StepAgents() {
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(dt);

@@ -74,6 +74,9 @@ public:
     // enabled agent or obstacle than their clearance: the part of the step into one is dropped, and a
     // step straight into one turns to its right so that two agents meeting head on pass each other.
     Vector3 KeepClear(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const;
+    // Whether that step ends closer to another agent or an obstacle than its clearance (or, for one
+    // already that close, closer than it was).
+    bool Intrudes(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const;
 
 private:
     friend class NavMeshAgent;

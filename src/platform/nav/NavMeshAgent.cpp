@@ -206,6 +206,7 @@ void NavMeshAgent::Step(float dt) {
     }
 
     // Keep clear of the other agents and the obstacles: redo the step towards where it may go.
+    // A slide along a wall may still end too close: then it stays where it was.
     if (position_ != start) {
         const Vector3 clear = nav->KeepClear(*this, start, position_);
         if (Flat(clear - position_).sqrMagnitude() > 1e-10f) {
@@ -214,6 +215,11 @@ void NavMeshAgent::Step(float dt) {
             position_ = loc.position;
             corner_ = startCorner;
             AdvanceCorner();
+        }
+        if (nav->Intrudes(*this, start, position_)) {
+            poly_ = startPoly;
+            position_ = start;
+            corner_ = startCorner;
         }
     }
 

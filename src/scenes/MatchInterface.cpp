@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
@@ -17,8 +18,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -37,6 +36,9 @@ namespace {
 using Style = UiFactory::ButtonStyle;
 
 // Glyphs of the DejaVu fonts.
+// Closer than this the orbit camera would look into the back of the head.
+constexpr float kOrbitMinDistance = 1.6f;
+
 constexpr const char* kGlyphJump = "\xE2\x87\xA7";   // upwards white arrow
 constexpr const char* kGlyphRun = "\xC2\xBB";        // double chevron
 constexpr const char* kGlyphReplay = "\xE2\x86\xBB"; // clockwise open circle arrow
@@ -195,18 +197,13 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.value = Mathf::Atan2(offset.y, back) * Mathf::Rad2Deg;
     orbit->vertical.minValue = -70.0f;
     orbit->vertical.maxValue = 70.0f;
-    // Walls and props between the character and the camera pull the camera in.
+    // Walls and props between the character and the camera pull the camera in; in a room too
+    // tight for that to leave it a view of the character, it rises to look down on it.
     if (!cam->collisionResolver) {
         const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
                                   (1u << GameLayers::HidingObjects);
         cam->collisionResolver = [blockers](const Vector3& from, const Vector3& to) {
-            const Vector3 span = to - from;
-            const float length = span.magnitude();
-            if (length < 1e-3f) return to;
-            const Vector3 dir = span / length;
-            RaycastHit hit;
-            if (!Physics::SphereCast(from, 0.2f, dir, hit, length, blockers)) return to;
-            return from + dir * Mathf::Max(0.3f, hit.distance);
+            return CameraFraming::Orbit(from, to, blockers, kOrbitMinDistance);
         };
     }
     auto* drag = canvasObject->AddComponent<OrbitCameraDragController>();

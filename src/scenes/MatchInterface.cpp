@@ -7,12 +7,17 @@
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
+#include "flow/HideMeter.h"
+#include "flow/SeekerAlertMarks.h"
 #include "match/CameraTrackpad.h"
 #include "match/FadingJoystick.h"
+#include "match/HideScore.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/PlayerInputs.h"
 #include "match/PoseButton.h"
 #include "match/ThirdPersonController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
@@ -25,9 +30,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiTheme.h"
+#include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
 #include "scenes/MatchScene.h"
 #include "scenes/PauseMenuSetup.h"
+#include "seekers/EnemyAI.h"
 
 namespace hideout {
 
@@ -245,8 +252,51 @@ void BuildCharacterControls(Transform* root, GameCanvas* gc, MatchObjects& m) {
     }
 }
 
-// Top strip: countdown and pause. Hiding it at the end also stops the countdown.
-void BuildTopStrip(Transform* root, GameCanvas* gc) {
+// The hide meter, under the countdown: the hide score as a bar and in per cent.
+void BuildHideMeter(Transform* top, const MatchObjects& m) {
+    Image* meter = UiFactory::Panel(top, "HideMeter");
+    meter->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -160), Vector2(300, 52));
+    meter->cornerRadius = 26;
+    meter->raycastTarget = false;
+    RectTransform* track = UiFactory::Node(meter->transform(), "Track");
+    track->Place(Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(0, 0), Vector2(-28, 14), Vector2(0.5f, 0.5f));
+    track->anchoredPosition = Vector2(0, -12);
+    Image* trackImage = track->gameObject()->AddComponent<Image>();
+    trackImage->color = Color(1, 1, 1, 0.18f);
+    trackImage->cornerRadius = 7;
+    trackImage->raycastTarget = false;
+    RectTransform* bar = UiFactory::Node(track->transform(), "Fill");
+    bar->Stretch();
+    Image* fill = bar->gameObject()->AddComponent<Image>();
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0;
+    fill->cornerRadius = 7;
+    fill->raycastTarget = false;
+    Text* label = UiFactory::Label(meter->transform(), "HideMeterText", "HIDDEN 0%", 22, TextAnchor::MiddleCenter, true);
+    label->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -2), Vector2(280, 30));
+    label->raycastTarget = false;
+    auto* hide = meter->gameObject()->AddComponent<HideMeter>();
+    hide->hideScore = m.hideScore;
+    hide->fill = fill;
+    hide->label = label;
+}
+
+// Marks over the seekers that are after the player, beneath every control.
+void BuildSeekerMarks(Transform* root, const MatchObjects& m) {
+    RectTransform* area = UiFactory::Node(root, "SeekerMarks");
+    area->Stretch();
+    auto* marks = area->gameObject()->AddComponent<SeekerAlertMarks>();
+    auto* source = area->gameObject()->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    marks->audioSource = source;
+    if (auto path = AssetPath("sounds/alert.wav")) marks->alertClip = AudioClip::Load(*path);
+    for (EnemyAI* seeker : m.seekers) marks->Add(seeker);
+}
+
+// Top strip: countdown, hide meter and pause. Hiding it at the end also stops the countdown.
+void BuildTopStrip(Transform* root, GameCanvas* gc, const MatchObjects& m) {
     RectTransform* top = UiFactory::Node(root, "TopArea");
     top->Place(Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 180), Vector2(0.5f, 1));
     gc->topArea = top->gameObject();
@@ -269,6 +319,7 @@ void BuildTopStrip(Transform* root, GameCanvas* gc) {
     RectOf(pause)->Place(Vector2(1, 1), Vector2(-40, -30), Vector2(120, 120));
     PauseGlyph(pause->transform());
     pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
+    BuildHideMeter(top->transform(), m);
 }
 
 // Mode buttons, top left: placement, paint and the way back to the character.
@@ -401,7 +452,8 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->pauseMenu = PauseMenuPrefab();
 
     BuildCharacterControls(root, gc, m);
-    BuildTopStrip(root, gc);
+    BuildSeekerMarks(root, m);
+    BuildTopStrip(root, gc, m);
     BuildModeButtons(root, gc);
     // Movement stick, bottom left.
     FadingJoystick* stick = BuildJoystick(root);

@@ -214,7 +214,8 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
             capsule->radius = 0.3f;
             capsule->height = 1.8f;
             if (!pool) pool = BuildBulletPool(root);
-            MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route});
+            if (EnemyAI* ai = MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route}))
+                m.seekers.push_back(ai);
             if (!m.seekerBody) m.seekerBody = seeker->gameObject();
         }
     }

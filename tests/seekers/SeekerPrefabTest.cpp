@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "flow/HideMeter.h"
+#include "flow/SeekerAlertMarks.h"
 #include "match/GameMode.h"
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"
@@ -15,6 +19,8 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelScenes.h"
@@ -134,6 +140,49 @@ TEST_F(LevelMatch, TheFirstShotLeavesARaisedGunAimedAtThePlayer) {
     // The bullet flies at the target, one step out of the muzzle.
     EXPECT_LT((bullet->position() - muzzle).magnitude(), 1.0f);
     EXPECT_GT(Vector3::Dot(bullet->forward(), (gun->target->position() - bullet->position()).normalized()), 0.99f);
+}
+
+// The interface warns: the hide meter shows the hide score as it changes, and a mark stands over
+// a seeker that is after the player ("!" alerted, "?" searching) and over no other.
+TEST_F(LevelMatch, TheHideMeterAndTheSeekerMarksFollowTheMatch) {
+    t->Frames(2);
+    GameObject* meter = GameObject::Find("HideMeter");
+    ASSERT_NE(meter, nullptr);
+    auto* hide = meter->GetComponent<HideMeter>();
+    ASSERT_NE(hide, nullptr);
+    auto percent = [&] { return "HIDDEN " + std::to_string(std::lround(m.hideScore->totalHideScore * 100)) + "%"; };
+    EXPECT_EQ(hide->label->text(), percent());
+    m.player->OnHidePose(1); // a pose raises the score
+    t->Frames(2);
+    EXPECT_GT(m.hideScore->totalHideScore, 0.1f);
+    EXPECT_EQ(hide->label->text(), percent());
+    EXPECT_NEAR(hide->fill->fillAmount, m.hideScore->totalHideScore, 1e-6f);
+
+    auto* marks = GameObject::Find("SeekerMarks")->GetComponent<SeekerAlertMarks>();
+    ASSERT_EQ(marks->marks.size(), seekers.size());
+    for (const auto& mark : marks->marks) EXPECT_FALSE(mark.text->gameObject()->activeSelf());
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
+    seekers[0]->detectionRange = 100; // alerted as soon as it starts
+    t->Seconds(3.2);
+    ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Alerted);
+    const auto& first = marks->marks[0];
+    EXPECT_EQ(first.seeker.get(), seekers[0]);
+    EXPECT_EQ(first.sign, "!");
+    if (first.text->gameObject()->activeSelf()) {
+        EXPECT_EQ(first.text->text(), "!"); // when on screen
+    }
+    double waited = 0;
+    while (seekers[0]->state() == EnemyAI::EnemyState::Alerted && waited < 15) {
+        t->Frames(1);
+        waited += t->dt();
+    }
+    ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Searching);
+    t->Frames(1);
+    EXPECT_EQ(first.sign, "?");
+    if (seekers[1]->state() == EnemyAI::EnemyState::Roaming || seekers[1]->state() == EnemyAI::EnemyState::Waiting) {
+        EXPECT_EQ(marks->marks[1].sign, "");
+        EXPECT_FALSE(marks->marks[1].text->gameObject()->activeSelf());
+    }
 }
 
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {

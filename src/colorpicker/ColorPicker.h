@@ -121,6 +121,9 @@ private:
     void Notify();
     void OutsideEvents(bool changed, bool preview);
     void ShowBody(bool shown);
+    // Moves the window back inside its canvas where a restored or dragged position, or a smaller
+    // window, left part of it off screen.
+    void KeepBodyOnScreen();
     Task<void> Sample();
 
     Ref<RectTransform> canvasRect_;

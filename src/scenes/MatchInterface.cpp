@@ -381,7 +381,7 @@ void BuildPoseControls(Transform* root, GameCanvas* gc) {
 // Placement hint, bottom centre.
 void BuildPlacementHint(Transform* root, GameCanvas* gc) {
     Image* hint = UiFactory::Panel(root, "PlacementHint");
-    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
+    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(780, 110)); // clear of the picker on its right
     hint->cornerRadius = 55;
     hint->raycastTarget = false;
     Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall", UiTheme::bodySize,

@@ -107,8 +107,8 @@ namespace hideout {
 namespace {
 
 // The whole loop in one run: splash, menu, Play, a won match, Home, Play, a lost match, Replay.
-// Seed 6 draws the Warehouse twice; the player hides in a ball pose the first time and is found
-// the second time, when the seekers have turned up the other way round.
+// Seed 21 draws House twice; the player hides in a ball pose the first time and is found the
+// second time, when the seekers' rolls have gone the other way.
 TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
     test::TempDir dir;
     const auto script = dir / "loop.jsonl";
@@ -122,7 +122,7 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
                 "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
-    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
+    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
                                  "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> flow;
@@ -137,17 +137,17 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
     const std::vector<std::string> expected = {"scene:Splash",
                                                "scene:MainMenu",
                                                "ad:MainMenu::OnClick_PlayBtn",
-                                               "scene:Warehouse",
+                                               "scene:House",
                                                "player_win",
                                                "ad:GameCanvas::ShowWinPanel",
                                                "panel:win",
                                                "scene:MainMenu",
                                                "ad:MainMenu::OnClick_PlayBtn",
-                                               "scene:Warehouse",
+                                               "scene:House",
                                                "player_died",
                                                "panel:death",
                                                "ad:GameCanvas::ShowDeathPanel",
-                                               "scene:Warehouse"};
+                                               "scene:House"};
     EXPECT_EQ(flow, expected);
 }
 

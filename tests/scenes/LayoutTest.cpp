@@ -10,6 +10,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/MainMenuScene.h"
@@ -102,6 +106,51 @@ TEST_F(Layouts, MatchEndPanels) {
     Show("DeathPanel", false);
     Show("WinPanel");
     Check("win panel");
+}
+
+// The check itself: a control inside a panel is fine, two controls side by side are fine, one on
+// top of another, one off the edge or one under a cover are told apart.
+TEST_F(Layouts, TheCheckSeesOverlapsEdgesAndCovers) {
+    Screen::SetSize(1920, 1080);
+    Transform* root = nullptr;
+    {
+        Engine::BuildScope scope;
+        root = UiFactory::Canvas("Check")->transform();
+        Image* panel = UiFactory::Panel(root, "Panel");
+        panel->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2::zero(), Vector2(800, 400));
+        RectTransform::Of(UiFactory::Button(panel->transform(), "Inside", "A")->gameObject())
+            ->Place(Vector2(0.5f, 0.5f), Vector2(-150, 0), Vector2(200, 100));
+        RectTransform::Of(UiFactory::Button(panel->transform(), "Beside", "B")->gameObject())
+            ->Place(Vector2(0.5f, 0.5f), Vector2(150, 0), Vector2(200, 100));
+    }
+    t->Frames(1);
+    EXPECT_TRUE(test::LayoutFaults().empty());
+
+    Button* over = UiFactory::Button(root, "Over", "C");
+    RectTransform::Of(over->gameObject())->Place(Vector2(0.5f, 0.5f), Vector2(-100, 0), Vector2(200, 100));
+    Button* edge = UiFactory::Button(root, "Edge", "D");
+    RectTransform::Of(edge->gameObject())->Place(Vector2(0, 0), Vector2(-50, 40), Vector2(200, 100));
+    t->Frames(1);
+    const auto faults = test::LayoutFaults();
+    auto has = [&](const std::string& a, const std::string& b) {
+        for (const auto& f : faults)
+            if (f.rfind(a, 0) == 0 && f.find(b) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Inside", "overlaps Over"));
+    EXPECT_TRUE(has("Panel", "overlaps Over"));
+    EXPECT_TRUE(has("Edge", "leaves the screen"));
+    EXPECT_FALSE(has("Inside", "overlaps Beside"));
+
+    // A full-screen scrim drawn over them leaves only what comes after it.
+    {
+        Engine::BuildScope scope;
+        RectTransform* cover = UiFactory::Node(root, "Cover");
+        cover->Stretch();
+        cover->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
+    }
+    t->Frames(1);
+    EXPECT_TRUE(test::LayoutFaults().empty());
 }
 
 } // namespace

@@ -48,7 +48,8 @@ inline std::vector<ScreenWidget> VisibleWidgets() {
             const bool backdrop = r.width >= w * 0.98f && r.height >= h * 0.98f;
             // Decoration (a glow, a cursor, a shadow) takes no touch and holds no text or control.
             const bool decoration = !control && graphic && !graphic->raycastTarget && !dynamic_cast<Text*>(graphic) &&
-                                    go->GetComponentsInChildren<Text>().empty() && go->GetComponentsInChildren<Selectable>().empty();
+                                    go->GetComponentsInChildren<Text>().empty() &&
+                                    go->GetComponentsInChildren<Selectable>().empty();
             const bool seen = control || (graphic && graphic->enabled() && graphic->color.a > 0.02f && !decoration);
             if (backdrop) {
                 if (graphic && graphic->color.a > 0.3f) out.clear();
@@ -82,7 +83,8 @@ inline std::vector<std::string> LayoutFaults(float slack = 1.0f) {
             if (a.transform->IsChildOf(b.transform) || b.transform->IsChildOf(a.transform)) continue;
             const float dx = std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.xMin(), b.rect.xMin());
             const float dy = std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.yMin(), b.rect.yMin());
-            if (dx > slack && dy > slack) faults.push_back(a.name + " " + str(a.rect) + " overlaps " + b.name + " " + str(b.rect));
+            if (dx > slack && dy > slack)
+                faults.push_back(a.name + " " + str(a.rect) + " overlaps " + b.name + " " + str(b.rect));
         }
     return faults;
 }

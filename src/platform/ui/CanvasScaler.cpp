@@ -33,7 +33,8 @@ float CanvasScaler::scaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return Positive(constantScaleFactor) ? constantScaleFactor : 1.0f;
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (expand)
-        return std::min(ComputeScaleFactor(screen, referenceResolution, 0.0f), ComputeScaleFactor(screen, referenceResolution, 1.0f));
+        return std::min(ComputeScaleFactor(screen, referenceResolution, 0.0f),
+                        ComputeScaleFactor(screen, referenceResolution, 1.0f));
     return ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 

@@ -1,5 +1,6 @@
 #include "flow/SeekerAlertMarks.h"
 
+#include "flow/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -34,8 +35,12 @@ void SeekerAlertMarks::LateUpdate() {
         const S state = seeker ? seeker->state() : S::Waiting;
         const bool alerted = seeker && (state == S::Alerted || state == S::Firing);
         const bool searching = seeker && (state == S::Searching || state == S::SearchWaiting);
-        if (alerted && !mark.alerted)
-            if (AudioSource* source = audioSource.get(); source && alertClip) source->PlayOneShot(alertClip);
+        if (alerted && !mark.alerted && alertClip) {
+            // Through the sound manager's effects, at the effects volume of the settings.
+            SoundManager* sounds = SoundManager::Instance();
+            AudioSource* source = sounds && sounds->effectAS ? sounds->effectAS.get() : audioSource.get();
+            if (source) source->PlayOneShot(alertClip);
+        }
         mark.alerted = alerted;
         mark.sign = alerted ? "!" : searching ? "?" : "";
 

@@ -17,7 +17,8 @@ class Text;
 
 // Marks over the seekers that are after the player, drawn in the match interface: "!" over one
 // that is alerted or firing, "?" over one that is searching, nothing otherwise. A seeker that
-// becomes alerted also sounds `alertClip` once.
+// becomes alerted also sounds `alertClip` once, through the sound manager's effects source (at the
+// effects volume) or, without one, through `audioSource`.
 class SeekerAlertMarks : public Component {
 public:
     struct Mark {

@@ -15,6 +15,7 @@
 #include "match/GameMode.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/ThirdPersonController.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
@@ -44,6 +45,7 @@ struct GameCanvasFixture : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        DataFolder::SetOverride(dir.path()); // the picker keeps its state there
         t = std::make_unique<test::TestEngine>(0.05);
         {
             Engine::BuildScope scope;
@@ -64,6 +66,7 @@ struct GameCanvasFixture : ::testing::Test {
     void TearDown() override {
         t.reset();
         PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
         Time::setTimeScale(1.0f);
     }
     static bool On(const Ref<GameObject>& go) { return go && go->activeSelf(); }

@@ -12,6 +12,7 @@
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,7 @@ struct LevelMatch : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        DataFolder::SetOverride(dir.path()); // the picker keeps its state there
         t = std::make_unique<test::TestEngine>();
         RegisterGameLayers();
         Engine::BuildScope scope;
@@ -56,6 +58,7 @@ struct LevelMatch : ::testing::Test {
     void TearDown() override {
         t.reset();
         PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
     }
     void Press(KeyCode key) {
         InputSystem::Instance().KeyDown(key);

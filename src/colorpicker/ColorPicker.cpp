@@ -167,7 +167,24 @@ void ColorPicker::Start() {
     if (closedOnStart) ShowBody(false);
 }
 
+void ColorPicker::KeepBodyOnScreen() {
+    RectTransform* b = body_.get();
+    const RectTransform* area = canvasRect_.get();
+    if (!b || !area || !b->gameObject()->activeInHierarchy()) return;
+    const Rect body = b->screenRect(), room = area->screenRect();
+    auto shift = [](float lo, float hi, float roomLo, float roomHi) {
+        if (hi - lo >= roomHi - roomLo) return roomLo + (roomHi - roomLo - (hi - lo)) * 0.5f - lo; // too big: centred
+        if (lo < roomLo) return roomLo - lo;
+        if (hi > roomHi) return roomHi - hi;
+        return 0.0f;
+    };
+    const Vector2 by(shift(body.xMin(), body.xMax(), room.xMin(), room.xMax()),
+                     shift(body.yMin(), body.yMax(), room.yMin(), room.yMax()));
+    if (by.x != 0.0f || by.y != 0.0f) b->SetPosition(b->position() + by);
+}
+
 void ColorPicker::Update() {
+    KeepBodyOnScreen();
     if (RectTransform* b = body_.get()) position_ = Vector3(b->position().x, b->position().y, 0.0f);
     // Keys typed into a field (a "c" in a hexadecimal code) are text, not the open or close key.
     if (UiTextInput::wanted()) return;

@@ -127,6 +127,9 @@ private:
     void Notify();
     void OutsideEvents(bool changed, bool preview);
     void ShowBody(bool shown);
+    // Moves the window back inside its canvas where a restored or dragged position, or a smaller
+    // window, left part of it off screen.
+    void KeepBodyOnScreen();
     Task<void> Sample();
     // Picks the samples whose reads have come back (wait: all of them, blocking).
     void CollectSamples(bool wait);

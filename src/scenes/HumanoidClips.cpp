@@ -359,11 +359,6 @@ AnimationClipPtr HumanoidClips::SeekerIdle() {
                     {{0.0f, ready, {}}, {1.2f, breathe, {0, 0.005f, 0}}, {2.6f, look, {}}, {4.0f, ready, {}}});
 }
 
-AnimationClipPtr HumanoidClips::Aim() {
-    const Pose from = Merge(kStance, {{"UpperArm.R", {-10, 0, 9}}, {"LowerArm.R", {-42, 0, 0}}});
-    return MakeClip("Aim", 0.3f, false, {{0.0f, from, {}}, {0.3f, Merge(kStance, kAim), {0, -0.03f, 0}}});
-}
-
 AnimationClipPtr HumanoidClips::Fire() {
     const Pose aim = Merge(kStance, kAim);
     const Pose kick =

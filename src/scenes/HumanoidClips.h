@@ -24,9 +24,8 @@ public:
     // Hanging in the air while being placed.
     static AnimationClipPtr Placement();
 
-    // The seeker's stance with the gun, raising it and firing (one recoil per 0.5 s loop).
+    // The seeker's stance with the gun, and firing: aimed from the start, one recoil per 0.5 s loop.
     static AnimationClipPtr SeekerIdle();
-    static AnimationClipPtr Aim();
     static AnimationClipPtr Fire();
 };
 

@@ -130,8 +130,8 @@ void BuildMainMenuScene() {
 
     BuildMenuBackdrop(root, "MenuBackground");
     Text* title = BuildGameTitle(root, 150.0f);
-    title->rectTransform()->anchoredPosition = Vector2(0, 290);
-    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 185), Vector2(900, 56));
+    title->rectTransform()->anchoredPosition = Vector2(0, 300);
+    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 170), Vector2(900, 56));
     tagline->bold = false;
     tagline->color = UiTheme::textMuted;
     if (std::string notice = std::exchange(PendingNotice(), {}); !notice.empty()) {

@@ -3,23 +3,27 @@
 #include <cmath>
 #include <string>
 
+#include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/BrushIndicator.h"
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
+#include "flow/HideMeter.h"
+#include "flow/SeekerAlertMarks.h"
 #include "match/CameraTrackpad.h"
 #include "match/FadingJoystick.h"
+#include "match/HideScore.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/PlayerInputs.h"
 #include "match/PoseButton.h"
 #include "match/ThirdPersonController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
@@ -29,9 +33,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiTheme.h"
+#include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
 #include "scenes/MatchScene.h"
 #include "scenes/PauseMenuSetup.h"
+#include "seekers/EnemyAI.h"
 
 namespace hideout {
 
@@ -40,6 +46,9 @@ namespace {
 using Style = UiFactory::ButtonStyle;
 
 // Glyphs of the DejaVu fonts.
+// Closer than this the orbit camera would look into the back of the head.
+constexpr float kOrbitMinDistance = 1.6f;
+
 constexpr const char* kGlyphJump = "\xE2\x87\xA7";   // upwards white arrow
 constexpr const char* kGlyphRun = "\xC2\xBB";        // double chevron
 constexpr const char* kGlyphReplay = "\xE2\x86\xBB"; // clockwise open circle arrow
@@ -204,18 +213,13 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.value = Mathf::Atan2(offset.y, back) * Mathf::Rad2Deg;
     orbit->vertical.minValue = -70.0f;
     orbit->vertical.maxValue = 70.0f;
-    // Walls and props between the character and the camera pull the camera in.
+    // Walls and props between the character and the camera pull the camera in; in a room too
+    // tight for that to leave it a view of the character, it rises to look down on it.
     if (!cam->collisionResolver) {
-        static constexpr uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
-                                             (1u << GameLayers::HidingObjects);
-        cam->collisionResolver = [](const Vector3& from, const Vector3& to) {
-            const Vector3 span = to - from;
-            const float length = span.magnitude();
-            if (length < 1e-3f) return to;
-            const Vector3 dir = span / length;
-            RaycastHit hit;
-            if (!Physics::SphereCast(from, 0.2f, dir, hit, length, blockers)) return to;
-            return from + dir * Mathf::Max(0.3f, hit.distance);
+        const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
+                                  (1u << GameLayers::HidingObjects);
+        cam->collisionResolver = [blockers](const Vector3& from, const Vector3& to) {
+            return CameraFraming::Orbit(from, to, blockers, kOrbitMinDistance);
         };
     }
     auto* drag = canvasObject->AddComponent<OrbitCameraDragController>();
@@ -259,8 +263,51 @@ void BuildCharacterControls(Transform* root, GameCanvas* gc, MatchObjects& m) {
     }
 }
 
-// Top strip: countdown and pause. Hiding it at the end also stops the countdown.
-void BuildTopStrip(Transform* root, GameCanvas* gc) {
+// The hide meter, under the countdown: the hide score as a bar and in per cent.
+void BuildHideMeter(Transform* top, const MatchObjects& m) {
+    Image* meter = UiFactory::Panel(top, "HideMeter");
+    meter->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -160), Vector2(300, 52));
+    meter->cornerRadius = 26;
+    meter->raycastTarget = false;
+    RectTransform* track = UiFactory::Node(meter->transform(), "Track");
+    track->Place(Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(0, 0), Vector2(-28, 14), Vector2(0.5f, 0.5f));
+    track->anchoredPosition = Vector2(0, -12);
+    Image* trackImage = track->gameObject()->AddComponent<Image>();
+    trackImage->color = Color(1, 1, 1, 0.18f);
+    trackImage->cornerRadius = 7;
+    trackImage->raycastTarget = false;
+    RectTransform* bar = UiFactory::Node(track->transform(), "Fill");
+    bar->Stretch();
+    Image* fill = bar->gameObject()->AddComponent<Image>();
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0;
+    fill->cornerRadius = 7;
+    fill->raycastTarget = false;
+    Text* label = UiFactory::Label(meter->transform(), "HideMeterText", "HIDDEN 0%", 22, TextAnchor::MiddleCenter, true);
+    label->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -2), Vector2(280, 30));
+    label->raycastTarget = false;
+    auto* hide = meter->gameObject()->AddComponent<HideMeter>();
+    hide->hideScore = m.hideScore;
+    hide->fill = fill;
+    hide->label = label;
+}
+
+// Marks over the seekers that are after the player, beneath every control.
+void BuildSeekerMarks(Transform* root, const MatchObjects& m) {
+    RectTransform* area = UiFactory::Node(root, "SeekerMarks");
+    area->Stretch();
+    auto* marks = area->gameObject()->AddComponent<SeekerAlertMarks>();
+    auto* source = area->gameObject()->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    marks->audioSource = source;
+    if (auto path = AssetPath("sounds/alert.wav")) marks->alertClip = AudioClip::Load(*path);
+    for (EnemyAI* seeker : m.seekers) marks->Add(seeker);
+}
+
+// Top strip: countdown, hide meter and pause. Hiding it at the end also stops the countdown.
+void BuildTopStrip(Transform* root, GameCanvas* gc, const MatchObjects& m) {
     RectTransform* top = UiFactory::Node(root, "TopArea");
     top->Place(Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 180), Vector2(0.5f, 1));
     gc->topArea = top->gameObject();
@@ -284,6 +331,7 @@ void BuildTopStrip(Transform* root, GameCanvas* gc) {
     PauseGlyph(pause->transform());
     pause->onClick.Subscribe(gc, &GameCanvas::OnClick_PauseBtn);
     GamepadShortcut::Add(pause, GamepadButton::Start);
+    BuildHideMeter(top->transform(), m);
 }
 
 // Mode buttons, top left: placement, paint and the way back to the character.
@@ -348,11 +396,12 @@ void BuildPoseControls(Transform* root, GameCanvas* gc) {
     gc->posesPanel = poses->gameObject();
 }
 
-// Placement hint, bottom centre.
+// Placement hint, at the bottom between the stick's place and the picker's: an idle task started in
+// placement mode may still show it after the player went on to paint.
 void BuildPlacementHint(Transform* root, GameCanvas* gc) {
     Image* hint = UiFactory::Panel(root, "PlacementHint");
-    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(860, 110));
-    hint->cornerRadius = 55;
+    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(-195, 70), Vector2(640, 120));
+    hint->cornerRadius = 60;
     hint->raycastTarget = false;
     Text* hintText = UiFactory::Label(hint->transform(), "Text", "Drag to move your hider against a wall", UiTheme::bodySize,
                                       TextAnchor::MiddleCenter, true);
@@ -365,7 +414,7 @@ void BuildPlacementHint(Transform* root, GameCanvas* gc) {
 // Paint-mode indicators, left edge: the eyedropper's state and the brush.
 void BuildPaintTools(Transform* root, GameCanvas* gc, MatchObjects& m) {
     RectTransform* tools = UiFactory::Node(root, "PaintTools");
-    tools->Place(Vector2(0, 0.5f), Vector2(40, 0), Vector2(140, 300));
+    tools->Place(Vector2(0, 0.5f), Vector2(40, 60), Vector2(140, 300)); // above the paint stick
     gc->paintToolsUI = tools->gameObject();
     RectTransform* dropper = UiFactory::Node(tools->transform(), "EyedropperIndicator");
     dropper->Place(Vector2(0.5f, 1), Vector2(0, 0), Vector2(130, 130));
@@ -424,7 +473,8 @@ void BuildMatchInterface(MatchObjects& m) {
     gc->pauseMenu = PauseMenuPrefab();
 
     BuildCharacterControls(root, gc, m);
-    BuildTopStrip(root, gc);
+    BuildSeekerMarks(root, m);
+    BuildTopStrip(root, gc, m);
     BuildModeButtons(root, gc);
     // Movement stick, bottom left.
     FadingJoystick* stick = BuildJoystick(root, "Joystick");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cameras/CameraFraming.h"
 #include "cameras/CameraHandler.h"
 #include "flow/DesktopControls.h"
 #include "match/GameMode.h"
@@ -20,6 +21,7 @@
 #include "match/ThirdPersonInput.h"
 #include "platform/paint/PaintBrush.h"
 #include "platform/paint/Paintable.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/mesh/MeshFilter.h"
@@ -31,6 +33,7 @@
 #include "scenes/OpeningFlyover.h"
 #include "scenes/PlacementSetup.h"
 #include "scenes/GameLayers.h"
+#include "scenes/HumanoidRig.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelData.h"
 #include "scenes/PlayerRig.h"
@@ -44,6 +47,8 @@ namespace hideout {
 namespace {
 
 uint32_t Bit(int layer) { return 1u << layer; }
+
+constexpr float kDeathCamMinDistance = 1.5f;
 
 std::shared_ptr<AudioClip> Sound(const std::string& file) {
     auto path = AssetPath("sounds/" + file);
@@ -59,6 +64,9 @@ ThirdPersonController* BuildPlayer(HideScore* hideScore) {
     mover->radius = 0.3f;
     mover->height = 1.8f;
     mover->stepOffset = 0.3f;
+    // Seekers walk round the character and never into it (they would shove it). They keep a
+    // step away, so that an aimed gun stays in front of the character, not inside it.
+    rig->AddComponent<NavMeshObstacle>()->radius = 0.9f;
     rig->AddComponent<ThirdPersonInput>();
     auto* player = rig->AddComponent<ThirdPersonController>();
     player->GroundLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Ground) | Bit(GameLayers::Wall) |
@@ -125,11 +133,23 @@ CameraHandler* BuildCameras(Transform* player, Transform* root) {
     paint->transform()->SetPosition(player->position() + Vector3(0.0f, 2.5f, -3.0f));
     paint->transform()->LookAt(aim->transform()->position());
 
+    // The death camera films the body where it falls, from a spot in front with nothing (walls,
+    // props, a seeker) in between, and swings to it round the body.
     VirtualCamera* death = MakeVirtualCamera("DeathCamera", rigs);
+    Transform* body = FindBone(player, "Hips");
     death->follow = aim->transform();
-    death->lookAt = aim->transform();
+    death->lookAt = body ? body : aim->transform();
     death->followOffset = Vector3(0.0f, 2.5f, 3.5f); // in front, looking back at the character
-    death->gameObject()->AddComponent<DeathCam>();
+    death->blendAroundLookAt = true;
+    auto* deathCam = death->gameObject()->AddComponent<DeathCam>();
+    deathCam->collisionLayers.value = Bit(GameLayers::Default) | Bit(GameLayers::Wall) | Bit(GameLayers::HidingObjects) |
+                                      Bit(GameLayers::Enemy) | Bit(GameLayers::MovementBlock);
+    death->collisionResolver = [subject = Ref<Transform>(death->lookAt.get()), layers = deathCam->collisionLayers.value,
+                                bearing = std::make_shared<float>(0.0f)](const Vector3& pivot, const Vector3& wanted) {
+        const Transform* s = subject.get();
+        const Vector3 centre = s ? s->position() : pivot;
+        return CameraFraming::Overlook(centre, centre + (wanted - pivot), layers, kDeathCamMinDistance, *bearing);
+    };
 
     GameObject* confettiObject = GameObject::Create("WinConfetti", player);
     confettiObject->transform()->SetLocalPosition(Vector3(0.0f, 3.0f, 0.0f));
@@ -198,7 +218,8 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
             capsule->radius = 0.3f;
             capsule->height = 1.8f;
             if (!pool) pool = BuildBulletPool(root);
-            MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route});
+            if (EnemyAI* ai = MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route}))
+                m.seekers.push_back(ai);
             if (!m.seekerBody) m.seekerBody = seeker->gameObject();
         }
     }

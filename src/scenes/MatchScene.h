@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
 
 namespace hideout {
+
+class EnemyAI;
 
 class GameObject;
 class GameMode;
@@ -18,6 +21,7 @@ struct MatchObjects {
     HideScore* hideScore = nullptr;
     CameraHandler* cameras = nullptr;
     GameObject* seekerBody = nullptr;
+    std::vector<EnemyAI*> seekers;
     VirtualCamera* thirdPersonCamera = nullptr;
     VirtualCamera* placementCamera = nullptr;
     VirtualCamera* paintCamera = nullptr;

@@ -102,6 +102,9 @@ constexpr BodyDef kBodies[] = {
 // Hinge angles about the bone's +x: knees fold the shin backwards, elbows the forearm forwards.
 constexpr JointLimits kKnee{0.0f, 140.0f};
 constexpr JointLimits kElbow{-140.0f, 0.0f};
+// How the body gives way when it goes limp (radians per second about the character's right).
+constexpr float kTipForward = 2.5f;
+constexpr float kKneesGive = 5.0f;
 
 } // namespace
 
@@ -175,6 +178,28 @@ void Ragdoll::SetRagdollActive(bool active) {
         if (collider) collider->SetEnabled(active);
     if (auto* animator = GetComponent<Animator>()) animator->SetEnabled(!active);
     if (auto* mover = GetComponentInParent<CharacterController>(true)) mover->SetEnabled(!active);
+}
+
+void Ragdoll::FixedUpdate() {
+    const Rigidbody* hips = bodies_.empty() ? nullptr : bodies_.front().get();
+    const bool physical = hips && !hips->isKinematic();
+    if (physical && !wasPhysical_) Collapse();
+    wasPhysical_ = physical;
+}
+
+void Ragdoll::Collapse() {
+    const Vector3 right = transform()->right();
+    for (const auto& ref : bodies_) {
+        Rigidbody* body = ref.get();
+        if (!body) continue;
+        const std::string& bone = body->gameObject()->name();
+        if (bone == "Hips" || bone == "Chest") {
+            body->SetVelocity(body->velocity() + Vector3(0.0f, -1.0f, 0.0f));
+            body->SetAngularVelocity(body->angularVelocity() + right * kTipForward);
+        } else if (bone.rfind("LowerLeg", 0) == 0) {
+            body->SetAngularVelocity(body->angularVelocity() + right * kKneesGive);
+        }
+    }
 }
 
 } // namespace hideout

@@ -57,9 +57,9 @@ ParticleSystem* MuzzleFlash(GameObject* muzzle) {
     flash->duration = 0.05f;
     flash->emissionRate = 0.0f;
     flash->bursts = {{0.0f, 10}};
-    flash->startLifetime = ParticleRange(0.04f, 0.08f);
-    flash->startSpeed = ParticleRange(1.0f, 4.0f);
-    flash->startSize = ParticleRange(0.06f, 0.14f);
+    flash->startLifetime = ParticleRange(0.05f, 0.09f);
+    flash->startSpeed = ParticleRange(0.3f, 1.5f);
+    flash->startSize = ParticleRange(0.12f, 0.24f);
     flash->coneAngle = 18.0f;
     flash->endSizeMultiplier = 0.3f;
     flash->blend = ParticleBlend::Additive;

@@ -81,15 +81,14 @@ AnimatorControllerPtr SeekerAnimatorController() {
         .Add(HumanoidClips::Walk(), kWalkSpeed)
         .Add(HumanoidClips::Run(), kChaseSpeed);
     c->AddState("Locomotion", locomotion);
-    c->AddState("Aim", HumanoidClips::Aim());
     c->AddState("Fire", HumanoidClips::Fire());
     c->defaultState = "Locomotion";
-    c->AddAnyStateTransition("Aim", 0.15f).When(M::If, "Fire");
+    // At once: the first shot leaves as the trigger is set, from a gun already raised.
+    c->AddAnyStateTransition("Fire", 0.0f).When(M::If, "Fire");
     // Also taken from "Locomotion" itself, so a "FireExit" sent while not firing is used up
     // rather than cutting the next aim short.
     auto& exit = c->AddAnyStateTransition("Locomotion", 0.25f).When(M::If, "FireExit");
     exit.canTransitionToSelf = true;
-    c->AddTransition("Aim", "Fire", 0.05f).ExitTime(1.0f);
     return c;
 }
 

@@ -23,8 +23,8 @@ GameObject* BuildSeekerRig(Transform* parent);
 
 // Parameters: "Speed", "MotionSpeed" (floats), "Grounded", "FreeFall" (bools), "Fire",
 // "FireExit" (triggers). States: "Locomotion" (stand, walk at 2 m/s, run at 4 m/s by "Speed"),
-// "Aim" (raising the gun, then "Fire": recoil every 0.5 s). "FireExit" returns to "Locomotion"
-// from anywhere.
+// "Fire" (the gun raised at once, a recoil every 0.5 s, in step with the shots). "FireExit" returns
+// to "Locomotion" from anywhere.
 AnimatorControllerPtr SeekerAnimatorController();
 
 } // namespace hideout

@@ -174,7 +174,7 @@ RectTransform* BuildMenuBackdrop(Transform* parent, const std::string& name) {
 
 Text* BuildGameTitle(Transform* parent, float fontSize) {
     Text* title = UiFactory::Label(parent, "Title", "HIDE<color=#FFAB1F>OUT</color>", fontSize, TextAnchor::MiddleCenter, true);
-    title->rectTransform()->sizeDelta = Vector2(1400, fontSize * 1.3f);
+    title->rectTransform()->sizeDelta = Vector2(fontSize * 6.5f, fontSize * 1.3f);
     title->wrap = false;
     title->shadowColor = Color(0, 0, 0, 0.55f);
     title->shadowOffset = Vector2(0, -fontSize * 0.05f);

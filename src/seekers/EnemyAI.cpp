@@ -281,15 +281,25 @@ void EnemyAI::EnterFiring(const DetectionRoll* roll) {
         a->SetVelocity(Vector3::zero());
         a->ResetPath();
     }
+    // The first shot leaves in this frame: face the player and raise the gun now, so that it
+    // comes out of the muzzle of a gun held up at the player.
+    if (player) FacePlayer();
     SetWeaponSocket(fireSocket.get());
-    if (Animator* animator = _hasAnimator ? _animator.get() : nullptr) animator->SetTrigger(_animIDFire);
+    if (Animator* animator = _hasAnimator ? _animator.get() : nullptr) {
+        animator->SetTrigger(_animIDFire);
+        animator->Advance(0.0f);
+    }
     if (EnemyWeapon* gun = enemyWeapon.get()) gun->StartFiring();
 }
 
-void EnemyAI::HandleFiring() {
+void EnemyAI::FacePlayer() {
     Vector3 d = (player->position() - transform()->position()).normalized();
     d.y = 0.0f;
     if (d.sqrMagnitude() >= 1e-10f) transform()->SetRotation(Quaternion::LookRotation(d));
+}
+
+void EnemyAI::HandleFiring() {
+    FacePlayer();
     if (Vector3::Distance(transform()->position(), player->position()) > detectionRange) {
         StopFiring();
         GiveUp();

@@ -112,6 +112,8 @@ private:
     void HandleSearchWaiting();
     void EnterFiring(const DetectionRoll* roll = nullptr);
     void HandleFiring();
+    // Turns about the vertical axis to face the player.
+    void FacePlayer();
     void StopFiring();
     void GiveUp();
     void HandleRoaming();

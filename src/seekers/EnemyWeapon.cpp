@@ -14,7 +14,21 @@
 namespace hideout {
 
 void EnemyWeapon::Update() {
-    if (_isFiring && Time::time() >= _nextFireTime) Fire();
+    if (!_isFiring) return;
+    AimAtTarget();
+    if (Time::time() >= _nextFireTime) Fire();
+}
+
+void EnemyWeapon::LateUpdate() { AimAtTarget(); }
+
+void EnemyWeapon::AimAtTarget() {
+    Transform* to = target.get();
+    if (!_isFiring || !to) return;
+    Transform* gun = transform();
+    const Vector3 d = to->position() - gun->position();
+    if (d.sqrMagnitude() < 1e-6f) return;
+    const Transform* socket = gun->parent();
+    gun->SetRotation(Quaternion::LookRotation(d.normalized(), socket ? socket->up() : Vector3::up()));
 }
 
 void EnemyWeapon::Fire() {

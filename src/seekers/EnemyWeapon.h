@@ -8,7 +8,7 @@ class ParticleSystem;
 class Transform;
 
 // A seeker's gun: while switched on, fires a pooled bullet every fireRate seconds of game time
-// from the muzzle straight at the target.
+// from the muzzle straight at the target. While switched on, the gun points at the target.
 class EnemyWeapon : public Component {
 public:
     float fireRate = 0.5f;
@@ -24,9 +24,12 @@ public:
     float nextFireTime() const { return _nextFireTime; }
     // One shot; nothing without a muzzle, a target or a bullet pool.
     void Fire();
+    // Turns the gun (this object) so that its barrel (+z) points at the target; only while firing.
+    void AimAtTarget();
 
 protected:
     void Update() override;
+    void LateUpdate() override; // after the animation moved the hand
 
 private:
     float _nextFireTime = 0.0f;

@@ -14,7 +14,7 @@ namespace {
 
 // The whole loop with a configuration served on loopback (networks started, a grace of one
 // request): splash, menu, Play, the opening flyover skipped, a won match, Home, Play, the flyover
-// skipped again, a lost match, Replay. Seed 6 draws the Warehouse twice (see GameLoopE2ETest).
+// skipped again, a lost match, Replay. Seed 21 draws House, then the Warehouse (see GameLoopE2ETest).
 // Every request a screen makes ends in exactly one decision, in the same frame, naming its gate.
 TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     test::LocalServer server;
@@ -35,7 +35,7 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                              "{\"t\":157.5,\"tap\":\"SkipCutsceneButton\"}\n"
                              "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--services", services.string(),
+    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--services", services.string(),
                                  "--input", script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);

@@ -107,9 +107,9 @@ namespace hideout {
 namespace {
 
 // The whole loop in one run: splash, menu, Play, a won match, Home, Play, a lost match, Replay.
-// Seed 6 draws the Warehouse twice. The first time the player waits out the countdown in placement
-// mode, where the hide score (0.52) is above every seeker's chance, so the win does not depend on
-// how random numbers are drawn; the second time it stands in the open and is found.
+// Seed 21 draws House, then the Warehouse. The first time the player waits out the countdown in placement mode,
+// where the hide score (0.52) is above every seeker's chance, so the win does not depend on how
+// random numbers are drawn; the second time it stands in the open and is found.
 TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
     test::TempDir dir;
     const auto script = dir / "loop.jsonl";
@@ -125,7 +125,7 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":157.5,\"tap\":\"SkipCutsceneButton\"}\n"
                 "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
-    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
+    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
                                  "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> flow;
@@ -140,7 +140,7 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
     const std::vector<std::string> expected = {"scene:Splash",
                                                "scene:MainMenu",
                                                "ad:MainMenu::OnClick_PlayBtn",
-                                               "scene:Warehouse",
+                                               "scene:House",
                                                "player_win",
                                                "ad:GameCanvas::ShowWinPanel",
                                                "panel:win",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,52 @@ TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
     EXPECT_NEAR(lines[died]["position"][2].get<double>(), spawn[0]["player"][2].get<double>(), 0.05);
     EXPECT_EQ(test::EventsNamed(lines, "player_died").size(), 1u);
 }
+
+// A player that strikes a pose and stands still in House is never moved by the seeker searching
+// round it: standing still in a pose, the hide score is the plain sum of its parts (moving would
+// halve it) until the match ends or the player is shot, and a shot player dies where it spawned.
+class PosingPlayer : public ::testing::TestWithParam<int> {};
+
+TEST_P(PosingPlayer, IsNeverMovedBySeekers) {
+    test::TempDir dir;
+    const auto script = dir / "pose.jsonl";
+    std::ofstream(script) << R"({"t":0.3,"tap":"PoseButton"}
+{"t":0.6,"tap":"Pose1Button"}
+)";
+    // Spawn point 5, 8 m from where the seeker starts, so that it comes looking whatever it rolls.
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":5}},"version":1})";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", std::to_string(GetParam()), "--seconds", "60",
+                                 "--input", script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto spawn = test::EventsNamed(lines, "spawn");
+    ASSERT_EQ(spawn.size(), 1u);
+
+    bool posed = false, seekerCame = false;
+    int scores = 0;
+    for (const auto& e : lines) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "pose" && e.value("on", false)) posed = true;
+        if (ev == "seeker_state" && (e["to"] == "Alerted" || e["to"] == "Searching")) seekerCame = true;
+        if (ev == "player_died") {
+            EXPECT_NEAR(e["position"][0].get<double>(), spawn[0]["player"][0].get<double>(), 0.01);
+            EXPECT_NEAR(e["position"][2].get<double>(), spawn[0]["player"][2].get<double>(), 0.01);
+            break;
+        }
+        if (!posed || ev != "hide_score") continue;
+        double sum = 0;
+        for (const char* part : {"pose", "paint", "env", "enemy", "placement"}) sum += e[part].get<double>();
+        EXPECT_NEAR(e["total"].get<double>(), std::min(sum, 1.0), 0.002) << "moved at t = " << e["t"];
+        ++scores;
+    }
+    EXPECT_TRUE(posed);
+    EXPECT_TRUE(seekerCame); // the seeker did come looking
+    EXPECT_GT(scores, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightSeeds, PosingPlayer, ::testing::Range(1, 9));
 
 } // namespace
 } // namespace hideout

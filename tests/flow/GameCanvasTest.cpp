@@ -17,6 +17,7 @@
 #include "match/HideScore.h"
 #include "match/JoystickTouchTracker.h"
 #include "match/ThirdPersonController.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
@@ -47,6 +48,7 @@ struct GameCanvasFixture : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        DataFolder::SetOverride(dir.path()); // the picker keeps its state there
         Build();
     }
     // A new engine with a new match (again).
@@ -72,6 +74,7 @@ struct GameCanvasFixture : ::testing::Test {
     void TearDown() override {
         t.reset();
         PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
         Time::setTimeScale(1.0f);
     }
     static bool On(const Ref<GameObject>& go) { return go && go->activeSelf(); }

@@ -235,7 +235,7 @@ TEST(SeekerRig, HasItsSocketsGunAndParameters) {
         EXPECT_GE(controller->FindParameter(p), 0) << p;
 
     // Aiming in the hand socket points the gun where the arm points: ahead.
-    ApplyPose(r, *HumanoidClips::Aim(), HumanoidClips::Aim()->length);
+    ApplyPose(r, *HumanoidClips::Fire(), 0.0f);
     EXPECT_GT(hand->forward().z, 0.9f);
     EXPECT_GT(hand->up().y, 0.8f);
 }
@@ -299,6 +299,27 @@ TEST(Ragdoll, FollowsTheAnimationUntilSwitchedOnThenFallsInOnePiece) {
     ragdoll->SetRagdollActive(false);
     EXPECT_TRUE(rig->GetComponent<Animator>()->enabled());
     for (const auto& body : ragdoll->bodies()) EXPECT_TRUE(body->isKinematic());
+}
+
+// Made physical the way the character does it at its death (bodies, colliders and animator
+// switched directly), the body gives way at once instead of standing balanced on its feet.
+TEST(Ragdoll, GivesWayAtOnceWhenItsBodiesTurnPhysical) {
+    test::TestEngine t;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0));
+    GameObject* rig = BuildPlayerRig(nullptr);
+    rig->transform()->SetPosition({0, 0.02f, 0});
+    auto* ragdoll = rig->GetComponent<Ragdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    t.Seconds(1.0);
+    const float standing = At(rig->transform(), "Hips").y;
+    for (const auto& b : ragdoll->bodies()) b->SetIsKinematic(false);
+    for (const auto& c : ragdoll->colliders()) c->SetEnabled(true);
+    rig->GetComponent<Animator>()->SetEnabled(false);
+    t.Seconds(0.25);
+    EXPECT_LT(At(rig->transform(), "Hips").y, standing - 0.1f); // falling already (balanced, it stood 0.4 s)
+    t.Seconds(0.35);
+    EXPECT_LT(At(rig->transform(), "Hips").y, 0.45f); // down within 0.6 s
 }
 
 } // namespace

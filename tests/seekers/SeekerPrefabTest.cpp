@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "flow/HideMeter.h"
+#include "flow/SeekerAlertMarks.h"
 #include "match/GameMode.h"
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +20,8 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/GameLayers.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelLoader.h"
@@ -39,6 +46,7 @@ struct LevelMatch : ::testing::Test {
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
+        DataFolder::SetOverride(dir.path()); // the picker keeps its state there
         t = std::make_unique<test::TestEngine>();
         RegisterGameLayers();
         Engine::BuildScope scope;
@@ -51,6 +59,7 @@ struct LevelMatch : ::testing::Test {
     void TearDown() override {
         t.reset();
         PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
     }
     void Press(KeyCode key) {
         InputSystem::Instance().KeyDown(key);
@@ -141,6 +150,79 @@ TEST(LevelRoute, ASeekerWithARouteWalksItAndOneWithoutRoams) {
         EXPECT_EQ(seekers[1]->roamPoints[1], Vector3(4, 0, 6));
     }
     PlayerPrefs::ResetForTests();
+}
+
+// A seeker made to fire while walking: the gun is up at once, its barrel on the player's aim
+// point, and the first bullet leaves from the muzzle, not from the hip.
+TEST_F(LevelMatch, TheFirstShotLeavesARaisedGunAimedAtThePlayer) {
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
+    EnemyAI* ai = seekers[0];
+    ai->enableDebugFire = true;
+    ai->detectionRange = 100;
+    t->Seconds(5); // past the start delay, on its way
+    Press(KeyCode::L);
+    ASSERT_EQ(ai->state(), EnemyAI::EnemyState::Firing);
+    EnemyWeapon* gun = ai->enemyWeapon.get();
+    ASSERT_EQ(BulletsInFlight(), 1);
+    Transform* bullet = nullptr;
+    for (Transform* b : BulletPool::Instance()->transform()->children())
+        if (b->gameObject()->GetComponent<PooledBullet>()->inFlight()) bullet = b;
+    ASSERT_NE(bullet, nullptr);
+
+    const Vector3 muzzle = gun->muzzle->position();
+    const Vector3 toTarget = (gun->target->position() - muzzle).normalized();
+    EXPECT_GT(muzzle.y - ai->transform()->position().y, 1.2f); // at the shoulder, not the hip
+    EXPECT_GT(Vector3::Dot(gun->transform()->forward(), toTarget), 0.99f);
+    // The seeker faces the player.
+    Vector3 toPlayer = m.player->transform()->position() - ai->transform()->position();
+    toPlayer.y = 0;
+    EXPECT_GT(Vector3::Dot(ai->transform()->forward(), toPlayer.normalized()), 0.99f);
+    // The bullet flies at the target, one step out of the muzzle.
+    EXPECT_LT((bullet->position() - muzzle).magnitude(), 1.0f);
+    EXPECT_GT(Vector3::Dot(bullet->forward(), (gun->target->position() - bullet->position()).normalized()), 0.99f);
+}
+
+// The interface warns: the hide meter shows the hide score as it changes, and a mark stands over
+// a seeker that is after the player ("!" alerted, "?" searching) and over no other.
+TEST_F(LevelMatch, TheHideMeterAndTheSeekerMarksFollowTheMatch) {
+    t->Frames(2);
+    GameObject* meter = GameObject::Find("HideMeter");
+    ASSERT_NE(meter, nullptr);
+    auto* hide = meter->GetComponent<HideMeter>();
+    ASSERT_NE(hide, nullptr);
+    auto percent = [&] { return "HIDDEN " + std::to_string(std::lround(m.hideScore->totalHideScore * 100)) + "%"; };
+    EXPECT_EQ(hide->label->text(), percent());
+    m.player->OnHidePose(1); // a pose raises the score
+    t->Frames(2);
+    EXPECT_GT(m.hideScore->totalHideScore, 0.1f);
+    EXPECT_EQ(hide->label->text(), percent());
+    EXPECT_NEAR(hide->fill->fillAmount, m.hideScore->totalHideScore, 1e-6f);
+
+    auto* marks = GameObject::Find("SeekerMarks")->GetComponent<SeekerAlertMarks>();
+    ASSERT_EQ(marks->marks.size(), seekers.size());
+    for (const auto& mark : marks->marks) EXPECT_FALSE(mark.text->gameObject()->activeSelf());
+    for (EnemyAI* ai : seekers) ai->chanceToFindPlayer = 0;
+    seekers[0]->detectionRange = 100; // alerted as soon as it starts
+    t->Seconds(3.2);
+    ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Alerted);
+    const auto& first = marks->marks[0];
+    EXPECT_EQ(first.seeker.get(), seekers[0]);
+    EXPECT_EQ(first.sign, "!");
+    if (first.text->gameObject()->activeSelf()) {
+        EXPECT_EQ(first.text->text(), "!"); // when on screen
+    }
+    double waited = 0;
+    while (seekers[0]->state() == EnemyAI::EnemyState::Alerted && waited < 15) {
+        t->Frames(1);
+        waited += t->dt();
+    }
+    ASSERT_EQ(seekers[0]->state(), EnemyAI::EnemyState::Searching);
+    t->Frames(1);
+    EXPECT_EQ(first.sign, "?");
+    if (seekers[1]->state() == EnemyAI::EnemyState::Roaming || seekers[1]->state() == EnemyAI::EnemyState::Waiting) {
+        EXPECT_EQ(marks->marks[1].sign, "");
+        EXPECT_FALSE(marks->marks[1].text->gameObject()->activeSelf());
+    }
 }
 
 TEST_F(LevelMatch, OnAWinEverySeekerStopsAndStandsIdle) {

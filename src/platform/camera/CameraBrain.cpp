@@ -67,7 +67,9 @@ void CameraBrain::ManualUpdate() {
             blendFrom_.reset();
         } else {
             if (VirtualCamera* from = blendFrom_.get()) fromPose_ = from->pose();
-            out = CameraPose::Lerp(fromPose_, out, blendWeight());
+            const Transform* subject = live->blendAroundLookAt ? live->lookAt.get() : nullptr;
+            out = subject ? CameraPose::Around(subject->position(), fromPose_, out, blendWeight())
+                          : CameraPose::Lerp(fromPose_, out, blendWeight());
         }
     }
     Apply(out);

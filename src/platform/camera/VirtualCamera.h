@@ -43,6 +43,9 @@ public:
     // Moves a wanted camera position out of geometry: called with the followed point and the wanted
     // position, returns the position to use (non-finite results are ignored).
     std::function<Vector3(const Vector3& from, const Vector3& to)> collisionResolver;
+    // A blend into this camera swings round its lookAt target, always facing it, rather than
+    // sliding straight across (which can pass through the target and lose it from view).
+    bool blendAroundLookAt = false;
 
     // The pose of the latest camera step (the transform's pose before the first one).
     CameraPose pose() const;

@@ -12,7 +12,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 
 namespace hideout {
 
@@ -90,6 +92,7 @@ NavMesh::NavMesh(Engine& engine) : engine_(engine) {
 NavMesh::~NavMesh() {
     engine_.RemoveHook(hook_);
     for (NavMeshAgent* a : agents_) a->mesh_ = nullptr;
+    for (NavMeshObstacle* o : obstacles_) o->mesh_ = nullptr;
 }
 
 NavMesh* NavMesh::Current() {
@@ -396,6 +399,59 @@ void NavMesh::Register(NavMeshAgent* agent) {
 
 void NavMesh::Unregister(NavMeshAgent* agent) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+void NavMesh::Register(NavMeshObstacle* obstacle) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) == obstacles_.end()) obstacles_.push_back(obstacle);
+}
+
+void NavMesh::Unregister(NavMeshObstacle* obstacle) {
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), obstacle), obstacles_.end());
+}
+
+Vector3 NavMesh::KeepClear(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const {
+    Vector3 move(to.x - from.x, 0.0f, to.z - from.z);
+    const float length = move.magnitude();
+    if (length <= 0.0f) return to;
+    auto avoid = [&](const Vector3& centre, float clearance) {
+        const Vector3 away(from.x - centre.x, 0.0f, from.z - centre.z);
+        const float before = away.magnitude();
+        const Vector3 next = away + move; // from the centre, after the step
+        const float after = next.magnitude();
+        if (after >= clearance || after >= before || before < 1e-4f) return;
+        const Vector3 n = away / before;
+        const float into = Vector3::Dot(move, n);
+        if (into < 0.0f) move -= n * into;
+        if (move.magnitude() < 0.5f * length) {
+            // Nearly straight at it: go round by its right-hand side (seen from the one walking in).
+            const Vector3 right(-n.z, 0.0f, n.x);
+            move = (move.sqrMagnitude() > 1e-10f ? move.normalized() : right) * length;
+        }
+        // Not closer than the clearance (or than it already was, for one that starts inside).
+        const Vector3 slid = away + move;
+        const float limit = std::min(clearance, before);
+        if (slid.magnitude() < limit) move = slid.normalized() * limit - away;
+    };
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &agent) continue;
+        avoid(other->position_, agent.radius + other->radius + agent.avoidancePadding);
+    }
+    for (const NavMeshObstacle* obstacle : obstacles_)
+        avoid(obstacle->transform()->position(), agent.radius + obstacle->radius + agent.avoidancePadding);
+    return {from.x + move.x, to.y, from.z + move.z};
+}
+
+bool NavMesh::Intrudes(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const {
+    auto into = [&](const Vector3& centre, float clearance) {
+        const float before = Vector2(from.x - centre.x, from.z - centre.z).magnitude();
+        const float after = Vector2(to.x - centre.x, to.z - centre.z).magnitude();
+        return after < std::min(clearance, before) - 1e-4f;
+    };
+    for (const NavMeshAgent* other : agents_)
+        if (other != &agent && into(other->position_, agent.radius + other->radius + agent.avoidancePadding)) return true;
+    for (const NavMeshObstacle* obstacle : obstacles_)
+        if (into(obstacle->transform()->position(), agent.radius + obstacle->radius + agent.avoidancePadding)) return true;
+    return false;
 }
 
 void NavMesh::StepAgents() {

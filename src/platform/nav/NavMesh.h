@@ -10,6 +10,7 @@
 namespace hideout {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 
 struct NavMeshHit {
     Vector3 position;
@@ -27,7 +28,8 @@ struct NavMeshPath {
 
 // The engine's navigation mesh: baked from level geometry, queried by agents and game code.
 // Every baked polygon is of area 0 ("Walkable"); area masks select areas by bit.
-// Moves the enabled agents in FramePhase::Navigation.
+// Moves the enabled agents in FramePhase::Navigation; they keep clear of each other and of the
+// enabled obstacles.
 class NavMesh final : public EngineService {
 public:
     explicit NavMesh(Engine& engine);
@@ -68,11 +70,22 @@ public:
     // Search box used to put points that should be on the mesh onto it.
     static constexpr Vector3 kSnapExtents{1.0f, 2.0f, 1.0f};
 
+    // Where `agent`, stepping flat from `from` towards `to`, may go without coming closer to another
+    // enabled agent or obstacle than their clearance: the part of the step into one is dropped, and a
+    // step straight into one turns to its right so that two agents meeting head on pass each other.
+    Vector3 KeepClear(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const;
+    // Whether that step ends closer to another agent or an obstacle than its clearance (or, for one
+    // already that close, closer than it was).
+    bool Intrudes(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const;
+
 private:
     friend class NavMeshAgent;
+    friend class NavMeshObstacle;
     struct Data;
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
+    void Register(NavMeshObstacle* obstacle);
+    void Unregister(NavMeshObstacle* obstacle);
     void StepAgents();
 
     Engine& engine_;
@@ -81,6 +94,7 @@ private:
     int generation_ = 0;
     int hook_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
 };
 
 } // namespace hideout

@@ -160,6 +160,8 @@ void NavMeshAgent::Step(float dt) {
     const bool following = hasPath_ && !isStopped_ && toStop > kArrived && remaining > kArrived;
     float currentSpeed = Flat(velocity_).magnitude();
     const Vector3 start = position_;
+    const uint64_t startPoly = poly_;
+    const size_t startCorner = corner_;
     desiredVelocity_ = Vector3::zero();
 
     if (following) {
@@ -200,6 +202,24 @@ void NavMeshAgent::Step(float dt) {
             const NavMesh::Location loc = nav->MoveAlongSurface({poly_, position_}, target, areaMask);
             poly_ = loc.poly;
             position_ = loc.position;
+        }
+    }
+
+    // Keep clear of the other agents and the obstacles: redo the step towards where it may go.
+    // A slide along a wall may still end too close: then it stays where it was.
+    if (position_ != start) {
+        const Vector3 clear = nav->KeepClear(*this, start, position_);
+        if (Flat(clear - position_).sqrMagnitude() > 1e-10f) {
+            const NavMesh::Location loc = nav->MoveAlongSurface({startPoly, start}, clear, areaMask);
+            poly_ = loc.poly;
+            position_ = loc.position;
+            corner_ = startCorner;
+            AdvanceCorner();
+        }
+        if (nav->Intrudes(*this, start, position_)) {
+            poly_ = startPoly;
+            position_ = start;
+            corner_ = startCorner;
         }
     }
 

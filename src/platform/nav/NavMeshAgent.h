@@ -10,7 +10,8 @@ namespace hideout {
 
 // Walks its object over the engine's navigation mesh in FramePhase::Navigation. Paths are computed
 // synchronously inside SetDestination, so pathPending() is always false and remainingDistance() is
-// valid as soon as SetDestination returns.
+// valid as soon as SetDestination returns. Agents never step into each other or into a
+// NavMeshObstacle (see NavMesh::KeepClear); one blocked short of its destination keeps its path.
 class NavMeshAgent final : public Component {
 public:
     NavMeshAgent();
@@ -20,7 +21,8 @@ public:
     float acceleration = 8.0f;   // m/s^2
     float angularSpeed = 120.0f; // deg/s
     float stoppingDistance = 0.0f;
-    float radius = 0.5f; // informative: the mesh keeps the baked agent radius from walls
+    float radius = 0.5f;           // the mesh keeps the baked agent radius from walls; this one keeps agents apart
+    float avoidancePadding = 0.2f; // extra gap kept to other agents and to obstacles
     float height = 2.0f;
     float baseOffset = 0.0f; // the transform sits this high above the mesh surface
     bool autoBraking = true;

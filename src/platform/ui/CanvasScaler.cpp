@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/core/Screen.h"
@@ -29,8 +31,11 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen, const Vector2& ref
 
 float CanvasScaler::scaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return Positive(constantScaleFactor) ? constantScaleFactor : 1.0f;
-    return ComputeScaleFactor(Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
-                              referenceResolution, matchWidthOrHeight);
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (expand)
+        return std::min(ComputeScaleFactor(screen, referenceResolution, 0.0f),
+                        ComputeScaleFactor(screen, referenceResolution, 1.0f));
+    return ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 } // namespace hideout

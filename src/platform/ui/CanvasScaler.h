@@ -6,7 +6,9 @@ namespace hideout {
 
 // Scales a root canvas with the screen. With ScaleWithScreenSize the canvas is laid out for the
 // reference resolution and scaled by width, height or a blend of both (0 = match width,
-// 1 = match height, blended in log space); ConstantPixelSize uses constantScaleFactor.
+// 1 = match height, blended in log space), or with expand by the smaller of the two, so that the
+// whole reference area always fits on screen (nothing laid out for it leaves a narrow or a
+// portrait screen); ConstantPixelSize uses constantScaleFactor.
 class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -17,6 +19,7 @@ public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.0f;
+    bool expand = false;
     float constantScaleFactor = 1.0f;
     // Sprite pixels per canvas unit at scale 1 (sliced borders use it).
     float referencePixelsPerUnit = 100.0f;

@@ -64,6 +64,7 @@ hideout::Canvas* UiFactory::Canvas(const std::string& name, int sortingOrder, fl
     go->AddComponent<RectTransform>();
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->matchWidthOrHeight = matchWidthOrHeight;
+    scaler->expand = true;
     auto* canvas = go->AddComponent<hideout::Canvas>();
     canvas->sortingOrder = sortingOrder;
     return canvas;

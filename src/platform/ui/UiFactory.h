@@ -32,7 +32,8 @@ public:
 
     // An object with a RectTransform.
     static RectTransform* Node(Transform* parent, const std::string& name);
-    // A root canvas scaled from 1920x1080, matching width and height half and half.
+    // A root canvas scaled from 1920x1080 so that the whole 1920x1080 area fits on any screen
+    // (expand); `matchWidthOrHeight` is kept on its scaler for a caller that turns expand off.
     static hideout::Canvas* Canvas(const std::string& name, int sortingOrder = 0, float matchWidthOrHeight = 0.5f);
     static hideout::EventSystem* EventSystem(const std::string& name = "EventSystem");
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "support/TestEngine.h"
 #include "tests/platform/nav/LevelGeometry.h"
 
@@ -167,6 +168,65 @@ TEST_F(NavMeshAgentTest, FollowsAMovedTransformAndANewBake) {
     t.Frames(1);
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->SetDestination(kB));
+}
+
+// Agents and obstacles on an open floor: walkers go round, never into, what stands in their way.
+class KeepClearTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(t.engine().Service<NavMesh>().Bake({test::Box({-20, -0.2f, -20}, {20, 0, 20})})); }
+    NavMeshAgent* Agent(const Vector3& at) {
+        GameObject* go = GameObject::Create("Agent");
+        go->transform()->SetPosition(at);
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->radius = 0.3f;
+        return a;
+    }
+    static float Flat(const Vector3& a, const Vector3& b) { return Vector2(a.x - b.x, a.z - b.z).magnitude(); }
+    test::TestEngine t{1.0 / 60};
+};
+
+TEST_F(KeepClearTest, TwoAgentsMeetingHeadOnPassEachOther) {
+    NavMeshAgent* a = Agent({-6, 0, 0});
+    NavMeshAgent* b = Agent({6, 0, 0});
+    ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+    ASSERT_TRUE(b->SetDestination({-6, 0, 0}));
+    float closest = 100;
+    for (int i = 0; i < 60 * 10; ++i) {
+        t.Frames(1);
+        closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
+    }
+    EXPECT_GE(closest, 0.8f - 1e-3f); // both radii and the padding
+    EXPECT_NEAR(a->transform()->position().x, 6, 0.05f);
+    EXPECT_NEAR(b->transform()->position().x, -6, 0.05f);
+}
+
+TEST_F(KeepClearTest, AnObstacleIsWalkedRoundAndNeverEntered) {
+    GameObject* rock = GameObject::Create("Rock");
+    rock->transform()->SetPosition({0, 0, 0});
+    rock->AddComponent<NavMeshObstacle>()->radius = 0.5f;
+    NavMeshAgent* a = Agent({-6, 0, 0});
+    ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+    float closest = 100;
+    for (int i = 0; i < 60 * 10; ++i) {
+        t.Frames(1);
+        closest = std::min(closest, Flat(a->transform()->position(), Vector3::zero()));
+    }
+    EXPECT_GE(closest, 1.0f - 1e-3f);
+    EXPECT_NEAR(a->transform()->position().x, 6, 0.05f);
+    EXPECT_LT(a->remainingDistance(), 0.01f);
+
+    // A destination inside the obstacle's clearance: the agent stops at its edge, keeping its path.
+    ASSERT_TRUE(a->SetDestination({0.2f, 0, 0}));
+    for (int i = 0; i < 60 * 5; ++i) t.Frames(1);
+    const float gap = Flat(a->transform()->position(), Vector3::zero());
+    EXPECT_GE(gap, 1.0f - 1e-3f);
+    EXPECT_LT(gap, 1.1f);
+    EXPECT_TRUE(a->hasPath());
+
+    // Switched off, it is no obstacle.
+    rock->GetComponent<NavMeshObstacle>()->SetEnabled(false);
+    for (int i = 0; i < 60 * 5; ++i) t.Frames(1);
+    EXPECT_LT(Flat(a->transform()->position(), {0.2f, 0, 0}), 0.05f);
 }
 
 } // namespace

@@ -119,6 +119,7 @@ TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlend) {
     };
     Canvas* canvas = MakeCanvas();
     auto* scaler = canvas->GetComponent<CanvasScaler>();
+    scaler->expand = false;
     for (const ScalerCase& c : cases) {
         Screen::SetSize(c.width, c.height);
         scaler->matchWidthOrHeight = c.match;
@@ -129,6 +130,18 @@ TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlend) {
         EXPECT_NEAR(r.width * c.scale, static_cast<float>(c.width), 1e-2f);
         EXPECT_NEAR(r.height * c.scale, static_cast<float>(c.height), 1e-2f);
         ExpectRect(canvas->rectTransform()->screenRect(), 0, 0, static_cast<float>(c.width), static_cast<float>(c.height));
+    }
+    // Expanding, the smaller of the width and height factors: the whole reference area fits.
+    scaler->expand = true;
+    const ScalerCase expanding[] = {{2400, 1080, 0.5f, 1.0f}, {720, 1280, 0.5f, 0.375f}, {3440, 1440, 0.5f, 1440.0f / 1080.0f}};
+    for (const ScalerCase& c : expanding) {
+        Screen::SetSize(c.width, c.height);
+        scaler->matchWidthOrHeight = c.match;
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " expanding");
+        EXPECT_NEAR(scaler->scaleFactor(), c.scale, 1e-4f);
+        const Rect r = canvas->rectTransform()->rect();
+        EXPECT_GE(r.width, 1920.0f - 1e-2f);
+        EXPECT_GE(r.height, 1080.0f - 1e-2f);
     }
     EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {0, 1080}, 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {1920, 1080}, NAN), 1.0f);

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "flow/GameCanvas.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/GameLayers.h"
+#include "scenes/LevelScenes.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/MatchScene.h"
+#include "support/ScreenLayout.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace hideout {
+namespace {
+
+// Every screen of the game, in each of its states, at every window size: no widget leaves the
+// screen and none overlaps another.
+struct Layouts : ::testing::Test {
+    test::TempDir dir;
+    std::unique_ptr<test::TestEngine> t;
+
+    void SetUp() override {
+        PlayerPrefs::Load(dir / "prefs.json");
+        DataFolder::SetOverride(dir.path()); // no picker state of another run
+        t = std::make_unique<test::TestEngine>();
+        RegisterGameLayers();
+    }
+    void TearDown() override {
+        t.reset();
+        PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
+        Screen::SetSize(1280, 720);
+    }
+    // Lays the screen out at every size and lists what is wrong, under `state`.
+    void Check(const std::string& state) {
+        for (const auto& size : test::LayoutSizes()) {
+            Screen::SetSize(size.width, size.height);
+            t->Frames(1);
+            for (const std::string& fault : test::LayoutFaults())
+                ADD_FAILURE() << state << " at " << size.width << "x" << size.height << ": " << fault;
+        }
+    }
+    static void Show(const char* name, bool on = true) {
+        GameObject* go = nullptr;
+        for (const auto& o : Engine::Current().objects())
+            if (o->name() == name) go = o.get();
+        ASSERT_NE(go, nullptr) << name;
+        go->SetActive(on);
+    }
+};
+
+TEST_F(Layouts, MainMenuAndSettings) {
+    {
+        Engine::BuildScope scope;
+        BuildMainMenuScene();
+    }
+    t->Frames(1);
+    Check("main menu");
+    Show("SettingsPanel");
+    Check("settings");
+}
+
+TEST_F(Layouts, MatchInterfaceInEveryMode) {
+    MatchObjects m;
+    {
+        Engine::BuildScope scope;
+        m = BuildMatch(BuildLevelScene("House"));
+    }
+    t->Frames(2);
+    auto* gc = GameCanvas::Instance();
+    ASSERT_NE(gc, nullptr);
+    Check("character mode");
+    gc->OnClick_PosesBtn();
+    Check("pose panel");
+    gc->OnClick_PosesBtn();
+    gc->OnClick_PlacementBtn();
+    Check("placement");
+    gc->OnClick_LeaveBtn();
+    gc->OnClick_PaintBtn();
+    t->Seconds(1.5); // the picker and the paint camera settle
+    Check("paint with the picker");
+    gc->OnClick_PauseBtn();
+    Check("pause menu");
+}
+
+TEST_F(Layouts, MatchEndPanels) {
+    {
+        Engine::BuildScope scope;
+        BuildMatch(BuildLevelScene("House"));
+    }
+    t->Frames(2);
+    Show("DeathPanel");
+    Check("death panel");
+    Show("DeathPanel", false);
+    Show("WinPanel");
+    Check("win panel");
+}
+
+// The check itself: a control inside a panel is fine, two controls side by side are fine, one on
+// top of another, one off the edge or one under a cover are told apart.
+TEST_F(Layouts, TheCheckSeesOverlapsEdgesAndCovers) {
+    Screen::SetSize(1920, 1080);
+    Transform* root = nullptr;
+    {
+        Engine::BuildScope scope;
+        root = UiFactory::Canvas("Check")->transform();
+        Image* panel = UiFactory::Panel(root, "Panel");
+        panel->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2::zero(), Vector2(800, 400));
+        RectTransform::Of(UiFactory::Button(panel->transform(), "Inside", "A")->gameObject())
+            ->Place(Vector2(0.5f, 0.5f), Vector2(-150, 0), Vector2(200, 100));
+        RectTransform::Of(UiFactory::Button(panel->transform(), "Beside", "B")->gameObject())
+            ->Place(Vector2(0.5f, 0.5f), Vector2(150, 0), Vector2(200, 100));
+    }
+    t->Frames(1);
+    EXPECT_TRUE(test::LayoutFaults().empty());
+
+    Button* over = UiFactory::Button(root, "Over", "C");
+    RectTransform::Of(over->gameObject())->Place(Vector2(0.5f, 0.5f), Vector2(-100, 0), Vector2(200, 100));
+    Button* edge = UiFactory::Button(root, "Edge", "D");
+    RectTransform::Of(edge->gameObject())->Place(Vector2(0, 0), Vector2(-50, 40), Vector2(200, 100));
+    t->Frames(1);
+    const auto faults = test::LayoutFaults();
+    auto has = [&](const std::string& a, const std::string& b) {
+        for (const auto& f : faults)
+            if (f.rfind(a, 0) == 0 && f.find(b) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Inside", "overlaps Over"));
+    EXPECT_TRUE(has("Panel", "overlaps Over"));
+    EXPECT_TRUE(has("Edge", "leaves the screen"));
+    EXPECT_FALSE(has("Inside", "overlaps Beside"));
+
+    // A full-screen scrim drawn over them leaves only what comes after it.
+    {
+        Engine::BuildScope scope;
+        RectTransform* cover = UiFactory::Node(root, "Cover");
+        cover->Stretch();
+        cover->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
+    }
+    t->Frames(1);
+    EXPECT_TRUE(test::LayoutFaults().empty());
+}
+
+} // namespace
+} // namespace hideout

@@ -35,8 +35,9 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                              "{\"t\":157.5,\"tap\":\"SkipCutsceneButton\"}\n"
                              "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--services", services.string(),
-                                 "--input", script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--services",
+                                 services.string(), "--input", script.string(), "--trace", trace.string(), "--data-dir",
+                                 (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
 

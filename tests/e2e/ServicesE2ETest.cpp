@@ -18,8 +18,7 @@ struct Env {
     const char* name_;
 };
 
-// A headless run does not wait for the network: 300 s of game time last long enough on the wall clock
-// (a few tenths of a second even in a release build) for a loopback answer to arrive.
+// With --wait-network the answer comes on the frame after the request, however loaded the machine.
 TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
     test::LocalServer server;
     server.Answer("/ads/config.json", 200,
@@ -29,8 +28,8 @@ TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
     const auto services = dir / "services.json";
     std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json?build=7") << R"("})";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--seconds", "300", "--services", services.string(), "--trace", trace.string(),
-                                 "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--wait-network", "--seconds", "5", "--services", services.string(), "--trace",
+                                 trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const auto requests = test::EventsNamed(lines, "web_request");

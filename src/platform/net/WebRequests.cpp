@@ -222,6 +222,22 @@ void WebRequests::Completed(const std::shared_ptr<WebRequestState>& s, int curlC
 }
 
 void WebRequests::Poll() {
+    Transfer();
+    Deliver();
+}
+
+void WebRequests::Settle() {
+    auto unfinished = [this] {
+        return std::any_of(requests_.begin(), requests_.end(), [](const auto& s) { return !s->finished; });
+    };
+    Transfer();
+    while (unfinished()) {
+        WaitForActivity(10);
+        Transfer(); // ends at the latest at each request's time limit
+    }
+}
+
+void WebRequests::Transfer() {
     for (const auto& s : std::vector(requests_))
         if (!s->finished && !s->active) Finish(s, s->refusal.empty() ? "cannot start a transfer" : s->refusal);
 
@@ -245,7 +261,9 @@ void WebRequests::Poll() {
     for (const auto& s : std::vector(requests_))
         if (!s->finished && now > s->deadline + std::chrono::milliseconds(100))
             Finish(s, "time limit: the request took longer than " + Seconds(s->options.totalTimeoutSeconds) + " s");
+}
 
+void WebRequests::Deliver() {
     const int64_t frame = Time::frameCount();
     std::vector<std::shared_ptr<WebRequestState>> delivered;
     std::erase_if(requests_, [&](const std::shared_ptr<WebRequestState>& s) {

@@ -82,9 +82,15 @@ public:
     // Sleeps until a transfer has something to do, at most `milliseconds` (tests and tools; the
     // game never waits for the network).
     void WaitForActivity(int milliseconds);
+    // Runs every transfer under way to its end (answer, failure or time limit) without delivering
+    // it: the next frame's Poll does. A headless run that waits for the network calls it between
+    // frames, so that each answer arrives on the frame after its request, whatever the machine.
+    void Settle();
     size_t pending() const { return requests_.size(); }
 
 private:
+    void Transfer(); // moves transfers on and ends those that finished, failed or ran out of time
+    void Deliver();  // hands out what finished before this frame
     void Begin(detail::WebRequestState& s, const std::string& url);
     void Finish(const std::shared_ptr<detail::WebRequestState>& s, std::string error);
     void Completed(const std::shared_ptr<detail::WebRequestState>& s, int curlCode);

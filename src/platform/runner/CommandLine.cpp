@@ -53,6 +53,7 @@ enum class Flag {
     Record,
     ListScenes,
     Verbose,
+    WaitNetwork,
     Scene,
     Seed,
     Seconds,
@@ -81,6 +82,7 @@ constexpr FlagInfo kFlags[] = {
     {"--record", Flag::Record, true},
     {"--list-scenes", Flag::ListScenes, false},
     {"--verbose", Flag::Verbose, false},
+    {"--wait-network", Flag::WaitNetwork, false},
     {"--scene", Flag::Scene, true},
     {"--seed", Flag::Seed, true},
     {"--seconds", Flag::Seconds, true},
@@ -117,6 +119,9 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::Verbose:
             o.verbose = true;
+            break;
+        case Flag::WaitNetwork:
+            o.waitNetwork = true;
             break;
         case Flag::Version:
             o.version = true;
@@ -229,6 +234,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.error = "--seconds and --frames cannot be used together";
     } else if (o.screenshotAt && !o.screenshot) {
         result.error = "--at needs --screenshot";
+    } else if (o.waitNetwork && !o.headless) {
+        result.error = "--wait-network needs --headless";
     } else if (o.record && o.input && SameFile(*o.record, *o.input)) {
         result.error = "--record would overwrite the --input script";
     } else if (o.seconds) {
@@ -258,6 +265,8 @@ std::string HelpText() {
            "  --data-dir DIR        keep preferences and other data in DIR\n"
            "  --services FILE       service settings (JSON) over the shipped ones; else $HIDEOUT_SERVICES\n"
            "  --verbose             keep the log on (the advertising layer switches it off at start)\n"
+           "  --wait-network        headless: answer each web request before the next frame, so that runs\n"
+           "                        against real servers repeat exactly\n"
            "  --screenshot FILE.png save a screenshot, at the end of the run unless --at is given\n"
            "  --at S                game time of the screenshot in seconds (needs --screenshot)\n"
            "  --size WxH            screen size in pixels, 64 to 8192 a side (default 1280x720)\n"

@@ -30,6 +30,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
+#include "platform/net/WebRequests.h"
 #include "platform/runner/InputRecorder.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/runner/InputScript.h"
@@ -130,6 +131,8 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t fram
     for (int64_t i = 0; i < frames; ++i) {
         const auto frame = static_cast<size_t>(i);
         const double dt = frame < run.frameSteps.size() ? run.frameSteps[frame] : run.options.dt;
+        if (run.options.waitNetwork)
+            if (WebRequests* web = engine.FindService<WebRequests>()) web->Settle();
         StepFrame(engine, run, scripted, dt, i + 1 == frames);
         if (CheckFailure(engine, run)) return;
         if (engine.quitRequested()) {

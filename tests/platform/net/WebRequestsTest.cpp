@@ -113,6 +113,26 @@ TEST_F(WebRequestsTest, TheAnswerComesOnALaterFrameNeverInsideTheCall) {
     EXPECT_EQ(refused.response().body, "");
 }
 
+// Settling runs transfers to their end without delivering them: each answer then comes on the very
+// next frame, a hung server at its time limit.
+TEST_F(WebRequestsTest, SettlingAnswersEveryRequestOnTheNextFrame) {
+    test::SilentListener silent;
+    Net net;
+    WebRequestOptions shortLimit;
+    shortLimit.totalTimeoutSeconds = 0.3;
+    const WebRequest ok = net.web.Get(server.Url("/ok"));
+    const WebRequest hung = net.web.Get(silent.Url("/config.json"), shortLimit);
+    net.web.Settle();
+    EXPECT_FALSE(ok.isDone());
+    EXPECT_FALSE(hung.isDone());
+    net.t.Frames(1);
+    ASSERT_TRUE(ok.isDone());
+    EXPECT_EQ(ok.response().body, "hello");
+    ASSERT_TRUE(hung.isDone());
+    EXPECT_EQ(hung.response().error.rfind("time limit", 0), 0u) << hung.response().error;
+    EXPECT_EQ(net.web.pending(), 0u);
+}
+
 TEST(WebRequests, AServerThatNeverAnswersEndsAtTheTimeLimit) {
     test::SilentListener silent;
     Net net;

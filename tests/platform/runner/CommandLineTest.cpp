@@ -163,9 +163,10 @@ TEST(CommandLine, VersionNamesTheProgram) { EXPECT_EQ(VersionText().rfind("hideo
 
 TEST(CommandLine, HelpNamesEveryFlag) {
     const std::string help = HelpText();
-    for (const char* flag :
-         {"--headless", "--scene", "--seed", "--seconds", "--frames", "--dt", "--input", "--trace", "--data-dir", "--services",
-          "--verbose", "--screenshot", "--at", "--size", "--list-scenes", "--record", "--version", "--help", "-h"}) {
+    for (const char* flag : {"--headless",    "--scene",        "--seed",       "--seconds",  "--frames",
+                             "--dt",          "--input",        "--trace",      "--data-dir", "--services",
+                             "--verbose",     "--wait-network", "--screenshot", "--at",       "--size",
+                             "--list-scenes", "--record",       "--version",    "--help",     "-h"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }

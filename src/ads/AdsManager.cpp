@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include "analytics/FirebaseAnalytic.h"
+
 #include <exception>
 #include <functional>
 
@@ -63,7 +65,10 @@ void AdsManager::Rewarded_Ad(int m_Reward, Where caller) {
 }
 
 void AdsManager::Analytics(const std::string& str) {
-    Guarded("Analytics", [&] { Trace::Emit("analytics", {{"screen", str}}); });
+    Guarded("Analytics", [&] {
+        Trace::Emit("analytics", {{"screen", str}});
+        if (FirebaseAnalytic* analytics = FirebaseAnalytic::Instance()) analytics->LogScreen(str);
+    });
 }
 
 void AdsManager::Rate_Us(Where caller) {

@@ -1,6 +1,7 @@
 #include "ads/VelaAds.h"
 
 #include "ads/AdNetworkStandIn.h"
+#include "device/AndroidDeviceTypeChecker.h"
 
 #include <algorithm>
 #include "platform/core/GameObject.h"
@@ -217,7 +218,10 @@ void VelaAds::SetNativeProvider(std::string_view provider) {
         Log::Error("[Vela Ads] Invalid Banner Provider");
 }
 
-bool VelaAds::IsTablet() { return DeviceInfo::isTablet(); }
+bool VelaAds::IsTablet() {
+    if (const auto set = DeviceInfo::tabletOverride()) return *set;
+    return AndroidDeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet;
+}
 
 bool VelaAds::HasEnoughMemory() { return HasEnoughMemory(DeviceInfo::systemMemoryMegabytes()); }
 

@@ -26,6 +26,8 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/NativeDialogs.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
@@ -129,6 +131,9 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
         return 1;
     }
     SdlInputSource source(InputSystem::Instance());
+    // In the window the dialogs are drawn over the game and links reach the desktop's opener.
+    NativeDialogs::SetDrawn(true);
+    LinkOpener::SetDesktopOpening(true);
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);

@@ -36,8 +36,8 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
 
     std::vector<std::string> screens;
     for (const auto& l : JsonLines(data / "analytics" / "firebase.jsonl")) screens.push_back(l["event"]);
-    const std::vector<std::string> expected = {"set_log_level", "app_started",   "MainMenu",
-                                               "MainMenu_PlayBtn", "Gameplay", "Gameplay_Fail"};
+    const std::vector<std::string> expected = {"set_log_level",    "app_started", "MainMenu",
+                                               "MainMenu_PlayBtn", "Gameplay",    "Gameplay_Fail"};
     EXPECT_EQ(screens, expected);
     const auto attribution = JsonLines(data / "analytics" / "tenjin.jsonl");
     ASSERT_EQ(attribution.size(), 1u);
@@ -54,6 +54,16 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
     }
     EXPECT_EQ(offline, 1);
     EXPECT_EQ(rating, 0);
+
+    // The second start asks for the rating about 3 s in.
+    const auto second = dir / "second.jsonl";
+    auto again = test::RunHideout({"--headless", "--seconds", "5", "--trace", second.string(), "--data-dir", data.string()});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    std::vector<double> ratingAt;
+    for (const auto& d : test::EventsNamed(ReadTrace(second), "dialog"))
+        if (d["kind"] == "rating" && d["what"] == "shown") ratingAt.push_back(d["t"].get<double>());
+    ASSERT_EQ(ratingAt.size(), 1u);
+    EXPECT_NEAR(ratingAt[0], 3.0, 0.1);
 }
 
 } // namespace

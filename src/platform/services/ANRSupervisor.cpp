@@ -69,12 +69,14 @@ void ANRSupervisor::Watch() {
         if (!stalled && silent > stall) {
             stalled = true;
             stalledBeat = beat;
-            stalls_.fetch_add(1);
             Log::Warning("ANRSupervisor: the main thread has not answered for " + Seconds(silent) + " s (frame " +
                          std::to_string(frame_.load()) + ")");
+            stalls_.fetch_add(1);
+            stalled_.store(true);
         } else if (stalled && beat != stalledBeat) {
             stalled = false;
             Log::Info("ANRSupervisor: the main thread answers again (frame " + std::to_string(frame_.load()) + ")");
+            stalled_.store(false);
         }
     }
 }

@@ -29,8 +29,9 @@ public:
     void Start();
     void Stop();
     bool running() const { return thread_.joinable(); }
-    // Stalls reported so far.
+    // Stalls reported so far, and whether the main thread is stalled now.
     int stalls() const { return stalls_.load(); }
+    bool stalled() const { return stalled_.load(); }
 
     // How long the main thread may be silent before it counts as stalled (tests shorten it).
     static void SetStallSeconds(double seconds) { stallSeconds_ = seconds > 0 ? seconds : kDefaultStallSeconds; }
@@ -50,6 +51,7 @@ private:
     std::atomic<int64_t> frame_{0};
     std::atomic<Clock::rep> beatAt_{0};
     std::atomic<int> stalls_{0};
+    std::atomic<bool> stalled_{false};
 
     inline static double stallSeconds_ = kDefaultStallSeconds;
 };

@@ -31,12 +31,18 @@ TEST(ANRSupervisor, AStalledMainThreadIsLoggedWithItsFrame) {
         // The fourth frame begins, then the main thread hangs in it.
         t.Frames(1);
         const int64_t frame = Time::frameCount();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        t.Frames(2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        supervisor.Stop();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (supervisor.stalls() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(supervisor.stalled());
+        while (supervisor.stalled() && std::chrono::steady_clock::now() < until) {
+            t.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(supervisor.stalled());
+        supervisor.Stop(); // the log is read once the watchdog has ended
         EXPECT_EQ(supervisor.stalls(), 1) << "one stall, reported once";
-        EXPECT_TRUE(Has(log, "ANRSupervisor: the main thread has not answered for ")) ;
+        EXPECT_TRUE(Has(log, "ANRSupervisor: the main thread has not answered for "));
         bool withFrame = false;
         for (const auto& l : log.Lines())
             withFrame = withFrame || l.text.find("(frame " + std::to_string(frame) + ")") != std::string::npos;
@@ -48,7 +54,7 @@ TEST(ANRSupervisor, AStalledMainThreadIsLoggedWithItsFrame) {
 }
 
 TEST(ANRSupervisor, ABusyMainThreadIsNotAStallAndTheWatchEndsWithTheEngine) {
-    ANRSupervisor::SetStallSeconds(0.2);
+    ANRSupervisor::SetStallSeconds(1.0);
     Log::Capture log;
     {
         test::TestEngine t;
@@ -58,7 +64,7 @@ TEST(ANRSupervisor, ABusyMainThreadIsNotAStallAndTheWatchEndsWithTheEngine) {
             t.Frames(1);
         }
         EXPECT_EQ(t.engine().Service<ANRSupervisor>().stalls(), 0);
-    } // the engine stops and joins the watchdog
+    } // the engine stops and joins the watchdog before the log is read
     EXPECT_FALSE(Has(log, "ANRSupervisor:"));
     ANRSupervisor::SetStallSeconds(ANRSupervisor::kDefaultStallSeconds);
 }

@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdsCalling.h"
+#include "analytics/FirebaseAnalytic.h"
 
 #include <exception>
 #include <functional>
@@ -80,7 +81,10 @@ void AdsManager::Rewarded_Ad(std::function<void()> m_Reward, Where caller) {
 }
 
 void AdsManager::Analytics(const std::string& str) {
-    Guarded("Analytics", [&] { Trace::Emit("analytics", {{"screen", str}}); });
+    Guarded("Analytics", [&] {
+        Trace::Emit("analytics", {{"screen", str}});
+        if (FirebaseAnalytic* analytics = FirebaseAnalytic::Instance()) analytics->LogScreen(str);
+    });
 }
 
 void AdsManager::Rate_Us(Where caller) {

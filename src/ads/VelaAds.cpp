@@ -4,6 +4,7 @@
 
 #include "ads/AdNetworkStandIn.h"
 #include "ads/AdsCalling.h"
+#include "device/AndroidDeviceTypeChecker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
@@ -226,7 +227,10 @@ void VelaAds::SetNativeProvider(std::string_view provider) {
         Log::Error("[Vela Ads] Invalid Banner Provider");
 }
 
-bool VelaAds::IsTablet() { return DeviceInfo::isTablet(); }
+bool VelaAds::IsTablet() {
+    if (const auto set = DeviceInfo::tabletOverride()) return *set;
+    return AndroidDeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet;
+}
 
 bool VelaAds::HasEnoughMemory() { return HasEnoughMemory(DeviceInfo::systemMemoryMegabytes()); }
 

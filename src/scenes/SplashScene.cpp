@@ -4,6 +4,15 @@
 #include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
+#include "analytics/AppTracking.h"
+#include "analytics/FirebaseAnalytic.h"
+#include "analytics/GDPRScript.h"
+#include "analytics/GetRegion.h"
+#include "analytics/SolarEngineAnalytics.h"
+#include "analytics/TenjinAnalytics.h"
+#include "device/AppstoreHandler.h"
+#include "device/PopupView.h"
+#include "device/PreemptANRs.h"
 #include "flow/SceneLoader.h"
 #include "flow/SoundManager.h"
 #include "flow/Splash.h"
@@ -62,6 +71,23 @@ void BuildAdsLayer() {
     go->AddComponent<AdsCalling>();
     go->AddComponent<TimerAdManager>();
     go->AddComponent<VelaConfigLoader>();
+}
+
+// Analytics, consent and region, the dialogs and the device hooks: one object each, under one root
+// that survives scene loads.
+void BuildOutsideServices() {
+    GameObject* root = GameObject::Create("OutsideServices");
+    DontDestroyOnLoad(root);
+    Transform* parent = root->transform();
+    GameObject::Create("FirebaseAnalytic", parent)->AddComponent<FirebaseAnalytic>();
+    GameObject::Create("TenjinAnalytics", parent)->AddComponent<TenjinAnalytics>();
+    GameObject::Create("SolarEngineAnalytics", parent)->AddComponent<SolarEngineAnalytics>();
+    GameObject::Create("GetRegion", parent)->AddComponent<GetRegion>();
+    GameObject::Create("GDPRScript", parent)->AddComponent<GDPRScript>();
+    GameObject::Create("AppTracking", parent)->AddComponent<AppTracking>();
+    GameObject::Create("PopupView", parent)->AddComponent<PopupView>();
+    GameObject::Create("AppstoreHandler", parent)->AddComponent<AppstoreHandler>();
+    GameObject::Create("PreemptANRs", parent)->AddComponent<PreemptANRs>();
 }
 
 void BuildSceneLoader() {
@@ -190,6 +216,7 @@ void EnsureLongLivedObjects() {
 
 void BuildSplashScene() {
     EnsureLongLivedObjects();
+    if (!PopupView::Instance()) BuildOutsideServices();
     UiFactory::EventSystem();
     hideout::Canvas* canvas = UiFactory::Canvas("SplashCanvas", 0);
     BuildMenuBackdrop(canvas->transform(), "SplashBackground");

@@ -205,7 +205,17 @@ TEST_F(VelaAdsTest, MemoryAndTablet) {
     DeviceInfo::SetTablet(true);
     EXPECT_TRUE(VelaAds::IsTablet());
     DeviceInfo::SetTablet(std::nullopt);
+    // Unset, the screen decides: a phone's, then a tablet's.
+    const int w = Screen::width(), h = Screen::height();
+    const float dpi = Screen::dpi();
+    Screen::SetSize(2400, 1080);
+    Screen::SetDpi(400);
     EXPECT_FALSE(VelaAds::IsTablet());
+    Screen::SetSize(2560, 1600);
+    Screen::SetDpi(320);
+    EXPECT_TRUE(VelaAds::IsTablet());
+    Screen::SetSize(w, h);
+    Screen::SetDpi(dpi);
 }
 
 TEST_F(VelaAdsTest, PromotionCachePaths) {

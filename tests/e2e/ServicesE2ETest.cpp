@@ -32,7 +32,10 @@ TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
                                  trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
-    const auto requests = test::EventsNamed(lines, "web_request");
+    // The region and connectivity checks ask the shipped (unresolvable) addresses besides.
+    std::vector<nlohmann::json> requests;
+    for (const auto& r : test::EventsNamed(lines, "web_request"))
+        if (r["host"] == "127.0.0.1") requests.push_back(r);
     ASSERT_EQ(requests.size(), 1u) << run.output;
     EXPECT_EQ(requests[0]["host"], "127.0.0.1");
     EXPECT_EQ(requests[0]["path"], "/ads/config.json");
@@ -61,7 +64,9 @@ TEST(Services, TheShippedSettingsRunOfflineToTheMainMenu) {
     EXPECT_EQ(configs[0]["source"], "built-in");
     EXPECT_TRUE(configs[0]["applied"].empty());
     EXPECT_LE(configs[0]["frame"].get<int>(), 3) << "the unresolvable address fails at once";
-    const auto requests = test::EventsNamed(lines, "web_request");
+    std::vector<nlohmann::json> requests;
+    for (const auto& r : test::EventsNamed(lines, "web_request"))
+        if (r["host"] == "config.hideout.invalid") requests.push_back(r);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["host"], "config.hideout.invalid");
     EXPECT_LT(requests[0]["ms"].get<double>(), 20000.0);

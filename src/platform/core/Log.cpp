@@ -1,15 +1,23 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/core/Utf8.h"
 
 namespace hideout {
 namespace {
 
-bool g_enabled = true;
-bool g_kept = false;
+// Lines may come from a supervising thread besides the main one.
+std::mutex& LogMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::atomic<bool> g_enabled{true};
+std::atomic<bool> g_kept{false};
 std::vector<Log::Capture*>& Captures() {
     static std::vector<Log::Capture*> captures;
     return captures;
@@ -104,6 +112,7 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(LogMutex());
     for (Capture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
     if (!g_enabled) return;
     std::fprintf(stderr, "[%s] %s\n", Prefix(level), SingleLine(message).c_str());
@@ -117,8 +126,12 @@ void Log::KeepOutput(bool keep) {
     if (keep) g_enabled = true;
 }
 
-Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::Capture() {
+    std::lock_guard lock(LogMutex());
+    Captures().push_back(this);
+}
 Log::Capture::~Capture() {
+    std::lock_guard lock(LogMutex());
     auto& captures = Captures();
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }

@@ -8,6 +8,7 @@ namespace hideout {
 enum class LogLevel { Info, Warning, Error };
 
 // One line per message to stderr. Output can be switched off globally; captures see lines either way.
+// Lines may come from another thread than the main one (the unresponsiveness watchdog).
 class Log {
 public:
     static void Info(std::string_view message);

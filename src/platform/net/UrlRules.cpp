@@ -33,6 +33,14 @@ bool HasUnsafeCharacters(std::string_view text) {
     return false;
 }
 
+// Characters an address never holds unencoded; a link to open must not carry them.
+bool HasCharactersOutsideAddresses(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80 || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' || c == '|' || c == '^')
+            return true;
+    return false;
+}
+
 struct UrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
@@ -97,8 +105,9 @@ std::string UrlRules::LinkRefusal(std::string_view text) {
     if (text.empty()) return "the address is empty";
     if (text.size() > 4096) return "the address is longer than 4096 characters";
     if (HasUnsafeCharacters(text)) return "the address holds spaces, control characters or backslashes";
+    if (HasCharactersOutsideAddresses(text)) return "the address holds characters that belong in no address";
     const std::string scheme = SchemeOf(text);
-    if (scheme == "market") {
+    if (scheme == "market" || scheme == "amzn") {
         const std::string_view rest = text.substr(scheme.size());
         if (rest.substr(0, 3) != "://" || rest.size() == 3) return "the store address is malformed";
         for (unsigned char c : rest.substr(3))
@@ -106,6 +115,8 @@ std::string UrlRules::LinkRefusal(std::string_view text) {
         return {};
     }
     if (scheme != "https") return "only https and store addresses may be opened";
+    const std::string_view rest = text.substr(scheme.size());
+    if (rest.substr(0, 3) != "://" || rest.size() == 3 || rest[3] == '/') return "the address has no host";
     std::string why;
     if (!ParseParts(text, &why)) return why;
     return {};

@@ -23,8 +23,9 @@ public:
     static std::optional<Url> Parse(std::string_view text);
     // Why the address may not be fetched; empty when it may.
     static std::string Refusal(std::string_view text);
-    // Why the address may not be opened as a link; empty when it may: https, or the store's own
-    // "market://" scheme, with no spaces, control characters or user names.
+    // Why the address may not be opened as a link; empty when it may: https, or the stores' own
+    // "market://" and "amzn://" schemes, with no spaces, control characters, characters that
+    // belong in no address, or user names.
     static std::string LinkRefusal(std::string_view text);
     // A query value percent-encoded: only letters, digits and "-._~" stay as they are.
     static std::string EncodeQueryValue(std::string_view value);

@@ -27,6 +27,8 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/NativeDialogs.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
 #include "platform/runner/GameWindow.h"
@@ -159,7 +161,9 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     // Game controllers plugged in now or later arrive as device events.
     SdlGamepadSource gamepads(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
-    LinkOpener::UseDesktopOpener(true); // links go to the desktop's browser only from the window
+    // In the window the dialogs are drawn over the game and links reach the desktop's opener.
+    NativeDialogs::SetDrawn(true);
+    LinkOpener::UseDesktopOpener(true);
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);

@@ -12,5 +12,6 @@ int DeviceInfo::systemMemoryMegabytes() { return g_memory ? *g_memory : SDL_GetS
 void DeviceInfo::SetSystemMemoryMegabytes(std::optional<int> megabytes) { g_memory = megabytes; }
 bool DeviceInfo::isTablet() { return g_tablet.value_or(false); }
 void DeviceInfo::SetTablet(std::optional<bool> tablet) { g_tablet = tablet; }
+std::optional<bool> DeviceInfo::tabletOverride() { return g_tablet; }
 
 } // namespace hideout

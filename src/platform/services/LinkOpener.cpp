@@ -65,7 +65,18 @@ bool LinkOpener::Open(std::string_view url) {
     return true;
 }
 
+std::string LinkOpener::WithQuery(std::string_view base, std::string_view key, std::string_view value) {
+    std::string out(base);
+    out += out.find('?') == std::string::npos ? '?' : '&';
+    out += UrlRules::EncodeQueryValue(key);
+    out += '=';
+    out += UrlRules::EncodeQueryValue(value);
+    return out;
+}
+
 void LinkOpener::UseDesktopOpener(bool use) { state().desktop = use; }
+
+bool LinkOpener::desktopOpening() { return state().desktop; }
 
 const std::string& LinkOpener::LastOpened() { return state().last; }
 

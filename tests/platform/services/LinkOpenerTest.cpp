@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/net/UrlRules.h"
 #include "platform/services/LinkOpener.h"
 #include "support/TraceCapture.h"
 
@@ -17,6 +18,23 @@ TEST(LinkOpener, HeadlessLinksAreOnlyTraced) {
     EXPECT_EQ(trace.Named("link_opened")[0]["url"], "https://store.hideout.invalid/store/apps/dev?id=1");
     EXPECT_EQ(LinkOpener::LastOpened(), "https://store.hideout.invalid/store/apps/dev?id=1");
     LinkOpener::ResetForTests();
+}
+
+TEST(LinkOpener, OnlyHttpsAndTheStoreSchemesAreOpened) {
+    for (const char* ok : {"https://store.example/store/apps/details?id=com.a.b", "HTTPS://example.com",
+                           "market://details?id=com.a.b", "amzn://apps/android?p=com.a.b", "https://example.com/a%20b"})
+        EXPECT_EQ(UrlRules::LinkRefusal(ok), "") << ok;
+    for (const char* bad : {"", "http://example.com/", "file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end",
+                            "https:example.com", "https:///path", "https://user@example.com/", "https://example.com/a b",
+                            "https://example.com/\n", "https://example.com/\"quoted\"", "market:", "market://", "amzn://",
+                            "-https://example.com", "https://example.com/$(reboot)`x`", "//example.com"})
+        EXPECT_NE(UrlRules::LinkRefusal(bad), "") << bad;
+}
+
+TEST(LinkOpener, QueryValuesAreEncoded) {
+    EXPECT_EQ(LinkOpener::WithQuery("https://s.example/store/apps/details", "id", "x&y"),
+              "https://s.example/store/apps/details?id=x%26y");
+    EXPECT_EQ(LinkOpener::WithQuery("https://s.example/p?hl=en", "id", "x"), "https://s.example/p?hl=en&id=x");
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+#include "ads/VelaSingleton.h"
+
+namespace hideout {
+
+// Tracking-permission placeholder: no such request exists on this platform.
+class AppTracking : public VelaSingleton<AppTracking> {
+public:
+    AppTracking() { receivesFrameSteps_ = false; }
+    void ShowTracking() {}
+};
+
+} // namespace hideout

@@ -1,5 +1,8 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/AdmobAdsManager.h"
+#include "ads/AppLovinAdsManager.h"
+#include "ads/LevelPlayAdsManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "flow/SceneLoader.h"
@@ -51,11 +54,15 @@ void BuildSoundManager() {
     sm->loseSoundEffect = LoadSound("lose.wav");
 }
 
-// The advertising layer's object: its settings holder first, so that the configuration loader
-// finds the network map in place.
+// The advertising layer's object: its settings holder first, then the three network adapters
+// (the settings holder looks them up in its first frame), so that the configuration loader finds
+// the network map in place.
 void BuildAdsLayer() {
     GameObject* go = GameObject::Create("VelaAds");
     go->AddComponent<VelaAds>()->banner = VelaAds::BannerType::SingleBanner;
+    go->AddComponent<AdmobAdsManager>();
+    go->AddComponent<AppLovinAdsManager>();
+    go->AddComponent<LevelPlayAdsManager>();
     go->AddComponent<VelaConfigLoader>();
 }
 

@@ -20,6 +20,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> input, trace, dataDir, screenshot;
     // Settings file over the shipped service settings (--services; else $HIDEOUT_SERVICES).
     std::optional<std::filesystem::path> services;
+    // Knobs of the simulated ad networks (--ad-sim).
+    std::optional<std::filesystem::path> adSim;
     // Game time of the screenshot; unset means the end of the run.
     std::optional<double> screenshotAt;
     int width = 1280, height = 720;

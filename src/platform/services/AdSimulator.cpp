@@ -62,6 +62,11 @@ AdSimulator::~AdSimulator() { engine_.RemoveHook(hook_); }
 
 AdSimulator& AdSimulator::Get() { return Engine::Current().Service<AdSimulator>(); }
 
+AdSimulator* AdSimulator::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindService<AdSimulator>() : nullptr;
+}
+
 float AdSimulator::Density() {
     // The overlay canvas scales from 1920x1080, matching width and height half and half.
     const double scale = std::sqrt(static_cast<double>(Screen::width()) / 1920.0 * static_cast<double>(Screen::height()) / 1080.0);

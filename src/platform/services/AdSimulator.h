@@ -28,6 +28,8 @@ public:
     explicit AdSimulator(Engine& engine);
     ~AdSimulator() override;
     static AdSimulator& Get();
+    // The current engine's simulator if it has one (teardown paths must not make one).
+    static AdSimulator* Find();
 
     // Process-wide: the run's seed (the runner sets it), and whether a person closes full-screen
     // advertisements (the window) or they close themselves after their show time (headless, tests).

@@ -74,7 +74,7 @@ void ShowView(const std::string& unit, bool shown) {
 void DestroyView(const std::string& unit) {
     auto it = package().views.find(unit);
     if (it == package().views.end()) return;
-    if (Engine::TryCurrent()) Sim().CloseView(it->second.view);
+    if (AdSimulator* sim = AdSimulator::Find()) sim->CloseView(it->second.view);
     package().views.erase(it);
 }
 

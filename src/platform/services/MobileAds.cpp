@@ -56,6 +56,13 @@ AdViewPosition ViewPosition(AdPosition p) {
 
 constexpr int kNotStartedCode = 0;
 
+// Calls a copy of a handler: the handler may destroy the view that holds it.
+template <class F, class... A>
+void Call(const F& handler, A&&... args) {
+    F copy = handler;
+    if (copy) copy(std::forward<A>(args)...);
+}
+
 } // namespace
 
 std::string_view PrecisionName(AdValue::PrecisionType precision) {
@@ -124,17 +131,17 @@ void InterstitialAd::Show() {
     // The showing advertisement lives until its last callback, whatever the game drops meanwhile.
     auto self = shared_from_this();
     cb.opened = [self] {
-        if (self->OnAdFullScreenContentOpened) self->OnAdFullScreenContentOpened();
-        if (self->OnAdImpressionRecorded) self->OnAdImpressionRecorded();
+        Call(self->OnAdFullScreenContentOpened);
+        Call(self->OnAdImpressionRecorded);
     };
     cb.paid = [self](double revenue) {
-        if (self->OnAdPaid) self->OnAdPaid(Paid(revenue));
+        Call(self->OnAdPaid, Paid(revenue));
     };
     cb.closed = [self] {
-        if (self->OnAdFullScreenContentClosed) self->OnAdFullScreenContentClosed();
+        Call(self->OnAdFullScreenContentClosed);
     };
     cb.failedToShow = [self](int code) {
-        if (self->OnAdFullScreenContentFailed) self->OnAdFullScreenContentFailed(AdError{code, "Another advertisement is showing"});
+        Call(self->OnAdFullScreenContentFailed, AdError{code, "Another advertisement is showing"});
     };
     Sim().ShowFullScreen(AdNetwork::Admob, AdFormat::Interstitial, "default", std::move(cb));
 }
@@ -156,7 +163,7 @@ void BannerView::LoadAd(const AdRequest&) {
         Sim().Post(0, [this, alive] {
             if (alive.expired()) return;
             loaded_ = false;
-            if (OnBannerAdLoadFailed) OnBannerAdLoadFailed(AdError{kNotStartedCode, "The Mobile Ads SDK has not started"});
+            Call(OnBannerAdLoadFailed, AdError{kNotStartedCode, "The Mobile Ads SDK has not started"});
         });
         return;
     }
@@ -165,15 +172,15 @@ void BannerView::LoadAd(const AdRequest&) {
         if (alive.expired()) return;
         loaded_ = ok;
         if (!ok) {
-            if (OnBannerAdLoadFailed) OnBannerAdLoadFailed(AdError{code, "No fill"});
+            Call(OnBannerAdLoadFailed, AdError{code, "No fill"});
             return;
         }
         response_ = NextResponse();
         shown_ = true;
         Sim().ShowView(view_, true);
-        if (OnBannerAdLoaded) OnBannerAdLoaded();
-        if (!alive.expired() && OnAdImpressionRecorded) OnAdImpressionRecorded();
-        if (!alive.expired() && OnAdPaid) OnAdPaid(Paid(Sim().settings().Of(AdNetwork::Admob, format).revenue));
+        Call(OnBannerAdLoaded);
+        if (!alive.expired()) Call(OnAdImpressionRecorded);
+        if (!alive.expired()) Call(OnAdPaid, Paid(Sim().settings().Of(AdNetwork::Admob, format).revenue));
     });
 }
 
@@ -194,7 +201,7 @@ void BannerView::Destroy() {
     destroyed_ = true;
     loaded_ = shown_ = false;
     alive_.reset();
-    if (Engine::TryCurrent()) Sim().CloseView(view_);
+    if (AdSimulator* sim = AdSimulator::Find()) sim->CloseView(view_);
     auto& live = package().live;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -73,7 +73,8 @@ void AdmobAdsManager::InitializeGoogleMobileAdsConsent() {
         if (error)
             Log::Error("Failed to gather consent with error: " + *error);
         else
-            Log::Info("Google Mobile Ads consent updated: " + std::string(ConsentStatusName(ConsentInformation::consentStatus())));
+            Log::Info("Google Mobile Ads consent updated: " +
+                      std::string(ConsentStatusName(ConsentInformation::consentStatus())));
         if (AdmobAdsManager* me = self.get(); me && ConsentInformation::CanRequestAds()) me->InitializeGoogleMobileAds();
     });
 }
@@ -114,45 +115,47 @@ void AdmobAdsManager::LoadInterstitial() {
         return;
     }
     Ref<AdmobAdsManager> self(this);
-    InterstitialAd::Load(AdIds::AdmobInterstitialId, AdRequest{}, [self](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
-        AdmobAdsManager* me = self.get();
-        if (!me) return;
-        if (error) {
-            me->AdmobLog("Interstitial ad failed to load with error: " + error->message);
-            return;
-        }
-        if (!ad) {
-            me->AdmobLog("Interstitial ad failed to load.");
-            return;
-        }
-        me->AdmobLog("Interstitial ad loaded.");
-        me->interstitial = ad;
-        InterstitialAd* raw = ad.get();
-        ad->OnAdFullScreenContentOpened = [self] {
-            if (auto* m = self.get()) m->AdmobLog("Interstitial ad opening.");
-        };
-        ad->OnAdFullScreenContentClosed = [self] {
-            if (auto* m = self.get()) {
-                m->AdmobLog("Interstitial ad closed.");
-                m->LoadAds();
-            }
-        };
-        ad->OnAdImpressionRecorded = [self] {
-            if (auto* m = self.get()) m->AdmobLog("Interstitial ad recorded an impression.");
-        };
-        ad->OnAdClicked = [self] {
-            if (auto* m = self.get()) m->AdmobLog("Interstitial ad recorded a click.");
-        };
-        ad->OnAdFullScreenContentFailed = [self](const AdError& e) {
-            if (auto* m = self.get()) {
-                m->AdmobLog("Interstitial ad failed to show with error: " + e.message);
-                m->LoadAds();
-            }
-        };
-        ad->OnAdPaid = [self, raw](const AdValue& value) {
-            if (auto* m = self.get()) m->HandleAdPaidEvent(raw->adUnitId(), raw->GetResponseInfo(), value, "interstitial");
-        };
-    });
+    InterstitialAd::Load(AdIds::AdmobInterstitialId, AdRequest{},
+                         [self](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
+                             AdmobAdsManager* me = self.get();
+                             if (!me) return;
+                             if (error) {
+                                 me->AdmobLog("Interstitial ad failed to load with error: " + error->message);
+                                 return;
+                             }
+                             if (!ad) {
+                                 me->AdmobLog("Interstitial ad failed to load.");
+                                 return;
+                             }
+                             me->AdmobLog("Interstitial ad loaded.");
+                             me->interstitial = ad;
+                             InterstitialAd* raw = ad.get();
+                             ad->OnAdFullScreenContentOpened = [self] {
+                                 if (auto* m = self.get()) m->AdmobLog("Interstitial ad opening.");
+                             };
+                             ad->OnAdFullScreenContentClosed = [self] {
+                                 if (auto* m = self.get()) {
+                                     m->AdmobLog("Interstitial ad closed.");
+                                     m->LoadAds();
+                                 }
+                             };
+                             ad->OnAdImpressionRecorded = [self] {
+                                 if (auto* m = self.get()) m->AdmobLog("Interstitial ad recorded an impression.");
+                             };
+                             ad->OnAdClicked = [self] {
+                                 if (auto* m = self.get()) m->AdmobLog("Interstitial ad recorded a click.");
+                             };
+                             ad->OnAdFullScreenContentFailed = [self](const AdError& e) {
+                                 if (auto* m = self.get()) {
+                                     m->AdmobLog("Interstitial ad failed to show with error: " + e.message);
+                                     m->LoadAds();
+                                 }
+                             };
+                             ad->OnAdPaid = [self, raw](const AdValue& value) {
+                                 if (auto* m = self.get())
+                                     m->HandleAdPaidEvent(raw->adUnitId(), raw->GetResponseInfo(), value, "interstitial");
+                             };
+                         });
 }
 
 void AdmobAdsManager::LoadAds() {

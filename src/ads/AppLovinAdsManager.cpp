@@ -137,7 +137,8 @@ bool AppLovinAdsManager::IsInterstitialLoaded() {
 }
 
 void AppLovinAdsManager::ShowInterstitial() {
-    if (Allowed() && MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId)) MaxSdk::ShowInterstitial(AdIds::AppLovinInterstitialId);
+    if (Allowed() && MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId))
+        MaxSdk::ShowInterstitial(AdIds::AppLovinInterstitialId);
 }
 
 void AppLovinAdsManager::LoadInterstitial() {

@@ -66,7 +66,8 @@ void LevelPlayAdsManager::InitializeAdEvents() {
         Facade().ClaimReward();
     };
     R::onAdOpenedEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: rewarded video opened, " + Describe(info)); };
-    R::onAdAvailableEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: rewarded video available, " + Describe(info)); };
+    R::onAdAvailableEvent +=
+        [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: rewarded video available, " + Describe(info)); };
     R::onAdClickedEvent += [](const IronSourcePlacement&, const IronSourceAdInfo& info) {
         Log::Info("LevelPlay: rewarded video clicked, " + Describe(info));
     };
@@ -80,10 +81,12 @@ void LevelPlayAdsManager::InitializeAdEvents() {
         reload();
     };
     I::onAdReadyEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: interstitial ready, " + Describe(info)); };
-    I::onAdLoadFailedEvent += [](const IronSourceError& error) { Log::Info("LevelPlay: interstitial load failed, " + error.description); };
+    I::onAdLoadFailedEvent +=
+        [](const IronSourceError& error) { Log::Info("LevelPlay: interstitial load failed, " + error.description); };
     I::onAdOpenedEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: interstitial opened, " + Describe(info)); };
     I::onAdClickedEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: interstitial clicked, " + Describe(info)); };
-    I::onAdShowSucceededEvent += [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: interstitial shown, " + Describe(info)); };
+    I::onAdShowSucceededEvent +=
+        [](const IronSourceAdInfo& info) { Log::Info("LevelPlay: interstitial shown, " + Describe(info)); };
 }
 
 void LevelPlayAdsManager::Initialize() {

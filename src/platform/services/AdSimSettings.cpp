@@ -23,8 +23,7 @@ AdSimSettings& CurrentSettings() {
 }
 
 // A finite number within [min, max]; an error naming the range otherwise.
-bool ReadNumber(const Json& v, double min, double max, const std::string& member, double& out,
-                std::vector<std::string>& errors) {
+bool ReadNumber(const Json& v, double min, double max, const std::string& member, double& out, std::vector<std::string>& errors) {
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max) {
         char range[96];
         std::snprintf(range, sizeof range, ": must be a number from %g to %g", min, max);

@@ -20,11 +20,11 @@ std::string_view AdFormatName(AdFormat format);    // "interstitial", "rewarded"
 
 // How one format of one simulated network behaves.
 struct AdFormatKnobs {
-    double fill = 1.0;     // share of loads that fill, 0..1
-    double latency = 0.5;  // seconds from a load to its answer
-    int failCode = 3;      // the error code of a load that does not fill
-    double show = 3.0;     // seconds a full-screen advertisement stays before it may be closed
-    double revenue = 0.002; // US dollars per impression
+    double fill = 1.0;                               // share of loads that fill, 0..1
+    double latency = 0.5;                            // seconds from a load to its answer
+    int failCode = 3;                                // the error code of a load that does not fill
+    double show = 3.0;                               // seconds a full-screen advertisement stays before it may be closed
+    double revenue = 0.002;                          // US dollars per impression
     RewardTiming reward = RewardTiming::BeforeClose; // rewarded videos only
 };
 
@@ -39,9 +39,7 @@ struct AdSimSettings {
     std::array<AdNetworkKnobs, 3> networks{};
 
     const AdNetworkKnobs& Of(AdNetwork network) const { return networks[static_cast<size_t>(network)]; }
-    const AdFormatKnobs& Of(AdNetwork network, AdFormat format) const {
-        return Of(network).formats[static_cast<size_t>(format)];
-    }
+    const AdFormatKnobs& Of(AdNetwork network, AdFormat format) const { return Of(network).formats[static_cast<size_t>(format)]; }
     AdNetworkKnobs& Of(AdNetwork network) { return networks[static_cast<size_t>(network)]; }
     AdFormatKnobs& Of(AdNetwork network, AdFormat format) { return Of(network).formats[static_cast<size_t>(format)]; }
 

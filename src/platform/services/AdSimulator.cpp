@@ -55,7 +55,8 @@ double Now() { return Time::unscaledTimeAsDouble(); }
 
 AdSimulator::AdSimulator(Engine& engine) : engine_(engine), random_(process().seed ^ kStreamSalt) {
     // After the input snapshot and the widgets' pointer routing: answers land before Update.
-    hook_ = engine.AddHook(FramePhase::Input, [this] { Tick(); }, 500);
+    hook_ = engine.AddHook(
+        FramePhase::Input, [this] { Tick(); }, 500);
 }
 
 AdSimulator::~AdSimulator() { engine_.RemoveHook(hook_); }
@@ -69,7 +70,8 @@ AdSimulator* AdSimulator::Find() {
 
 float AdSimulator::Density() {
     // The overlay canvas scales from 1920x1080, matching width and height half and half.
-    const double scale = std::sqrt(static_cast<double>(Screen::width()) / 1920.0 * static_cast<double>(Screen::height()) / 1080.0);
+    const double scale =
+        std::sqrt(static_cast<double>(Screen::width()) / 1920.0 * static_cast<double>(Screen::height()) / 1080.0);
     return static_cast<float>(kUnitsPerDp * scale);
 }
 
@@ -114,9 +116,8 @@ void AdSimulator::Deliver() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Pending& p : due)
         if (p.fn) p.fn();
 }
@@ -141,9 +142,9 @@ void AdSimulator::ShowFullScreen(AdNetwork network, AdFormat format, std::string
         full_.opened = true;
         full_.mayCloseAt = Now() + settings().Of(full_.network, full_.format).show;
         engine_.SetApplicationPaused(true);
-        Trace::Emit("ad_shown", {{"network", AdNetworkName(full_.network)},
-                                 {"kind", AdFormatName(full_.format)},
-                                 {"placement", full_.placement}});
+        Trace::Emit(
+            "ad_shown",
+            {{"network", AdNetworkName(full_.network)}, {"kind", AdFormatName(full_.format)}, {"placement", full_.placement}});
         auto callbacks = full_.callbacks;
         if (callbacks.opened) callbacks.opened();
         if (callbacks.paid) callbacks.paid(settings().Of(full_.network, full_.format).revenue);
@@ -244,7 +245,8 @@ void AdSimulator::DrawView(View& view) {
     if (!view.drawn) {
         char size[32];
         std::snprintf(size, sizeof size, " %dx%d", static_cast<int>(view.sizeDp.x), static_cast<int>(view.sizeDp.y));
-        const std::string label = "TEST " + std::string(AdNetworkName(view.network)) + " " + std::string(AdFormatName(view.format)) + size;
+        const std::string label =
+            "TEST " + std::string(AdNetworkName(view.network)) + " " + std::string(AdFormatName(view.format)) + size;
         Image* box = UiFactory::Panel(Overlay()->transform(), "AdSimView", Color(0.95f, 0.95f, 0.9f, 1.0f), 0.0f);
         box->outlineWidth = 4.0f;
         box->outlineColor = Color(1.0f, 0.55f, 0.0f, 1.0f);

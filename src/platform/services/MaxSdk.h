@@ -38,7 +38,8 @@ public:
 
     static void LoadInterstitial(const std::string& adUnitId);
     static bool IsInterstitialReady(const std::string& adUnitId);
-    static void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "", const std::string& customData = "");
+    static void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "",
+                                 const std::string& customData = "");
 
     // A banner starts loading when created and appears when shown. Before the SDK has started,
     // creating one does nothing and no event follows.

@@ -24,9 +24,7 @@ Package& package() {
 
 AdSimulator& Sim() { return AdSimulator::Get(); }
 
-ResponseInfo NextResponse() {
-    return {"sim-admob-" + std::to_string(++package().responses), "AdMobAdapter"};
-}
+ResponseInfo NextResponse() { return {"sim-admob-" + std::to_string(++package().responses), "AdMobAdapter"}; }
 
 AdValue Paid(double revenue) {
     AdValue v;
@@ -134,12 +132,8 @@ void InterstitialAd::Show() {
         Call(self->OnAdFullScreenContentOpened);
         Call(self->OnAdImpressionRecorded);
     };
-    cb.paid = [self](double revenue) {
-        Call(self->OnAdPaid, Paid(revenue));
-    };
-    cb.closed = [self] {
-        Call(self->OnAdFullScreenContentClosed);
-    };
+    cb.paid = [self](double revenue) { Call(self->OnAdPaid, Paid(revenue)); };
+    cb.closed = [self] { Call(self->OnAdFullScreenContentClosed); };
     cb.failedToShow = [self](int code) {
         Call(self->OnAdFullScreenContentFailed, AdError{code, "Another advertisement is showing"});
     };

@@ -58,6 +58,8 @@ public:
     // The close button was pressed (only once the advertisement may be closed).
     bool CloseFullScreen();
     bool fullScreenMayClose() const;
+    // The drawn close button (hidden until the advertisement may be closed), or null.
+    GameObject* closeButton() const { return full_.closeButton.get(); }
 
     // Banner, MREC and native views: `sizeDp` in density-independent pixels.
     int OpenView(AdNetwork network, AdFormat format, Vector2 sizeDp, AdViewPosition position);

@@ -209,16 +209,18 @@ void AdSimulator::CloseView(int id) {
     views_.erase(it);
 }
 
-GameObject* AdSimulator::Overlay() {
-    if (GameObject* go = overlay_.get(); go && !go->IsDestroyPending()) return go;
-    Canvas* canvas = UiFactory::Canvas("AdSimOverlay", 32000);
+GameObject* AdSimulator::Overlay(bool fullScreen) {
+    // Full-screen advertisements on a canvas above the banner views, as they cover them on a phone.
+    Ref<GameObject>& slot = fullScreen ? fullScreenOverlay_ : overlay_;
+    if (GameObject* go = slot.get(); go && !go->IsDestroyPending()) return go;
+    Canvas* canvas = UiFactory::Canvas(fullScreen ? "AdSimFullScreenOverlay" : "AdSimOverlay", fullScreen ? 32001 : 32000);
     DontDestroyOnLoad(canvas->gameObject());
-    overlay_ = Ref<GameObject>(canvas->gameObject());
+    slot = Ref<GameObject>(canvas->gameObject());
     return canvas->gameObject();
 }
 
 void AdSimulator::DrawFullScreen() {
-    Transform* root = Overlay()->transform();
+    Transform* root = Overlay(true)->transform();
     Image* back = UiFactory::Panel(root, "AdSimFullScreen", Color(0.05f, 0.05f, 0.07f, 0.96f), 0.0f);
     back->rectTransform()->Stretch();
     back->outlineWidth = 12.0f;
@@ -247,7 +249,7 @@ void AdSimulator::DrawView(View& view) {
         std::snprintf(size, sizeof size, " %dx%d", static_cast<int>(view.sizeDp.x), static_cast<int>(view.sizeDp.y));
         const std::string label =
             "TEST " + std::string(AdNetworkName(view.network)) + " " + std::string(AdFormatName(view.format)) + size;
-        Image* box = UiFactory::Panel(Overlay()->transform(), "AdSimView", Color(0.95f, 0.95f, 0.9f, 1.0f), 0.0f);
+        Image* box = UiFactory::Panel(Overlay(false)->transform(), "AdSimView", Color(0.95f, 0.95f, 0.9f, 1.0f), 0.0f);
         box->outlineWidth = 4.0f;
         box->outlineColor = Color(1.0f, 0.55f, 0.0f, 1.0f);
         box->shadowColor = Color::clear();

@@ -106,7 +106,7 @@ private:
     void Deliver();
     void Tick();
     void Close();
-    GameObject* Overlay();
+    GameObject* Overlay(bool fullScreen);
     void DrawFullScreen();
     void DrawView(View& view);
 
@@ -118,7 +118,7 @@ private:
     FullScreen full_;
     std::map<int, View> views_;
     int nextView_ = 1;
-    Ref<GameObject> overlay_;
+    Ref<GameObject> overlay_, fullScreenOverlay_;
 };
 
 } // namespace hideout

@@ -42,6 +42,7 @@ void AdmobAdsManager::AdmobLog(const std::string& str) {
 // ----- SDK start and consent -----
 
 void AdmobAdsManager::Initialize() {
+    AdIds::EnsureLoaded();
     MobileAds::SetiOSAppPauseOnBackground(true);
     MobileAds::RaiseAdEventsOnUnityMainThread(true);
     if (ConsentInformation::CanRequestAds()) InitializeGoogleMobileAds();

@@ -41,6 +41,7 @@ bool AppLovinAdsManager::Allowed() const { return !isApplovinDisabled(); }
 // ----- SDK start -----
 
 void AppLovinAdsManager::Initialize() {
+    AdIds::EnsureLoaded();
     if (!VelaAds::HasEnoughMemory() || !Allowed()) return;
     // The initialization notice is registered once, however often the start is restarted.
     if (!initNoticeRegistered_) {

@@ -90,6 +90,7 @@ void LevelPlayAdsManager::InitializeAdEvents() {
 }
 
 void LevelPlayAdsManager::Initialize() {
+    AdIds::EnsureLoaded();
     Log::Info("LevelPlay: validating the integration");
     Validate_IronSource();
     Log::Info("LevelPlay: subscribing Tenjin to impressions");

@@ -55,11 +55,16 @@ TEST_F(AdaptersFixture, ConsentDecidesWhetherAndWhenTheSdkStartsOnceAndTheFirstL
         EXPECT_EQ(MobileAds::startRequests(), row.starts ? 1 : 0) << "the SDK starts at most once";
         EXPECT_EQ(MobileAds::initialized(), row.starts);
         EXPECT_EQ(ConsentForm::formsShown(), row.forms);
-        const auto loads = trace->Named("ad_load");
+        auto loads = trace->Named("ad_load");
+        if (!row.startsAtOnce) {
+            ASSERT_FALSE(loads.empty());
+            EXPECT_EQ(loads.front().dump(), R"({"network":"admob","kind":"banner","ok":false,"code":0})")
+                << "the banner asked before the start is refused";
+            loads.erase(loads.begin());
+        }
         if (row.starts) {
             ASSERT_FALSE(loads.empty());
-            EXPECT_EQ(loads.front()["network"], "admob");
-            EXPECT_EQ(loads.front()["kind"], "interstitial");
+            EXPECT_EQ(loads.front().dump(), R"({"network":"admob","kind":"interstitial","ok":true})") << "the first load";
             EXPECT_TRUE(admob->IsInterstitialLoaded());
         } else {
             EXPECT_EQ(Loads("admob", "interstitial"), 0);

@@ -94,6 +94,14 @@ void AdSimulator::Load(AdNetwork network, AdFormat format, std::function<void(bo
     });
 }
 
+void AdSimulator::Refuse(AdNetwork network, AdFormat format, int code, std::function<void()> done) {
+    Post(0, [network, format, code, done = std::move(done)] {
+        Trace::Emit("ad_load",
+                    {{"network", AdNetworkName(network)}, {"kind", AdFormatName(format)}, {"ok", false}, {"code", code}});
+        if (done) done();
+    });
+}
+
 void AdSimulator::Tick() {
     Deliver();
     if (full_.active && full_.opened && Now() + 1e-9 >= full_.mayCloseAt) {

@@ -44,6 +44,9 @@ public:
     // A load of one advertisement: filled or not as the fill rate draws, answered after the latency
     // (traced as "ad_load").
     void Load(AdNetwork network, AdFormat format, std::function<void(bool ok, int code)> done);
+    // A load the package turns down without asking the network (its SDK has not started): fails
+    // with `code` on a later frame, traced like any other answer.
+    void Refuse(AdNetwork network, AdFormat format, int code, std::function<void()> done);
 
     struct FullScreenCallbacks {
         std::function<void()> opened;

@@ -54,6 +54,9 @@ AdViewPosition ViewPosition(AdPosition p) {
 
 constexpr int kNotStartedCode = 0;
 
+// Banner sizes are banners; the larger views are the native medium rectangles.
+AdFormat ViewFormat(AdSize size) { return size.height <= 90 ? AdFormat::Banner : AdFormat::Native; }
+
 // Calls a copy of a handler: the handler may destroy the view that holds it.
 template <class F, class... A>
 void Call(const F& handler, A&&... args) {
@@ -103,7 +106,7 @@ void MobileAds::ResetForTests() {
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&,
                           std::function<void(std::shared_ptr<InterstitialAd>, const AdError*)> done) {
     if (!MobileAds::initialized()) {
-        Sim().Post(0, [done = std::move(done)] {
+        Sim().Refuse(AdNetwork::Admob, AdFormat::Interstitial, kNotStartedCode, [done = std::move(done)] {
             const AdError error{kNotStartedCode, "The Mobile Ads SDK has not started"};
             if (done) done(nullptr, &error);
         });
@@ -142,7 +145,7 @@ void InterstitialAd::Show() {
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     : unit_(std::move(adUnitId)), size_(size), position_(position) {
-    const AdFormat format = size.width == 320 || size.width == 468 ? AdFormat::Banner : AdFormat::Native;
+    const AdFormat format = ViewFormat(size);
     view_ = Sim().OpenView(AdNetwork::Admob, format, Vector2(static_cast<float>(size.width), static_cast<float>(size.height)),
                            ViewPosition(position));
     package().live.push_back(this);
@@ -154,14 +157,14 @@ void BannerView::LoadAd(const AdRequest&) {
     if (destroyed_) return;
     std::weak_ptr<bool> alive = alive_;
     if (!MobileAds::initialized()) {
-        Sim().Post(0, [this, alive] {
+        Sim().Refuse(AdNetwork::Admob, ViewFormat(size_), kNotStartedCode, [this, alive] {
             if (alive.expired()) return;
             loaded_ = false;
             Call(OnBannerAdLoadFailed, AdError{kNotStartedCode, "The Mobile Ads SDK has not started"});
         });
         return;
     }
-    const AdFormat format = size_.width == 320 || size_.width == 468 ? AdFormat::Banner : AdFormat::Native;
+    const AdFormat format = ViewFormat(size_);
     Sim().Load(AdNetwork::Admob, format, [this, alive, format](bool ok, int code) {
         if (alive.expired()) return;
         loaded_ = ok;

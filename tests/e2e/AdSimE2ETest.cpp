@@ -126,9 +126,18 @@ TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
     // The configuration's answer comes from a real server, on whichever frame it arrives: the
     // loads repeat in order and outcome, everything from the death on to the frame.
     EXPECT_EQ(AdEvents(a.trace, true), AdEvents(b.trace, true));
-    int filled = 0, failed = 0;
-    for (const auto& e : test::EventsNamed(a.trace, "ad_load")) (e["ok"] == true ? filled : failed) += 1;
-    EXPECT_GT(filled + failed, 3);
+    // Seed 11 draws no fill for AdMob's and LevelPlay's interstitials and AdMob's banner: the
+    // interstitial comes from the next network in the order that has one, the banner from MAX.
+    std::vector<std::string> outcomes;
+    for (const auto& e : test::EventsNamed(a.trace, "ad_load"))
+        outcomes.push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>() +
+                           (e["ok"] == true ? " ok" : " none"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"admob interstitial none", "max interstitial ok", "levelplay interstitial none",
+                                                  "levelplay rewarded ok", "admob banner none", "max banner ok"}));
+    const auto shown = test::EventsNamed(a.trace, "ad_shown");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["network"], "max");
+    EXPECT_NE(a.run.output.find("stand-in facade: interstitial from AppLovinAdsManager"), std::string::npos) << a.run.output;
 
     // Other seeds draw other outcomes (one of these differs from seed 11 in some load).
     bool differs = false;

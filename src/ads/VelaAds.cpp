@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "ads/AdNetworkStandIn.h"
+#include "ads/AdmobAdsManager.h"
 #include "ads/AdsCalling.h"
+#include "ads/AppLovinAdsManager.h"
+#include "ads/LevelPlayAdsManager.h"
 #include "device/AndroidDeviceTypeChecker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -76,8 +79,11 @@ AdNetworkStandIn* VelaAds::MakeStandIn(const char* className) {
 }
 
 void VelaAds::InitNetworkMap() {
-    // The three network adapters are not in the game yet: each place in the map holds a stand-in
-    // under the adapter's name that records when it is told to start. The adapters replace them.
+    // The three adapter singletons; a place whose adapter is missing holds a stand-in under the
+    // adapter's name that records when it is told to start.
+    if (auto* levelPlay = LevelPlayAdsManager::Instance()) _LevelPlayAdsManager = AdNetworkRef(levelPlay);
+    if (auto* appLovin = AppLovinAdsManager::Instance()) _AppLovinAdsManager = AdNetworkRef(appLovin);
+    if (auto* admob = AdmobAdsManager::Instance()) _AdmobAdsManager = AdNetworkRef(admob);
     if (!_LevelPlayAdsManager) _LevelPlayAdsManager = AdNetworkRef(MakeStandIn("LevelPlayAdsManager"));
     if (!_AppLovinAdsManager) _AppLovinAdsManager = AdNetworkRef(MakeStandIn("AppLovinAdsManager"));
     if (!_AdmobAdsManager) _AdmobAdsManager = AdNetworkRef(MakeStandIn("AdmobAdsManager"));

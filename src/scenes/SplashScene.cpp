@@ -2,6 +2,9 @@
 
 #include "ads/AdsCalling.h"
 #include "ads/TimerAdManager.h"
+#include "ads/AdmobAdsManager.h"
+#include "ads/AppLovinAdsManager.h"
+#include "ads/LevelPlayAdsManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "analytics/AppTracking.h"
@@ -63,11 +66,15 @@ void BuildSoundManager() {
     sm->loseSoundEffect = LoadSound("lose.wav");
 }
 
-// The advertising layer's object: its settings holder first, so that the facade and the
-// configuration loader find the network map in place; the facade and the interstitial timer next.
+// The advertising layer's object: its settings holder first, then the three network adapters (the
+// settings holder looks them up in its first frame), so that the facade and the configuration
+// loader find the network map in place; the facade and the interstitial timer next.
 void BuildAdsLayer() {
     GameObject* go = GameObject::Create("VelaAds");
     go->AddComponent<VelaAds>()->banner = VelaAds::BannerType::SingleBanner;
+    go->AddComponent<AdmobAdsManager>();
+    go->AddComponent<AppLovinAdsManager>();
+    go->AddComponent<LevelPlayAdsManager>();
     go->AddComponent<AdsCalling>();
     go->AddComponent<TimerAdManager>();
     go->AddComponent<VelaConfigLoader>();

@@ -9,7 +9,9 @@ extern char** environ;
 
 namespace hideout::test {
 
-RunResult RunHideout(const std::vector<std::string>& args) {
+RunResult RunHideout(const std::vector<std::string>& args) { return RunProgram(HIDEOUT_BINARY, args); }
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     RunResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -18,13 +20,13 @@ RunResult RunHideout(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> all{HIDEOUT_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, HIDEOUT_BINARY, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (rc != 0) {

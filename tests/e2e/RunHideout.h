@@ -14,6 +14,8 @@ struct RunResult {
 
 // Runs the game binary with these arguments (no shell) and waits for it.
 RunResult RunHideout(const std::vector<std::string>& args);
+// The same for another program.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace, const std::string& ev);
 

@@ -63,6 +63,7 @@ enum class Flag {
     Trace,
     DataDir,
     Services,
+    AdSim,
     Screenshot,
     At,
     Size
@@ -92,6 +93,7 @@ constexpr FlagInfo kFlags[] = {
     {"--trace", Flag::Trace, true},
     {"--data-dir", Flag::DataDir, true},
     {"--services", Flag::Services, true},
+    {"--ad-sim", Flag::AdSim, true},
     {"--screenshot", Flag::Screenshot, true},
     {"--at", Flag::At, true},
     {"--size", Flag::Size, true},
@@ -172,6 +174,9 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::Services:
             o.services = std::filesystem::path(value);
+            break;
+        case Flag::AdSim:
+            o.adSim = std::filesystem::path(value);
             break;
         case Flag::Screenshot:
             if (!EndsWithPng(std::filesystem::path(value)))
@@ -264,6 +269,7 @@ std::string HelpText() {
            "  --trace FILE          write what happens as JSON lines (see docs/trace.md)\n"
            "  --data-dir DIR        keep preferences and other data in DIR\n"
            "  --services FILE       service settings (JSON) over the shipped ones; else $HIDEOUT_SERVICES\n"
+           "  --ad-sim FILE         knobs of the simulated ad networks (JSON, see docs/command-line.md)\n"
            "  --verbose             keep the log on (the advertising layer switches it off at start)\n"
            "  --wait-network        headless: answer each web request before the next frame, so that runs\n"
            "                        against real servers repeat exactly\n"

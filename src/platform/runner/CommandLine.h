@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> services;
     // Where the run's input is written as a replayable input script.
     std::optional<std::filesystem::path> record;
+    // Knobs of the simulated ad networks (--ad-sim).
+    std::optional<std::filesystem::path> adSim;
     // Game time of the screenshot; unset means the end of the run.
     std::optional<double> screenshotAt;
     int width = 1280, height = 720;

@@ -38,6 +38,8 @@
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
+#include "platform/services/AdSimSettings.h"
+#include "platform/services/AdSimulator.h"
 
 namespace hideout {
 
@@ -164,6 +166,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     // In the window the dialogs are drawn over the game and links reach the desktop's opener.
     NativeDialogs::SetDrawn(true);
     LinkOpener::UseDesktopOpener(true);
+    AdSimulator::SetInteractive(true); // a person closes the full-screen test advertisements
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);
@@ -269,6 +272,14 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         Fail(error);
         return 2;
     }
+    if (o.adSim) {
+        AdSimSettingsResult adSim = LoadAdSimSettings(*o.adSim);
+        if (!adSim.ok()) {
+            Fail("bad ad-sim settings: " + adSim.errors.front());
+            return 2;
+        }
+        AdSimSettings::SetCurrent(adSim.settings);
+    }
     Log::KeepOutput(o.verbose);
 
     Engine engine;
@@ -332,6 +343,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
 
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
+    AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);
 
     Trace::SetSink([&run](std::string_view ev, const nlohmann::ordered_json& fields) {

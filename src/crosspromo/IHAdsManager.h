@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "ads/VelaSingleton.h"
+#include "crosspromo/CrossPromoController.h"
+
+namespace hideout {
+
+// The registry of the persistent advertising scene's in-house slots and their show and hide
+// operations (the facade's in-house fallback calls these).
+class IHAdsManager : public VelaSingleton<IHAdsManager> {
+public:
+    Ref<CrossPromoController> AppOpen, Native, LoadingNative, InHouseBannerOne, InHouseBannerTwo, InHouseAd, Icon;
+    std::vector<Ref<CrossPromoController>> promoControllers;
+
+    void GetAllCrossPromoInToList();
+    void DestroyCrossPromo();
+
+    void ShowInHouseAd(CrossPromoController* crossPromo);
+    void HideInHouseAd(CrossPromoController* crossPromo);
+    void HideBannerOne();
+    void HideBannerTwo();
+    void HideNativeBanner();
+    void ManageLoadingNative(bool isActive);
+
+protected:
+    void Start() override { GetAllCrossPromoInToList(); }
+};
+
+} // namespace hideout

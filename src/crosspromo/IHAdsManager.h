@@ -24,7 +24,18 @@ public:
     void ManageLoadingNative(bool isActive);
 
 protected:
-    void Start() override { GetAllCrossPromoInToList(); }
+    void Start() override { EnsureListed(); }
+
+public:
+    // Lists the slots once (at first run, or earlier when the catalogue start comes first).
+    void EnsureListed() {
+        if (listed_) return;
+        listed_ = true;
+        GetAllCrossPromoInToList();
+    }
+
+private:
+    bool listed_ = false;
 };
 
 } // namespace hideout

@@ -40,6 +40,7 @@ void IHVideoAdsManager::OnDisable() { VelaConfigLoader::OnJsonLoaded.Unsubscribe
 void IHVideoAdsManager::Initialize() {
     if (!IsInstance()) return;
     registry = IHAdsManager::Instance();
+    if (registry) registry->EnsureListed();
     if (VelaAds::DisableInhouse != VelaAds::Status::No) {
         if (registry) registry->DestroyCrossPromo();
         return;

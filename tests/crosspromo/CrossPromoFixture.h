@@ -31,6 +31,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/InHouseSetup.h"
 #include "support/LocalServer.h"
+#include "support/MediaSamples.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
@@ -77,27 +78,8 @@ struct CrossPromoFixture : ::testing::Test {
 
     std::filesystem::path Data() const { return dir / "data"; }
 
-    // A small PNG of one colour.
-    static std::string Png(Color color, int w = 8, int h = 8) {
-        Texture2D tex(w, h);
-        tex.Fill(color);
-        return tex.EncodeToPNG();
-    }
-    // A short clip made with the ffmpeg command (cached for the test program).
-    static std::string Clip(const std::string& colour = "red", double seconds = 0.5) {
-        static std::map<std::string, std::string> made;
-        const std::string key = colour + std::to_string(seconds);
-        if (auto it = made.find(key); it != made.end()) return it->second;
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("hideout_clip_" + std::to_string(::getpid()) + "_" + colour + ".mp4");
-        const std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i color=c=" + colour +
-                                ":s=64x48:r=10 -t " + std::to_string(seconds) + " -c:v mpeg4 -pix_fmt yuv420p " +
-                                file.string() + " </dev/null";
-        if (std::system(cmd.c_str()) != 0) return {};
-        auto bytes = FileUtil::ReadFile(file).value_or("");
-        std::filesystem::remove(file);
-        return made[key] = bytes;
-    }
+    static std::string Png(Color c, int w = 8, int h = 8) { return MediaSamples::Png(c.r, c.g, c.b, w, h); }
+    static std::string Clip(const std::string& colour = "red", double seconds = 0.5) { return MediaSamples::Clip(colour, seconds); }
 
     static nlohmann::json App(const std::string& id, const std::string& url, const std::string& title = "A Game",
                               std::string store = {}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -61,8 +62,10 @@ bool MediaProbe::HasVideoStream(std::string_view bytes) {
             if (avformat_find_stream_info(format, nullptr) >= 0) {
                 const AVCodec* codec = nullptr;
                 const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-                ok = stream >= 0 && codec != nullptr && format->streams[stream]->codecpar->width > 0 &&
-                     format->streams[stream]->codecpar->height > 0;
+                // A video file (the MP4 family), not a still picture that a picture demuxer opens.
+                const std::string_view name = format->iformat ? format->iformat->name : "";
+                ok = name.find("mp4") != std::string_view::npos && stream >= 0 && codec != nullptr &&
+                     format->streams[stream]->codecpar->width > 0 && format->streams[stream]->codecpar->height > 0;
             }
             avformat_close_input(&format);
         } else {

@@ -43,6 +43,7 @@ void VideoPlayer::Prepare() {
     shared_ = std::make_shared<Shared>();
     preparing_ = true;
     prepared_ = false;
+    finished_ = false;
     time_ = 0;
     framesShown_ = 0;
     frameCount_ = 0;
@@ -51,12 +52,13 @@ void VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
-    if (prepared_) {
+    if (prepared_ && !finished_) {
         playing_ = true;
         return;
     }
-    playAfterPrepare_ = true;
+    // Not prepared yet, or played to its end: (re)open and play from the start.
     if (!preparing_) Prepare();
+    playAfterPrepare_ = true;
 }
 
 void VideoPlayer::Stop() {
@@ -130,6 +132,7 @@ void VideoPlayer::Update() {
     if (have) Upload(due);
     if (ended) {
         playing_ = false;
+        finished_ = true;
         if (loopPointReached) loopPointReached(*this);
     }
 }

@@ -35,7 +35,7 @@ public:
 
     // Opens `url` on the worker thread; prepareCompleted follows once the first frame is decoded.
     void Prepare();
-    // Starts (or continues) playing; prepares first when needed.
+    // Starts (or continues) playing; prepares first when needed, and again after the end.
     void Play();
     // Stops playing and the worker; the texture keeps its last frame.
     void Stop();
@@ -81,6 +81,7 @@ private:
     std::thread worker_;
     bool preparing_ = false, prepared_ = false, playing_ = false;
     bool playAfterPrepare_ = false;
+    bool finished_ = false; // played to its end
     long frameCount_ = 0;
     double frameRate_ = 0;
     int width_ = 0, height_ = 0;

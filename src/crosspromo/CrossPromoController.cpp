@@ -397,6 +397,7 @@ Task<void> CrossPromoController::ShowingTask() {
             if (AppOpenAppIcon) {
                 auto icon = GetIconSpriteFor(video.app.Id.value_or(""));
                 AppOpenAppIcon->sprite = icon ? std::make_shared<Sprite>(*icon) : nullptr;
+                AppOpenAppIcon->SetEnabled(static_cast<bool>(AppOpenAppIcon->sprite));
             }
         }
         Complete(video.app);
@@ -444,8 +445,11 @@ void CrossPromoController::Complete(const AppItem& app) {
             if (self) self->InhouseAnalytics();
         });
     }
+    // An icon without a picture is not drawn at all (an empty image would be a white square).
     auto setIcon = [](Ref<Image>& image, std::optional<Sprite> s) {
-        if (image) image->sprite = s ? std::make_shared<Sprite>(std::move(*s)) : nullptr;
+        if (!image) return;
+        image->sprite = s ? std::make_shared<Sprite>(std::move(*s)) : nullptr;
+        image->SetEnabled(static_cast<bool>(image->sprite));
     };
     auto hideNatives = [this] {
         IHAdsManager* m = IHAdsManager::Instance();
@@ -467,9 +471,10 @@ void CrossPromoController::Complete(const AppItem& app) {
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
         StopTask(countdownTask_);
         countdownTask_ = StartTask(CloseCountdown());
-        if (!CanShowVideoAd() && AppOpenAppName) {
+        // The title bar (the title's grandparent) is for videos; a picture carries its own.
+        if (AppOpenAppName) {
             Transform* parent = AppOpenAppName->transform()->parent();
-            if (parent && parent->parent()) parent->parent()->gameObject()->SetActive(false);
+            if (parent && parent->parent()) parent->parent()->gameObject()->SetActive(CanShowVideoAd());
         }
         hideNatives();
     } else if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn) {

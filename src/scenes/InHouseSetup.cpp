@@ -45,7 +45,7 @@ Layout LayoutFor(InHouse kind) {
     case InHouse::Native:
         return {{0.5f, 0}, {0, 20}, {1000, 260}, {0.5f, 0}, {220, 220}, {-370, 0}, {30, 40}, {520, 60}, {300, -60}, {260, 90}};
     case InHouse::LevelAd:
-        return {{0.5f, 0.5f}, {0, 0}, {520, 360}, {0.5f, 0.5f}, {480, 250}, {0, 40}, {0, -120}, {300, 50}, {170, -120}, {150, 70}, 30};
+        return {{0.5f, 0.5f}, {0, 0}, {380, 300}, {0.5f, 0.5f}, {356, 200}, {0, 38}, {0, 0}, {0, 0}, {0, -106}, {220, 64}, 30};
     case InHouse::AppOpen:
         return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1260, 700}, {0, 20}, {-200, -430}, {900, 70}, {560, -430}, {320, 110}, 44};
     case InHouse::InhouseAd:
@@ -53,7 +53,7 @@ Layout LayoutFor(InHouse kind) {
     case InHouse::Big:
         break;
     }
-    return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1400, 760}, {0, -10}, {0, 450}, {1000, 76}, {0, -450}, {460, 120}, 48};
+    return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1400, 700}, {0, 20}, {0, 450}, {1000, 76}, {0, -445}, {460, 120}, 48};
 }
 
 bool FullScreen(InHouse kind) { return kind == InHouse::InhouseAd || kind == InHouse::AppOpen || kind == InHouse::Icon || kind == InHouse::Big; }
@@ -73,6 +73,24 @@ Text* PlainText(Transform* parent, const std::string& name, const std::string& t
     t->richText = false; // titles come from a downloaded catalogue
     t->wrap = false;
     return t;
+}
+
+// The promoted app's icon and title; the title bar is the title's grandparent.
+void BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
+    RectTransform* bar = UiFactory::Node(w, "TitleBar");
+    bar->sizeDelta = l.titleSize;
+    bar->anchoredPosition = l.titleAt;
+    RectTransform* row = UiFactory::Node(bar->transform(), "TitleRow");
+    row->Stretch();
+    const float iconSide = l.titleSize.y;
+    Image* icon = PlainImage(row->transform(), "AppIcon", Vector2(iconSide, iconSide), Vector2(-l.titleSize.x * 0.5f + iconSide * 0.5f, 0));
+    icon->preserveAspect = true;
+    slot->AppOpenAppIcon = icon;
+    Text* title = PlainText(row->transform(), "Title", "", l.titleFont, TextAnchor::MiddleLeft, true);
+    title->rectTransform()->sizeDelta = Vector2(l.titleSize.x - iconSide - 20, l.titleSize.y);
+    title->rectTransform()->anchoredPosition = Vector2(iconSide * 0.5f + 10, 0);
+    slot->AppOpenAppName = title;
+
 }
 
 } // namespace
@@ -102,19 +120,7 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     videoImage->gameObject()->AddComponent<VideoPlayer>();
     videoImage->gameObject()->SetActive(false);
 
-    RectTransform* bar = UiFactory::Node(w, "TitleBar");
-    bar->sizeDelta = l.titleSize;
-    bar->anchoredPosition = l.titleAt;
-    RectTransform* row = UiFactory::Node(bar->transform(), "TitleRow");
-    row->Stretch();
-    const float iconSide = l.titleSize.y;
-    Image* icon = PlainImage(row->transform(), "AppIcon", Vector2(iconSide, iconSide), Vector2(-l.titleSize.x * 0.5f + iconSide * 0.5f, 0));
-    icon->preserveAspect = true;
-    slot->AppOpenAppIcon = icon;
-    Text* title = PlainText(row->transform(), "Title", "", l.titleFont, TextAnchor::MiddleLeft, true);
-    title->rectTransform()->sizeDelta = Vector2(l.titleSize.x - iconSide - 20, l.titleSize.y);
-    title->rectTransform()->anchoredPosition = Vector2(iconSide * 0.5f + 10, 0);
-    slot->AppOpenAppName = title;
+    if (kind != InHouse::LevelAd) BuildTitleBar(slot, w, l);
 
     hideout::Button* install = UiFactory::Button(w, "InstallButton", "INSTALL", UiFactory::ButtonStyle::Success);
     install->rectTransform()->sizeDelta = l.installSize;
@@ -202,14 +208,14 @@ void BuildInHouseLayer() {
 
 void BuildMenuPromotion(Transform* canvasRoot) {
     ScrollRect* list = UiFactory::ScrollView(canvasRoot, "MoreAppsList");
-    list->rectTransform()->Place(Vector2(0, 0.5f), Vector2(40, -60), Vector2(560, 420), Vector2(0, 0.5f));
-    list->content->sizeDelta = Vector2(0, 400);
+    list->rectTransform()->Place(Vector2(0, 0.5f), Vector2(30, -40), Vector2(420, 340), Vector2(0, 0.5f));
+    list->content->sizeDelta = Vector2(0, 320);
     CrossPromoController* slot = BuildInHouseSlot(canvasRoot, InHouse::LevelAd, "LevelPromotion");
     slot->UseOldFile = true;
     slot->ShowAdOnStart = true;
     slot->transform()->SetLocalScale(Vector3(0.001f, 0.001f, 1));
     RectTransform* card = slot->gameObject()->GetComponent<RectTransform>();
-    card->Place(Vector2(0.5f, 1), Vector2(0, -20), Vector2(520, 360), Vector2(0.5f, 1));
+    card->Place(Vector2(0.5f, 1), Vector2(-10, -10), Vector2(380, 300), Vector2(0.5f, 1));
     if (slot->PromoWindow) slot->PromoWindow->GetComponent<RectTransform>()->Stretch();
     auto* handler = slot->gameObject()->AddComponent<LevelsAdsHandler>();
     handler->m_ScrollRect = list;

@@ -18,6 +18,14 @@ struct Env {
     const char* name_;
 };
 
+// The configuration document's requests (the promotion catalogues make their own).
+std::vector<nlohmann::json> ConfigRequests(const std::vector<nlohmann::json>& lines) {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : test::EventsNamed(lines, "web_request"))
+        if (r["host"] == "config.hideout.invalid" || r["path"] == "/ads/config.json") out.push_back(r);
+    return out;
+}
+
 // A headless run does not wait for the network: the run is long enough in game time for a loopback
 // answer to arrive on a loaded machine.
 TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
@@ -33,7 +41,7 @@ TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
                                  "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
-    const auto requests = test::EventsNamed(lines, "web_request");
+    const auto requests = ConfigRequests(lines);
     ASSERT_EQ(requests.size(), 1u) << run.output;
     EXPECT_EQ(requests[0]["host"], "127.0.0.1");
     EXPECT_EQ(requests[0]["path"], "/ads/config.json");
@@ -62,7 +70,7 @@ TEST(Services, TheShippedSettingsRunOfflineToTheMainMenu) {
     EXPECT_EQ(configs[0]["source"], "built-in");
     EXPECT_TRUE(configs[0]["applied"].empty());
     EXPECT_LE(configs[0]["frame"].get<int>(), 3) << "the unresolvable address fails at once";
-    const auto requests = test::EventsNamed(lines, "web_request");
+    const auto requests = ConfigRequests(lines);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["host"], "config.hideout.invalid");
     EXPECT_LT(requests[0]["ms"].get<double>(), 20000.0);

@@ -22,8 +22,10 @@ Task<void> AutoIHPlacer::Place() {
         if (!entry.item) continue;
         Transform* t = entry.item->transform();
         t->SetParent(content, false);
-        if (entry.setLast) t->SetAsLastSibling();
-        else t->SetSiblingIndex(entry.index);
+        if (entry.setLast)
+            t->SetAsLastSibling();
+        else
+            t->SetSiblingIndex(entry.index);
     }
     const double until = Time::unscaledTimeAsDouble() + kHoldTopSeconds;
     while (Time::unscaledTimeAsDouble() < until) {

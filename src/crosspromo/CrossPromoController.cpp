@@ -105,14 +105,22 @@ CrossPromoDescriptor CrossPromoController::ParseResponse(std::string_view text) 
         auto drop = [&](const char* why) {
             d.dropped.push_back({item && item->Id && IsValidAppId(*item->Id) ? *item->Id : std::string(), why});
         };
-        if (!item) drop("not an object");
-        else if (!item->Id || !item->StoreID) drop("no Id or StoreID");
-        else if (!IsValidAppId(*item->Id)) drop("bad Id");
-        else if (*item->StoreID != AdIds::StoreID) drop("other publisher");
-        else if (*item->Id == AdIds::Package) drop("this game");
-        else if (!item->IconUrl || !UrlRules::Refusal(*item->IconUrl).empty()) drop("bad address");
-        else if (static_cast<int>(d.Items.size()) >= kMaxApps) drop("too many apps");
-        else d.Items.push_back(std::move(*item));
+        if (!item)
+            drop("not an object");
+        else if (!item->Id || !item->StoreID)
+            drop("no Id or StoreID");
+        else if (!IsValidAppId(*item->Id))
+            drop("bad Id");
+        else if (*item->StoreID != AdIds::StoreID)
+            drop("other publisher");
+        else if (*item->Id == AdIds::Package)
+            drop("this game");
+        else if (!item->IconUrl || !UrlRules::Refusal(*item->IconUrl).empty())
+            drop("bad address");
+        else if (static_cast<int>(d.Items.size()) >= kMaxApps)
+            drop("too many apps");
+        else
+            d.Items.push_back(std::move(*item));
     }
     d.AppsCount = static_cast<int>(d.Items.size());
     return d;

@@ -42,7 +42,7 @@ public:
 
     // Display side.
     Ref<Button> PlayBtn;
-    Ref<Button> OkBtn; // child 0 the ring, child 1 the cross, child 2 the countdown text
+    Ref<Button> OkBtn;     // child 0 the ring, child 1 the cross, child 2 the countdown text
     Ref<Image> PromoImage; // first child: the video object (VideoPlayer and its image)
     Ref<Text> AppName;
     Ref<Image> AppIcon;

@@ -24,8 +24,8 @@ struct CrossPromoDescriptor {
         std::string why;
     };
     std::vector<Dropped> dropped;
-    bool valid = false;     // the text was JSON with the platform's array
-    std::string error;      // why it was not
+    bool valid = false; // the text was JSON with the platform's array
+    std::string error;  // why it was not
 };
 
 } // namespace hideout

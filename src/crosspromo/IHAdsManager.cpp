@@ -35,8 +35,10 @@ void IHAdsManager::HideNativeBanner() { HideInHouseAd(Native.get()); }
 
 void IHAdsManager::ManageLoadingNative(bool isActive) {
     if (!LoadingNative) return;
-    if (isActive) LoadingNative->ShowAd();
-    else LoadingNative->HideInhouseAd();
+    if (isActive)
+        LoadingNative->ShowAd();
+    else
+        LoadingNative->HideInhouseAd();
 }
 
 } // namespace hideout

@@ -119,8 +119,6 @@ void IHVideoAdsManager::OnApplicationQuit() {
     videos_.clear();
 }
 
-void IHVideoAdsManager::OnDestroy() {
-    VelaSingleton<IHVideoAdsManager>::OnDestroy();
-}
+void IHVideoAdsManager::OnDestroy() { VelaSingleton<IHVideoAdsManager>::OnDestroy(); }
 
 } // namespace hideout

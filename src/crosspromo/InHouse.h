@@ -18,14 +18,22 @@ enum class InHouse : std::int32_t {
 
 constexpr std::string_view EnumName(InHouse kind) {
     switch (kind) {
-    case InHouse::TopBanner: return "TopBanner";
-    case InHouse::SecondBanner: return "SecondBanner";
-    case InHouse::Icon: return "Icon";
-    case InHouse::Big: return "Big";
-    case InHouse::Native: return "Native";
-    case InHouse::InhouseAd: return "InhouseAd";
-    case InHouse::AppOpen: return "AppOpen";
-    case InHouse::LevelAd: return "LevelAd";
+        case InHouse::TopBanner:
+            return "TopBanner";
+        case InHouse::SecondBanner:
+            return "SecondBanner";
+        case InHouse::Icon:
+            return "Icon";
+        case InHouse::Big:
+            return "Big";
+        case InHouse::Native:
+            return "Native";
+        case InHouse::InhouseAd:
+            return "InhouseAd";
+        case InHouse::AppOpen:
+            return "AppOpen";
+        case InHouse::LevelAd:
+            return "LevelAd";
     }
     return "TopBanner";
 }

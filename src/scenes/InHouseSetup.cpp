@@ -38,25 +38,30 @@ struct Layout {
 
 Layout LayoutFor(InHouse kind) {
     switch (kind) {
-    case InHouse::TopBanner:
-        return {{0.5f, 1}, {0, 0}, {970, 130}, {0.5f, 1}, {110, 110}, {-410, 0}, {-40, 0}, {520, 60}, {360, 0}, {190, 84}};
-    case InHouse::SecondBanner:
-        return {{1, 1}, {0, 0}, {760, 130}, {1, 1}, {110, 110}, {-300, 0}, {-30, 0}, {380, 60}, {260, 0}, {180, 84}};
-    case InHouse::Native:
-        return {{0.5f, 0}, {0, 20}, {1000, 260}, {0.5f, 0}, {220, 220}, {-370, 0}, {30, 40}, {520, 60}, {300, -60}, {260, 90}};
-    case InHouse::LevelAd:
-        return {{0.5f, 0.5f}, {0, 0}, {380, 300}, {0.5f, 0.5f}, {356, 200}, {0, 38}, {0, 0}, {0, 0}, {0, -106}, {220, 64}, 30};
-    case InHouse::AppOpen:
-        return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1260, 700}, {0, 20}, {-200, -430}, {900, 70}, {560, -430}, {320, 110}, 44};
-    case InHouse::InhouseAd:
-    case InHouse::Icon:
-    case InHouse::Big:
-        break;
+        case InHouse::TopBanner:
+            return {{0.5f, 1}, {0, 0}, {970, 130}, {0.5f, 1}, {110, 110}, {-410, 0}, {-40, 0}, {520, 60}, {360, 0}, {190, 84}};
+        case InHouse::SecondBanner:
+            return {{1, 1}, {0, 0}, {760, 130}, {1, 1}, {110, 110}, {-300, 0}, {-30, 0}, {380, 60}, {260, 0}, {180, 84}};
+        case InHouse::Native:
+            return {{0.5f, 0}, {0, 20},  {1000, 260}, {0.5f, 0},  {220, 220},
+                    {-370, 0}, {30, 40}, {520, 60},   {300, -60}, {260, 90}};
+        case InHouse::LevelAd:
+            return {{0.5f, 0.5f}, {0, 0}, {380, 300}, {0.5f, 0.5f}, {356, 200}, {0, 38},
+                    {0, 0},       {0, 0}, {0, -106},  {220, 64},    30};
+        case InHouse::AppOpen:
+            return {{0.5f, 0.5f}, {0, 0},    {0, 0},      {0.5f, 0.5f}, {1260, 700}, {0, 20},
+                    {-200, -430}, {900, 70}, {560, -430}, {320, 110},   44};
+        case InHouse::InhouseAd:
+        case InHouse::Icon:
+        case InHouse::Big:
+            break;
     }
     return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1400, 700}, {0, 20}, {0, 450}, {1000, 76}, {0, -445}, {460, 120}, 48};
 }
 
-bool FullScreen(InHouse kind) { return kind == InHouse::InhouseAd || kind == InHouse::AppOpen || kind == InHouse::Icon || kind == InHouse::Big; }
+bool FullScreen(InHouse kind) {
+    return kind == InHouse::InhouseAd || kind == InHouse::AppOpen || kind == InHouse::Icon || kind == InHouse::Big;
+}
 
 Image* PlainImage(Transform* parent, const std::string& name, Vector2 size, Vector2 at, Color color = Color::white()) {
     Image* img = UiFactory::Panel(parent, name, color, 12.0f);
@@ -83,14 +88,14 @@ void BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
     RectTransform* row = UiFactory::Node(bar->transform(), "TitleRow");
     row->Stretch();
     const float iconSide = l.titleSize.y;
-    Image* icon = PlainImage(row->transform(), "AppIcon", Vector2(iconSide, iconSide), Vector2(-l.titleSize.x * 0.5f + iconSide * 0.5f, 0));
+    Image* icon =
+        PlainImage(row->transform(), "AppIcon", Vector2(iconSide, iconSide), Vector2(-l.titleSize.x * 0.5f + iconSide * 0.5f, 0));
     icon->preserveAspect = true;
     slot->AppOpenAppIcon = icon;
     Text* title = PlainText(row->transform(), "Title", "", l.titleFont, TextAnchor::MiddleLeft, true);
     title->rectTransform()->sizeDelta = Vector2(l.titleSize.x - iconSide - 20, l.titleSize.y);
     title->rectTransform()->anchoredPosition = Vector2(iconSide * 0.5f + 10, 0);
     slot->AppOpenAppName = title;
-
 }
 
 } // namespace
@@ -105,8 +110,10 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
 
     Image* window = UiFactory::Panel(slotRoot->transform(), "Window", FullScreen(kind) ? kShade : kCard,
                                      FullScreen(kind) ? 0.0f : UiTheme::panelRadius);
-    if (FullScreen(kind)) window->rectTransform()->Stretch();
-    else window->rectTransform()->Place(l.anchor, l.position, l.size, l.pivot);
+    if (FullScreen(kind))
+        window->rectTransform()->Stretch();
+    else
+        window->rectTransform()->Place(l.anchor, l.position, l.size, l.pivot);
     slot->PromoWindow = window->gameObject();
     Transform* w = window->transform();
 
@@ -178,8 +185,10 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
         slot->HideBannerBtn = hide->gameObject();
         hide->gameObject()->SetActive(false);
     }
-    if (kind == InHouse::Native) slot->GAString = "Native";
-    else if (kind == InHouse::TopBanner || kind == InHouse::SecondBanner) slot->GAString = "Banner";
+    if (kind == InHouse::Native)
+        slot->GAString = "Native";
+    else if (kind == InHouse::TopBanner || kind == InHouse::SecondBanner)
+        slot->GAString = "Banner";
     window->gameObject()->SetActive(false);
     return slot;
 }

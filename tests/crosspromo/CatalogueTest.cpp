@@ -43,7 +43,10 @@ TEST_F(CatalogueTest, ParsingKeepsOnlyThisMakersOtherAppsWithSafeIds) {
         {"300-character Id", one(App("com." + std::string(296, 'a'), ok)), true, {}, {"bad Id"}},
         {"non-https address", one(App("com.maker.plain", "http://cdn.example.com/p.png")), true, {}, {"bad address"}},
         {"file address", one(App("com.maker.file", "file:///etc/passwd")), true, {}, {"bad address"}},
-        {"non-object element", Catalogue({nlohmann::json(7), App("com.maker.after", ok)}), true, {"com.maker.after"},
+        {"non-object element",
+         Catalogue({nlohmann::json(7), App("com.maker.after", ok)}),
+         true,
+         {"com.maker.after"},
          {"not an object"}},
         {"the member not an array", R"({"AppsList-Android": {"Id": "com.maker.x"}})", false, {}},
         {"only the other platform", R"({"AppsList-iOS": []})", false, {}},
@@ -196,7 +199,7 @@ TEST_F(CatalogueTest, QuitDeletesExactlyWhatThisRunDownloaded) {
     ASSERT_EQ(slot->downloadedFiles.size(), 2u);
     ASSERT_EQ(icon->downloadedFiles.size(), 2u);
     const auto ours = slot->downloadedFiles;
-    slot->downloadedFiles.push_back(outside);                    // a listed path outside the folder is never deleted
+    slot->downloadedFiles.push_back(outside); // a listed path outside the folder is never deleted
     slot->downloadedFiles.push_back(Data() / ".." / "outside.png");
     t->engine().Shutdown();
     for (const auto& f : ours) EXPECT_FALSE(std::filesystem::exists(f)) << f;

@@ -79,7 +79,9 @@ struct CrossPromoFixture : ::testing::Test {
     std::filesystem::path Data() const { return dir / "data"; }
 
     static std::string Png(Color c, int w = 8, int h = 8) { return MediaSamples::Png(c.r, c.g, c.b, w, h); }
-    static std::string Clip(const std::string& colour = "red", double seconds = 0.5) { return MediaSamples::Clip(colour, seconds); }
+    static std::string Clip(const std::string& colour = "red", double seconds = 0.5) {
+        return MediaSamples::Clip(colour, seconds);
+    }
 
     static nlohmann::json App(const std::string& id, const std::string& url, const std::string& title = "A Game",
                               std::string store = {}) {
@@ -100,7 +102,7 @@ struct CrossPromoFixture : ::testing::Test {
     // A route whose body may name the server as "{{HOST}}" (its port is known only once started).
     void Serve(const std::string& path, int status, std::string body, std::string type = "application/json") {
         server.http().Get(path, [this, status, body = std::move(body), type = std::move(type)](const httplib::Request&,
-                                                                                              httplib::Response& res) {
+                                                                                               httplib::Response& res) {
             res.status = status;
             res.set_content(Hosted(body), type.c_str());
         });
@@ -108,12 +110,14 @@ struct CrossPromoFixture : ::testing::Test {
     // A catalogue of `n` apps "com.maker.appK" served with pictures at /pK.png.
     std::string ServedCatalogue(int n, const std::string& prefix = "/p") {
         std::vector<nlohmann::json> apps;
-        for (int k = 0; k < n; ++k) apps.push_back(App("com.maker.app" + std::to_string(k), "{{HOST}}" + prefix + std::to_string(k) + ".png",
-                                                    "App " + std::to_string(k)));
+        for (int k = 0; k < n; ++k)
+            apps.push_back(App("com.maker.app" + std::to_string(k), "{{HOST}}" + prefix + std::to_string(k) + ".png",
+                               "App " + std::to_string(k)));
         return Catalogue(apps);
     }
     void ServePictures(int n, const std::string& prefix = "/p") {
-        for (int k = 0; k < n; ++k) server.Answer(prefix + std::to_string(k) + ".png", 200, Png(Color(0.1f * k, 0.5f, 0.9f, 1)), "image/png");
+        for (int k = 0; k < n; ++k)
+            server.Answer(prefix + std::to_string(k) + ".png", 200, Png(Color(0.1f * k, 0.5f, 0.9f, 1)), "image/png");
     }
 
     // Steps frames (waiting for the network in between) until `done` or 10 s of wall time.

@@ -63,8 +63,8 @@ TEST_F(DisplayTest, TheSecondBannerAvoidsTheFirstBannersApp) {
     struct Case {
         std::string name;
         int apps;
-        int topShows;     // shows of the top banner before the second one shows (0: top hidden)
-        Strings second;   // apps the second banner shows, first show then one refresh
+        int topShows;   // shows of the top banner before the second one shows (0: top hidden)
+        Strings second; // apps the second banner shows, first show then one refresh
     };
     const std::vector<Case> cases = {
         {"top on app 0", 3, 1, {"com.maker.app1", "com.maker.app1"}},
@@ -133,9 +133,7 @@ TEST_F(DisplayTest, TheFullScreenSlotOpensTheStoreOnceAfterItsCountdown) {
         t->Seconds(s.at - now);
         now = s.at;
         SCOPED_TRACE(s.at);
-        if (!s.crossShown) {
-            EXPECT_EQ(count->text(), s.count);
-        }
+        if (!s.crossShown) { EXPECT_EQ(count->text(), s.count); }
         EXPECT_EQ(ad->OkBtn->interactable(), s.clickable);
         EXPECT_EQ(cross->activeSelf(), s.crossShown);
         EXPECT_EQ(Links().size(), s.links);

@@ -83,15 +83,15 @@ TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
     std::filesystem::create_directories(shot.parent_path());
     const auto script = dir / "continue.jsonl";
     std::ofstream(script) << "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n";
-    auto run = test::RunHideout({"--headless", "--seconds", "40", "--services", catalogue.Services(dir.path()).string(), "--input",
-                                 script.string(), "--trace", trace.string(), "--data-dir", data.string(), "--screenshot",
-                                 shot.string(), "--at", "39"});
+    auto run = test::RunHideout({"--headless", "--seconds", "40", "--services", catalogue.Services(dir.path()).string(),
+                                 "--input", script.string(), "--trace", trace.string(), "--data-dir", data.string(),
+                                 "--screenshot", shot.string(), "--at", "39"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const auto events = test::EventsNamed(lines, "crosspromo");
     const std::set<std::string> all = {"AppOpen", "Icon", "InhouseAd", "Native", "SecondBanner", "TopBanner", "Video"};
-    EXPECT_EQ(Slots(events, "catalogue"), (std::set<std::string>{"AppOpen", "Icon", "InhouseAd", "LevelAd", "Native",
-                                                                  "SecondBanner", "TopBanner", "Video"}));
+    EXPECT_EQ(Slots(events, "catalogue"),
+              (std::set<std::string>{"AppOpen", "Icon", "InhouseAd", "LevelAd", "Native", "SecondBanner", "TopBanner", "Video"}));
     EXPECT_EQ(Slots(events, "cached"), all);
     std::set<std::string> refusedWhy;
     for (const auto& e : events)
@@ -102,7 +102,8 @@ TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
         if (e["what"] == "shown" && e["slot"] == "TopBanner") ++bannerShows;
     EXPECT_GE(bannerShows, 2) << "the top banner shows on start and refreshes";
     bool levelVideo = false;
-    for (const auto& e : events) levelVideo = levelVideo || (e["what"] == "shown" && e["slot"] == "LevelAd" && e["why"] == "video");
+    for (const auto& e : events)
+        levelVideo = levelVideo || (e["what"] == "shown" && e["slot"] == "LevelAd" && e["why"] == "video");
     EXPECT_TRUE(levelVideo) << "the main menu's promotion card plays the downloaded video";
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::cout << "main menu with in-house banner and card: " << shot.string() << std::endl;

@@ -23,9 +23,9 @@ std::string MediaSamples::Clip(const std::string& colour, double seconds, int fp
     if (auto it = made.find(key); it != made.end()) return it->second;
     const auto file = std::filesystem::temp_directory_path() /
                       ("hideout_clip_" + std::to_string(::getpid()) + "_" + std::to_string(made.size()) + ".mp4");
-    const std::string cmd = "ffmpeg -loglevel error -nostdin -y -f lavfi -i color=c=" + colour + ":s=64x48:r=" +
-                            std::to_string(fps) + " -t " + std::to_string(seconds) + " -c:v mpeg4 -pix_fmt yuv420p '" +
-                            file.string() + "'";
+    const std::string cmd = "ffmpeg -loglevel error -nostdin -y -f lavfi -i color=c=" + colour +
+                            ":s=64x48:r=" + std::to_string(fps) + " -t " + std::to_string(seconds) +
+                            " -c:v mpeg4 -pix_fmt yuv420p '" + file.string() + "'";
     std::string bytes;
     if (std::system(cmd.c_str()) == 0) bytes = FileUtil::ReadFile(file).value_or("");
     std::error_code ec;

@@ -33,8 +33,10 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
     const auto size = static_cast<int64_t>(r->bytes.size());
     if (whence == AVSEEK_SIZE) return size;
     int64_t to = offset;
-    if ((whence & ~AVSEEK_FORCE) == SEEK_CUR) to = r->at + offset;
-    else if ((whence & ~AVSEEK_FORCE) == SEEK_END) to = size + offset;
+    if ((whence & ~AVSEEK_FORCE) == SEEK_CUR)
+        to = r->at + offset;
+    else if ((whence & ~AVSEEK_FORCE) == SEEK_END)
+        to = size + offset;
     if (to < 0 || to > size) return -1;
     r->at = to;
     return to;

@@ -72,7 +72,8 @@ std::set<std::string> Slots(const std::vector<nlohmann::json>& events, const std
     return out;
 }
 
-// A headless run is not slowed for the network: 40 s of game time leave a loopback server ample time.
+// A headless run is not slowed for the network: 16 s of game time leave a loopback server ample time.
+// Long frames keep the drawing for the screenshot short.
 TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
     ASSERT_FALSE(MediaSamples::Clip("teal", 2.0).empty()) << "the ffmpeg command makes the test clip";
     CatalogueServer catalogue;
@@ -83,9 +84,9 @@ TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
     std::filesystem::create_directories(shot.parent_path());
     const auto script = dir / "continue.jsonl";
     std::ofstream(script) << "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n";
-    auto run = test::RunHideout({"--headless", "--seconds", "40", "--services", catalogue.Services(dir.path()).string(),
+    auto run = test::RunHideout({"--headless", "--seconds", "16", "--dt", "0.05", "--services", catalogue.Services(dir.path()).string(),
                                  "--input", script.string(), "--trace", trace.string(), "--data-dir", data.string(),
-                                 "--screenshot", shot.string(), "--at", "39"});
+                                 "--screenshot", shot.string(), "--at", "15.5"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const auto events = test::EventsNamed(lines, "crosspromo");

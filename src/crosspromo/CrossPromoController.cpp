@@ -28,6 +28,8 @@
 #include "platform/net/UrlRules.h"
 #include "platform/net/WebRequests.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -402,6 +404,10 @@ Task<void> CrossPromoController::ShowingTask() {
         if (inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner || inHouse == InHouse::Native) {
             if (PromoImage) PromoImage->sprite.reset();
             if (AppOpenAppName) AppOpenAppName->SetText(video.app.AppTitle.value_or(""));
+            if (inHouse == InHouse::SecondBanner)
+                Tweens::Restart(kTweenBannerTwo);
+            else if (inHouse == InHouse::TopBanner)
+                Tweens::Restart(kTweenBannerOne);
             if (AppOpenAppIcon) {
                 auto icon = GetIconSpriteFor(video.app.Id.value_or(""));
                 AppOpenAppIcon->sprite = icon ? std::make_shared<Sprite>(*icon) : nullptr;
@@ -469,6 +475,7 @@ void CrossPromoController::Complete(const AppItem& app) {
         if (AppName) AppName->SetText(ShortProductName(AdIds::AppName));
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         setIcon(AppIcon, GetAppIcon());
+        Tweens::Restart(kTweenAppOpenIcon);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
         if (PromoImage)
             if (auto* fitter = PromoImage->gameObject()->GetComponent<AspectRatioFitter>())
@@ -476,6 +483,7 @@ void CrossPromoController::Complete(const AppItem& app) {
         hideNatives();
     } else if (inHouse == InHouse::InhouseAd) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
+        Tweens::Restart(kTweenInhouseIcon);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
         StopTask(countdownTask_);
         countdownTask_ = StartTask(CloseCountdown());
@@ -500,43 +508,34 @@ void CrossPromoController::Complete(const AppItem& app) {
 Task<void> CrossPromoController::CloseCountdown() {
     if (!OkBtn) co_return;
     OkBtn->SetInteractable(false);
-    GameObject* ringObject = ChildObject(OkBtn.get(), 0);
-    GameObject* cross = ChildObject(OkBtn.get(), 1);
-    GameObject* textObject = ChildObject(OkBtn.get(), 2);
-    Image* ring = ringObject ? ringObject->GetComponent<Image>() : nullptr;
-    Text* text = textObject ? textObject->GetComponent<Text>() : nullptr;
+    // Handles: the parts are looked at again after every wait.
+    Ref<GameObject> ringObject = ChildObject(OkBtn.get(), 0);
+    Ref<GameObject> cross = ChildObject(OkBtn.get(), 1);
+    Ref<GameObject> textObject = ChildObject(OkBtn.get(), 2);
+    Ref<Image> ring = ringObject ? ringObject->GetComponent<Image>() : nullptr;
+    Ref<Text> text = textObject ? textObject->GetComponent<Text>() : nullptr;
     if (ring) ring->fillAmount = 0.0f;
-    SetActive(ringObject, true);
-    SetActive(cross, false);
+    SetActive(ringObject.get(), true);
+    SetActive(cross.get(), false);
     if (text) text->SetText("5");
-    SetActive(textObject, true);
-    co_await WaitRealSeconds(1.0);
-    // The ring fills from where it stands to full in 5 s of real time, beside the count.
-    const double fillStart = Time::unscaledTimeAsDouble();
-    const float fillFrom = ring ? ring->fillAmount : 0.0f;
+    SetActive(textObject.get(), true);
+    // Deadlines from the start, so that a late frame does not push the later steps back.
+    const double start = Time::unscaledTimeAsDouble();
+    auto until = [start](double at) { return WaitRealSeconds(start + at - Time::unscaledTimeAsDouble()); };
+    co_await until(1.0);
+    // The ring fills from where it stands to full in 5 s of real time beside the count.
+    if (ring) DOFillAmount(ring.get(), 1.0f, 5.0f).SetEase(Ease::Linear).SetUpdate(true);
     int counter = 5;
     if (text) text->SetText("5");
-    double next = fillStart + 1.0;
-    auto waitSecond = [&]() -> Task<void> {
-        while (Time::unscaledTimeAsDouble() < next - 1e-9) {
-            if (ring) {
-                const float k = static_cast<float>(std::min(1.0, (Time::unscaledTimeAsDouble() - fillStart) / 5.0));
-                ring->fillAmount = fillFrom + (1.0f - fillFrom) * k;
-            }
-            co_await NextFrame();
-        }
-        next += 1.0;
-    };
-    co_await waitSecond();
+    co_await until(2.0);
     for (--counter; counter >= 0; --counter) {
         if (text) text->SetText(std::to_string(counter));
-        co_await waitSecond();
+        co_await until(7.0 - counter);
     }
-    if (ring) ring->fillAmount = 1.0f;
-    SetActive(cross, true);
-    SetActive(textObject, false);
-    SetActive(ringObject, false);
-    co_await WaitRealSeconds(0.5);
+    SetActive(cross.get(), true);
+    SetActive(textObject.get(), false);
+    SetActive(ringObject.get(), false);
+    co_await until(7.5);
     if (OkBtn) OkBtn->SetInteractable(true);
     if (btnACtion) btnACtion();
 }
@@ -549,6 +548,7 @@ void CrossPromoController::HideInhouseAd() {
     StopTask(refreshTask_);
     StopTask(showTask_);
     StopTask(countdownTask_);
+    if (GameObject* ring = ChildObject(OkBtn.get(), 0)) Tweens::Kill(ring->GetComponent<Image>());
     ++showGeneration_;
     if (PromoWindow) PromoWindow->SetActive(false);
     IsShowing = false;

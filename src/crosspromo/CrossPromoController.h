@@ -61,6 +61,11 @@ public:
     static constexpr int kMaxApps = 50;
     static constexpr size_t kTitleMaxBytes = 200;
     static constexpr double kShortWait = 0.15;
+    // Tweens on AppOpenAppIcon restarted at a show, by id.
+    static constexpr const char* kTweenBannerOne = "Inhouse_BannerOne";
+    static constexpr const char* kTweenBannerTwo = "Inhouse_BannerTwo";
+    static constexpr const char* kTweenAppOpenIcon = "AppOpen_Icon";
+    static constexpr const char* kTweenInhouseIcon = "Inhouse_Icon";
 
     // Catalogue operations.
     void FetchInhouseData();

@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/net/ServiceSettings.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -127,7 +128,21 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     videoImage->gameObject()->AddComponent<VideoPlayer>();
     videoImage->gameObject()->SetActive(false);
 
-    if (kind != InHouse::LevelAd) BuildTitleBar(slot, w, l);
+    if (kind != InHouse::LevelAd) {
+        BuildTitleBar(slot, w, l);
+        // The icon's pop when a promoted app comes up, restarted by id at each show.
+        const char* id = kind == InHouse::TopBanner      ? CrossPromoController::kTweenBannerOne
+                         : kind == InHouse::SecondBanner ? CrossPromoController::kTweenBannerTwo
+                         : kind == InHouse::AppOpen      ? CrossPromoController::kTweenAppOpenIcon
+                         : kind == InHouse::InhouseAd    ? CrossPromoController::kTweenInhouseIcon
+                                                         : nullptr;
+        if (id && slot->AppOpenAppIcon)
+            DOScale(slot->AppOpenAppIcon->transform(), 1.15f, 0.2f)
+                .SetLoops(2, LoopType::Yoyo)
+                .SetUpdate(true)
+                .SetAutoKill(false)
+                .SetId(id);
+    }
 
     hideout::Button* install = UiFactory::Button(w, "InstallButton", "INSTALL", UiFactory::ButtonStyle::Success);
     install->rectTransform()->sizeDelta = l.installSize;

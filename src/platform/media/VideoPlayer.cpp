@@ -1,6 +1,7 @@
 #include "platform/media/VideoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -81,7 +82,11 @@ void VideoPlayer::Update() {
         bool failed = false, opened = false;
         std::string error;
         {
-            std::lock_guard lock(s->mutex);
+            // The notice comes on the frame after Prepare, however fast the decoder is, so that a
+            // run repeats exactly: opening and the first frame of a short local file take moments.
+            std::unique_lock lock(s->mutex);
+            s->wake.wait_for(lock, std::chrono::seconds(2),
+                             [&] { return s->failed || (s->opened && (!s->frames.empty() || s->ended)); });
             failed = s->failed;
             opened = s->opened && (!s->frames.empty() || s->ended);
             error = s->error;
@@ -164,9 +169,12 @@ void VideoPlayer::Upload(Frame& frame) {
 
 void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
     auto fail = [&](std::string why) {
-        std::lock_guard lock(shared->mutex);
-        shared->failed = true;
-        shared->error = std::move(why);
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->failed = true;
+            shared->error = std::move(why);
+        }
+        shared->wake.notify_all();
     };
     DecoderState d;
     if (avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) != 0) return fail("cannot open " + path);
@@ -226,6 +234,8 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
         shared->wake.wait(lock, [&] { return shared->stop || shared->frames.size() < kQueuedFrames; });
         if (shared->stop) return false;
         shared->frames.push_back(std::move(f));
+        lock.unlock();
+        shared->wake.notify_all();
         return true;
     };
     auto drain = [&]() -> bool {
@@ -251,8 +261,11 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
         avcodec_send_packet(d.codec, nullptr);
         drain();
     }
-    std::lock_guard lock(shared->mutex);
-    shared->ended = true;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->ended = true;
+    }
+    shared->wake.notify_all();
 }
 
 } // namespace hideout

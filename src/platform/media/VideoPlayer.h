@@ -18,7 +18,8 @@ namespace hideout {
 // Plays a video file into a texture. The file is opened and decoded with FFmpeg on a worker
 // thread; the main thread takes the frame that is due each frame (real time) and copies it into
 // `targetTexture`, which the renderer draws like any other texture. Notices (prepared, ended) are
-// delivered from the component's Update, on a later frame than the call.
+// delivered from the component's Update, on a later frame than the call; "prepared" always on the
+// frame after Prepare (that Update waits for the opening, at most 2 s), so runs repeat exactly.
 class VideoPlayer : public Component {
 public:
     static constexpr int kMaxFrameSide = 1024; // larger videos are scaled down to fit

@@ -111,6 +111,29 @@ TEST_F(DisplayTest, TheAppOpenScreenShortensTheGameNameAndDrawsTitlesAsPlainText
     EXPECT_FALSE(open->AppOpenAppName->richText);
 }
 
+TEST_F(DisplayTest, TheIconBesideATitleIsTheIconOfThatApp) {
+    // The Icon slot has a picture of the second app only (the first one's download failed).
+    CrossPromoController* icon = Slot(InHouse::Icon, {}, "Icon");
+    const auto file = Utils::GetImagePath(InHouse::Icon, "com.maker.app1");
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, Png(Color::green())));
+    icon->downloadedFiles.push_back(file);
+    registry->Icon = icon;
+    CrossPromoController* open = WithApps(InHouse::AppOpen, 2);
+    registry->AppOpen = open;
+    t->Frames(1);
+    open->ShowAd();
+    t->Frames(1);
+    ASSERT_EQ(Shown("AppOpen"), (Strings{"com.maker.app0"}));
+    EXPECT_FALSE(open->AppOpenAppIcon->sprite) << "not the picture at the same position, which is another app's";
+    EXPECT_FALSE(open->AppOpenAppIcon->enabled());
+    open->ShowAd();
+    t->Frames(1);
+    ASSERT_EQ(Shown("AppOpen").back(), "com.maker.app1");
+    ASSERT_TRUE(open->AppOpenAppIcon->sprite);
+    EXPECT_TRUE(open->AppOpenAppIcon->enabled());
+    EXPECT_GT(open->AppOpenAppIcon->sprite->texture->GetPixel(1, 1).g, 0.9f);
+}
+
 TEST_F(DisplayTest, TheFullScreenSlotOpensTheStoreOnceAfterItsCountdown) {
     CrossPromoController* ad = WithApps(InHouse::InhouseAd, 2);
     registry->InHouseAd = ad;

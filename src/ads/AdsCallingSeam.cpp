@@ -12,20 +12,40 @@ namespace {
 // The banner-hide flow has no handler yet, so its two calls do nothing.
 class LiveFacade final : public AdsCallingSeam {
 public:
-    void HideBanner() override { With([](AdsCalling& f) { f.HideBanner(); }); }
-    void ShowInHouseBanner() override { With([](AdsCalling& f) { f.ShowInHouseBanner(); }); }
-    void ShowInHouseBannerOne(bool isLeft) override { With([isLeft](AdsCalling& f) { f.ShowInHouseBannerOne(isLeft); }); }
-    void ShowInHouseBannerTwo() override { With([](AdsCalling& f) { f.ShowInHouseBannerTwo(); }); }
-    void HideInhouseBanner() override { With([](AdsCalling& f) { f.HideInhouseBanner(); }); }
-    void RestrictAppOpenOnClickedEvents() override { With([](AdsCalling& f) { f.RestrictAppOpenOnClickedEvents(); }); }
+    void HideBanner() override {
+        With([](AdsCalling& f) { f.HideBanner(); });
+    }
+    void ShowInHouseBanner() override {
+        With([](AdsCalling& f) { f.ShowInHouseBanner(); });
+    }
+    void ShowInHouseBannerOne(bool isLeft) override {
+        With([isLeft](AdsCalling& f) { f.ShowInHouseBannerOne(isLeft); });
+    }
+    void ShowInHouseBannerTwo() override {
+        With([](AdsCalling& f) { f.ShowInHouseBannerTwo(); });
+    }
+    void HideInhouseBanner() override {
+        With([](AdsCalling& f) { f.HideInhouseBanner(); });
+    }
+    void RestrictAppOpenOnClickedEvents() override {
+        With([](AdsCalling& f) { f.RestrictAppOpenOnClickedEvents(); });
+    }
     bool CanShowNativeAd() const override {
         const AdsCalling* f = AdsCalling::Instance();
         return f && f->CanShowNativeAd;
     }
-    void HideNativeBanner() override { With([](AdsCalling& f) { f.HideNativeBanner(); }); }
-    void ShowInHouseNativeAd() override { With([](AdsCalling& f) { f.ShowInHouseNativeAd(); }); }
-    void SetCanShowAppOpen(bool status) override { With([status](AdsCalling& f) { f.AppOpenState(status); }); }
-    void ClaimReward() override { With([](AdsCalling& f) { f.ClaimReward(); }); }
+    void HideNativeBanner() override {
+        With([](AdsCalling& f) { f.HideNativeBanner(); });
+    }
+    void ShowInHouseNativeAd() override {
+        With([](AdsCalling& f) { f.ShowInHouseNativeAd(); });
+    }
+    void SetCanShowAppOpen(bool status) override {
+        With([status](AdsCalling& f) { f.AppOpenState(status); });
+    }
+    void ClaimReward() override {
+        With([](AdsCalling& f) { f.ClaimReward(); });
+    }
     void HideInHouseBannerOne() override { InHouseAds::Current().HideBannerOne(); }
     void HideInHouseBannerTwo() override { InHouseAds::Current().HideBannerTwo(); }
     void HideInHouseNative() override { InHouseAds::Current().HideNativeBanner(); }

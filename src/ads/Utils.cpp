@@ -4,11 +4,15 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
+#include "platform/net/ServiceIds.h"
 
 namespace hideout::Vela::Core {
 namespace {
 
+// A short word, or an app's package id ("com.maker.game": dot-separated words, at most 150
+// characters, so never "." or ".." and never a separator).
 bool IsSafeNamePart(std::string_view text) {
+    if (ServiceIds::IsApplicationId(text)) return true;
     if (text.empty() || text.size() > 64) return false;
     for (char c : text) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

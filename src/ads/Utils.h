@@ -25,7 +25,7 @@ public:
         return FileExists(GetSettingsFilePath(type));
     }
     // Empty when `id` (downloaded text) is not a safe file-name part: 1 to 64 letters, digits,
-    // '-' or '_'.
+    // '-' or '_', or a package id (dot-separated words of letters, digits and '_', at most 150).
     template <class E>
     static std::filesystem::path GetImagePath(E type, std::string_view id) {
         return ImagePath(EnumName(type), id);

@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/InHouseSetup.h"
 #include "scenes/SplashScene.h"
 
 namespace hideout {
@@ -161,6 +162,7 @@ void BuildMainMenuScene() {
     prt->Place(Vector2(1, 0), Vector2(-40, 40), prt->sizeDelta);
     privacy->onClick.Subscribe(menu, &MainMenu::OnClick_PrivacyPolicy);
 
+    BuildMenuPromotion(root);
     BuildSettingsPanel(root, menu);
 }
 

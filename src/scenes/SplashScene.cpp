@@ -32,7 +32,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "crosspromo/IHAdsManager.h"
 #include "scenes/AssetPath.h"
+#include "scenes/InHouseSetup.h"
 #include "scenes/LevelScenes.h"
 
 namespace hideout {
@@ -219,6 +221,7 @@ void EnsureLongLivedObjects() {
     if (!SoundManager::Instance()) BuildSoundManager();
     if (!SceneLoader::Instance()) BuildSceneLoader();
     if (!VelaLoading::Instance()) BuildLoadingScreen();
+    if (!IHAdsManager::Instance()) BuildInHouseLayer();
 }
 
 void BuildSplashScene() {

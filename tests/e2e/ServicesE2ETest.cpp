@@ -18,6 +18,15 @@ struct Env {
     const char* name_;
 };
 
+// The configuration document's requests (the promotion catalogues, the region and connectivity
+// checks make their own).
+std::vector<nlohmann::json> ConfigRequests(const std::vector<nlohmann::json>& lines) {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : test::EventsNamed(lines, "web_request"))
+        if (r["host"] == "config.hideout.invalid" || r["path"] == "/ads/config.json") out.push_back(r);
+    return out;
+}
+
 // With --wait-network the answer comes on the frame after the request, however loaded the machine.
 TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
     test::LocalServer server;
@@ -32,10 +41,7 @@ TEST(Services, TheConfigurationComesFromALoopbackServerNamedInTheOverride) {
                                  trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
-    // The region and connectivity checks ask the shipped (unresolvable) addresses besides.
-    std::vector<nlohmann::json> requests;
-    for (const auto& r : test::EventsNamed(lines, "web_request"))
-        if (r["host"] == "127.0.0.1") requests.push_back(r);
+    const auto requests = ConfigRequests(lines);
     ASSERT_EQ(requests.size(), 1u) << run.output;
     EXPECT_EQ(requests[0]["host"], "127.0.0.1");
     EXPECT_EQ(requests[0]["path"], "/ads/config.json");
@@ -64,9 +70,7 @@ TEST(Services, TheShippedSettingsRunOfflineToTheMainMenu) {
     EXPECT_EQ(configs[0]["source"], "built-in");
     EXPECT_TRUE(configs[0]["applied"].empty());
     EXPECT_LE(configs[0]["frame"].get<int>(), 3) << "the unresolvable address fails at once";
-    std::vector<nlohmann::json> requests;
-    for (const auto& r : test::EventsNamed(lines, "web_request"))
-        if (r["host"] == "config.hideout.invalid") requests.push_back(r);
+    const auto requests = ConfigRequests(lines);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["host"], "config.hideout.invalid");
     EXPECT_LT(requests[0]["ms"].get<double>(), 20000.0);

@@ -5,7 +5,7 @@
 namespace hideout {
 
 // Sizes its own rect to what its content reports (its layout group or text), per axis.
-class ContentSizeFitter final : public Component, public ILayoutController {
+class ContentSizeFitter : public Component, public ILayoutController {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

@@ -1,0 +1,93 @@
+#include "crosspromo/IHAdsManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hideout {
+
+void IHAdsManager::GetAllCrossPromoInToList() {
+    for (const auto* slot : {&AppOpen, &Native, &LoadingNative, &InHouseBannerOne, &InHouseBannerTwo, &InHouseAd, &Icon})
+        if (*slot) promoControllers.push_back(*slot);
+}
+
+void IHAdsManager::DestroyCrossPromo() {
+    for (auto& slot : promoControllers)
+        if (slot) {
+            // Gone from the screen and from every task at once; the object itself at the end of the frame.
+            GameObject* go = slot->gameObject();
+            go->SetActive(false);
+            Object::Destroy(go);
+        }
+    promoControllers.clear();
+}
+
+void IHAdsManager::Init() { InHouseAds::Use(this, &placements_); }
+
+CrossPromoController* IHAdsManager::SlotOf(InHousePlacement placement) const {
+    switch (placement) {
+        case InHousePlacement::InHouseAd:
+            return InHouseAd.get();
+        case InHousePlacement::AppOpen:
+            return AppOpen.get();
+        case InHousePlacement::Native:
+            return Native.get();
+        case InHousePlacement::InHouseBannerOne:
+            return InHouseBannerOne.get();
+        case InHousePlacement::InHouseBannerTwo:
+            return InHouseBannerTwo.get();
+    }
+    return nullptr;
+}
+
+bool IHAdsManager::Placements::ShowInHouseAd(InHousePlacement placement) {
+    CrossPromoController* slot = owner_.SlotOf(placement);
+    if (!slot) return false;
+    owner_.ShowInHouseAd(slot);
+    return true;
+}
+
+void IHAdsManager::Placements::HideInHouseAd(InHousePlacement placement) { owner_.HideInHouseAd(owner_.SlotOf(placement)); }
+
+bool IHAdsManager::Placements::IsShowing(InHousePlacement placement) const {
+    const CrossPromoController* slot = owner_.SlotOf(placement);
+    return slot && slot->IsShowing;
+}
+
+void IHAdsManager::Placements::PlaceBannerOne(Vector2 anchor) {
+    CrossPromoController* slot = owner_.InHouseBannerOne.get();
+    Image* image = slot ? slot->PromoImage.get() : nullptr;
+    if (!image) return;
+    if (RectTransform* r = image->rectTransform()) {
+        const Vector2 size = r->sizeDelta;
+        r->Place(anchor, Vector2::zero(), size);
+    }
+}
+
+void IHAdsManager::Placements::HideAll() {
+    owner_.EnsureListed();
+    for (const auto& slot : owner_.promoControllers) owner_.HideInHouseAd(slot.get());
+}
+
+void IHAdsManager::ShowInHouseAd(CrossPromoController* crossPromo) {
+    if (crossPromo) crossPromo->ShowAd();
+}
+
+void IHAdsManager::HideInHouseAd(CrossPromoController* crossPromo) {
+    if (crossPromo) crossPromo->HideInhouseAd();
+}
+
+void IHAdsManager::HideBannerOne() { HideInHouseAd(InHouseBannerOne.get()); }
+void IHAdsManager::HideBannerTwo() { HideInHouseAd(InHouseBannerTwo.get()); }
+void IHAdsManager::HideNativeBanner() { HideInHouseAd(Native.get()); }
+
+void IHAdsManager::ManageLoadingNative(bool isActive) {
+    if (!LoadingNative) return;
+    if (isActive)
+        LoadingNative->ShowAd();
+    else
+        LoadingNative->HideInhouseAd();
+}
+
+} // namespace hideout

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "CrossPromoFixture.h"
+#include "ads/Utils.h"
+#include "crosspromo/LevelsAdsHandler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hideout {
+namespace {
+
+using Utils = Vela::Core::Utils;
+using Strings = std::vector<std::string>;
+
+// Slots with apps whose pictures are on disk already, under a registry.
+struct DisplayTest : test::CrossPromoFixture {
+    IHAdsManager* registry = nullptr;
+
+    void SetUp() override {
+        CrossPromoFixture::SetUp();
+        registry = GameObject::Create("Registry")->AddComponent<IHAdsManager>();
+    }
+    CrossPromoController* WithApps(InHouse kind, int n, const std::string& name = {}) {
+        CrossPromoController* slot = Slot(kind, {}, name);
+        for (int k = 0; k < n; ++k) {
+            const std::string id = "com.maker.app" + std::to_string(k);
+            AppItem app;
+            app.StoreID = AdIds::StoreID;
+            app.Id = id;
+            app.AppTitle = "App " + std::to_string(k);
+            app.IconUrl = "https://cdn.example.com/" + id + ".png";
+            slot->Apps.push_back(app);
+            EXPECT_TRUE(FileUtil::WriteFileAtomic(Utils::GetImagePath(kind, id), Png(Color(0.2f * k, 0.4f, 0.8f, 1))));
+        }
+        return slot;
+    }
+    std::vector<nlohmann::ordered_json> Links() const { return trace->Named("link_opened"); }
+};
+
+TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
+    CrossPromoController* top = WithApps(InHouse::TopBanner, 3);
+    registry->InHouseBannerOne = top;
+    t->Frames(1);
+    top->ShowAd();
+    t->Frames(1);
+    EXPECT_TRUE(top->IsShowing);
+    EXPECT_TRUE(top->PromoWindow->activeSelf());
+    std::weak_ptr<Texture2D> firstPicture = top->PromoImage->sprite->texture;
+    for (int i = 0; i < 3; ++i) t->Seconds(top->RefreshTime + 0.05);
+    EXPECT_EQ(Shown("TopBanner"), (Strings{"com.maker.app0", "com.maker.app1", "com.maker.app2", "com.maker.app0"}));
+    EXPECT_TRUE(firstPicture.expired()) << "a replaced picture is released";
+    EXPECT_EQ(top->AppOpenAppName->text(), "") << "a banner showing a picture names no app";
+
+    top->HideInhouseAd();
+    EXPECT_FALSE(top->refreshPending());
+    EXPECT_FALSE(top->PromoWindow->activeSelf());
+    t->Seconds(top->RefreshTime * 2);
+    EXPECT_EQ(Shown("TopBanner").size(), 4u) << "a hidden banner stays hidden";
+}
+
+TEST_F(DisplayTest, TheSecondBannerAvoidsTheFirstBannersApp) {
+    struct Case {
+        std::string name;
+        int apps;
+        int topShows;   // shows of the top banner before the second one shows (0: top hidden)
+        Strings second; // apps the second banner shows, first show then one refresh
+    };
+    const std::vector<Case> cases = {
+        {"top on app 0", 3, 1, {"com.maker.app1", "com.maker.app1"}},
+        {"top on app 1", 3, 2, {"com.maker.app0", "com.maker.app0"}},
+        {"one app", 1, 1, {"com.maker.app0", "com.maker.app0"}},
+        {"first window hidden", 3, 0, {"com.maker.app0", "com.maker.app1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CrossPromoController* top = WithApps(InHouse::TopBanner, c.apps, "Top");
+        CrossPromoController* second = WithApps(InHouse::SecondBanner, c.apps, "Second");
+        top->RefreshTime = 1000; // the top banner stays on its app
+        registry->InHouseBannerOne = top;
+        registry->InHouseBannerTwo = second;
+        t->Frames(1);
+        for (int i = 0; i < c.topShows; ++i) {
+            top->ShowAd();
+            t->Frames(1);
+        }
+        second->ShowAd();
+        t->Seconds(0.2);
+        second->ShowAd();
+        t->Seconds(0.2);
+        EXPECT_EQ(Shown("SecondBanner"), c.second);
+    }
+}
+
+TEST_F(DisplayTest, TheAppOpenScreenShortensTheGameNameAndDrawsTitlesAsPlainText) {
+    AdIds::AppName = "Hideout Seekers Run"; // 19 characters
+    AdIds::AppName += "!";
+    CrossPromoController* open = WithApps(InHouse::AppOpen, 1);
+    open->Apps[0].AppTitle = "<color=red><b>Free</b></color>";
+    registry->AppOpen = open;
+    t->Frames(1);
+    open->ShowAd();
+    t->Frames(1);
+    ASSERT_TRUE(open->IsShowing);
+    EXPECT_EQ(open->AppName->text(), "Hideout Seekers ...");
+    EXPECT_EQ(CrossPromoController::ShortProductName("Hideout"), "Hideout");
+    EXPECT_EQ(CrossPromoController::ShortProductName("ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"), "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ...");
+    EXPECT_EQ(open->AppOpenAppName->text(), "<color=red><b>Free</b></color>");
+    EXPECT_FALSE(open->AppOpenAppName->richText);
+}
+
+TEST_F(DisplayTest, TheIconBesideATitleIsTheIconOfThatApp) {
+    // The Icon slot has a picture of the second app only (the first one's download failed).
+    CrossPromoController* icon = Slot(InHouse::Icon, {}, "Icon");
+    const auto file = Utils::GetImagePath(InHouse::Icon, "com.maker.app1");
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, Png(Color::green())));
+    icon->downloadedFiles.push_back(file);
+    registry->Icon = icon;
+    CrossPromoController* open = WithApps(InHouse::AppOpen, 2);
+    registry->AppOpen = open;
+    t->Frames(1);
+    open->ShowAd();
+    t->Frames(1);
+    ASSERT_EQ(Shown("AppOpen"), (Strings{"com.maker.app0"}));
+    EXPECT_FALSE(open->AppOpenAppIcon->sprite) << "not the picture at the same position, which is another app's";
+    EXPECT_FALSE(open->AppOpenAppIcon->enabled());
+    open->ShowAd();
+    t->Frames(1);
+    ASSERT_EQ(Shown("AppOpen").back(), "com.maker.app1");
+    ASSERT_TRUE(open->AppOpenAppIcon->sprite);
+    EXPECT_TRUE(open->AppOpenAppIcon->enabled());
+    EXPECT_GT(open->AppOpenAppIcon->sprite->texture->GetPixel(1, 1).g, 0.9f);
+}
+
+TEST_F(DisplayTest, TheFullScreenSlotOpensTheStoreOnceAfterItsCountdown) {
+    CrossPromoController* ad = WithApps(InHouse::InhouseAd, 2);
+    registry->InHouseAd = ad;
+    t->Frames(1);
+    registry->ShowInHouseAd(ad);
+    t->Frames(1);
+    ASSERT_TRUE(ad->IsShowing);
+    Text* count = ad->OkBtn->transform()->GetChild(2)->gameObject()->GetComponent<Text>();
+    GameObject* cross = ad->OkBtn->transform()->GetChild(1)->gameObject();
+    struct Step {
+        double at;
+        std::string count;
+        bool clickable, crossShown;
+        size_t links;
+    };
+    const std::vector<Step> steps = {{1.5, "5", false, false, 0}, {2.5, "4", false, false, 0}, {6.5, "0", false, false, 0},
+                                     {7.2, "0", false, true, 0},  {7.6, "0", true, true, 1},   {20.0, "0", true, true, 1}};
+    double now = 0;
+    for (const Step& s : steps) {
+        t->Seconds(s.at - now);
+        now = s.at;
+        SCOPED_TRACE(s.at);
+        if (!s.crossShown) { EXPECT_EQ(count->text(), s.count); }
+        EXPECT_EQ(ad->OkBtn->interactable(), s.clickable);
+        EXPECT_EQ(cross->activeSelf(), s.crossShown);
+        EXPECT_EQ(Links().size(), s.links);
+    }
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(Links()[0]["url"], CrossPromoController::StorePageUrl("com.maker.app0"));
+    EXPECT_EQ(Shown("InhouseAd").size(), 1u) << "the full-screen slot never refreshes";
+}
+
+TEST_F(DisplayTest, HidingDuringTheCountdownOpensNothingAndBringsTheNativeBack) {
+    CrossPromoController* ad = WithApps(InHouse::InhouseAd, 1);
+    CrossPromoController* native = WithApps(InHouse::Native, 1, "Native");
+    registry->InHouseAd = ad;
+    registry->Native = native;
+    t->Frames(1);
+    PromoFacade::SetCanShowNativeAd(true);
+    ad->ShowAd();
+    t->Seconds(3);
+    EXPECT_TRUE(ad->countdownRunning());
+    ad->HideInhouseAd();
+    EXPECT_FALSE(ad->countdownRunning());
+    t->Seconds(8);
+    EXPECT_TRUE(Links().empty());
+    EXPECT_FALSE(ad->OkBtn->interactable());
+    EXPECT_FALSE(ad->PromoWindow->activeSelf());
+    EXPECT_TRUE(native->IsShowing) << "the in-house native comes back when natives are wanted";
+}
+
+TEST_F(DisplayTest, ALevelSlotShowsItsFixedAppAndAnIndexOutsideTheListEndsTheShow) {
+    for (int index : {1, 2, -1}) {
+        SCOPED_TRACE(index);
+        TearDown();
+        SetUp();
+        CrossPromoController* level = WithApps(InHouse::LevelAd, 2);
+        auto* handler = level->gameObject()->AddComponent<LevelsAdsHandler>();
+        handler->InhouseIndex = index;
+        t->Frames(1);
+        level->ShowAd();
+        t->Frames(1);
+        const bool inRange = index == 1;
+        EXPECT_EQ(level->IsShowing, inRange);
+        EXPECT_EQ(Shown("LevelAd"), inRange ? Strings{"com.maker.app1"} : Strings{});
+        EXPECT_EQ(level->transform()->localScale().x, inRange ? 1.0f : level->transform()->localScale().x);
+        if (inRange) {
+            t->Seconds(level->RefreshTime * 2 + 0.1);
+            EXPECT_EQ(Shown("LevelAd"), (Strings{"com.maker.app1", "com.maker.app1"})) << "one refresh, same app";
+        }
+    }
+}
+
+TEST_F(DisplayTest, TheInstallButtonOpensTheStoreHidesTheNativeAndReportsTheClick) {
+    CrossPromoController* native = WithApps(InHouse::Native, 1);
+    registry->Native = native;
+    t->Frames(1);
+    PromoFacade::SetCanShowNativeAd(true);
+    native->ShowAd();
+    t->Frames(1);
+    ASSERT_TRUE(native->IsShowing);
+    native->PlayBtn->onClick.Raise();
+    t->Frames(1);
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(Links()[0]["url"], CrossPromoController::StorePageUrl("com.maker.app0"));
+    EXPECT_FALSE(PromoFacade::CanShowNativeAd());
+    EXPECT_FALSE(native->IsShowing);
+    EXPECT_EQ(trace->Count("analytics", "screen", "Image Native Inhouse Clicked"), 1);
+    EXPECT_EQ(trace->Count("crosspromo", "what", "clicked"), 1);
+}
+
+TEST_F(DisplayTest, NothingShowsWithoutAppsPicturesOrPermission) {
+    CrossPromoController* empty = Slot(InHouse::TopBanner, {}, "Empty");
+    CrossPromoController* noPicture = WithApps(InHouse::SecondBanner, 1, "NoPicture");
+    std::filesystem::remove(Utils::GetImagePath(InHouse::SecondBanner, "com.maker.app0"));
+    CrossPromoController* blocked = WithApps(InHouse::Native, 1, "Blocked");
+    t->Frames(1);
+    empty->ShowAd();
+    noPicture->ShowAd();
+    VelaAds::DisableAds = VelaAds::Status::Yes;
+    blocked->ShowAd();
+    t->Frames(2);
+    EXPECT_FALSE(empty->IsShowing);
+    EXPECT_FALSE(empty->refreshPending()) << "an empty catalogue schedules nothing";
+    EXPECT_FALSE(noPicture->IsShowing);
+    EXPECT_TRUE(noPicture->refreshPending()) << "a missing picture tries the next app later";
+    EXPECT_FALSE(blocked->IsShowing);
+}
+
+} // namespace
+} // namespace hideout

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "RunHideout.h"
+#include "platform/core/FileUtil.h"
+#include "platform/runner/TraceWriter.h"
+#include "support/LocalServer.h"
+#include "support/MediaSamples.h"
+#include "support/TempDir.h"
+
+namespace hideout {
+namespace {
+
+using test::MediaSamples;
+
+// A catalogue server on loopback: three apps with pictures, one video. Bodies name the server's
+// address, known once it is started.
+struct CatalogueServer {
+    test::LocalServer server;
+    std::string store = "5823233598373440563"; // the shipped developer id
+
+    CatalogueServer() {
+        auto hosted = [this](std::string text) {
+            const std::string host = server.Url("");
+            for (size_t at = text.find("{{HOST}}"); at != std::string::npos; at = text.find("{{HOST}}", at + host.size()))
+                text.replace(at, 8, host);
+            return text;
+        };
+        const std::string apps =
+            R"({"AppsList-Android": [
+              {"StoreID": "S", "AppTitle": "Rooftop Runner", "IconUrl": "{{HOST}}/pics/red.png", "Id": "com.maker.rooftop"},
+              {"StoreID": "S", "AppTitle": "Garden Paint", "IconUrl": "{{HOST}}/pics/green.png", "Id": "com.maker.garden"},
+              {"StoreID": "S", "AppTitle": "Hideout", "IconUrl": "{{HOST}}/pics/red.png", "Id": "com.hideoutgames.hideout"},
+              {"StoreID": "S", "AppTitle": "Climb", "IconUrl": "{{HOST}}/pics/blue.png", "Id": "../climb"},
+              {"StoreID": "S", "AppTitle": "Deep Sea Dive", "IconUrl": "{{HOST}}/pics/blue.png", "Id": "com.maker.deepsea"}],
+              "AppsList-iOS": []})";
+        const std::string videos =
+            R"({"AppsList-Android": [{"StoreID": "S", "AppTitle": "Deep Sea Dive", "IconUrl": "{{HOST}}/videos/sea.mp4", "Id": "com.maker.deepsea"}]})";
+        auto withStore = [this](std::string text) {
+            for (size_t at = text.find("\"S\""); at != std::string::npos; at = text.find("\"S\"", at + store.size() + 2))
+                text.replace(at, 3, "\"" + store + "\"");
+            return text;
+        };
+        auto route = [this, hosted](const std::string& path, std::string body, std::string type) {
+            server.http().Get(path, [hosted, body, type](const httplib::Request&, httplib::Response& res) {
+                res.set_content(hosted(body), type.c_str());
+            });
+        };
+        route("/catalogue/apps.json", withStore(apps), "application/json");
+        route("/catalogue/videos.json", withStore(videos), "application/json");
+        route("/pics/red.png", MediaSamples::Png(0.85f, 0.2f, 0.2f, 64, 64), "image/png");
+        route("/pics/green.png", MediaSamples::Png(0.2f, 0.75f, 0.3f, 64, 64), "image/png");
+        route("/pics/blue.png", MediaSamples::Png(0.2f, 0.4f, 0.9f, 64, 64), "image/png");
+        route("/videos/sea.mp4", MediaSamples::Clip("teal", 2.0), "video/mp4");
+        server.Start();
+    }
+    std::filesystem::path Services(const std::filesystem::path& dir) const {
+        const auto file = dir / "services.json";
+        std::ofstream(file) << R"({"jsonLink": "", "crossPromoDescriptorUrl": ")" << server.Url("/catalogue/apps.json")
+                            << R"(", "videoDescriptorUrl": ")" << server.Url("/catalogue/videos.json") << R"("})";
+        return file;
+    }
+};
+
+std::set<std::string> Slots(const std::vector<nlohmann::json>& events, const std::string& what) {
+    std::set<std::string> out;
+    for (const auto& e : events)
+        if (e["what"] == what) out.insert(e["slot"].get<std::string>());
+    return out;
+}
+
+// A headless run is not slowed for the network: 16 s of game time leave a loopback server ample time.
+// Long frames keep the drawing for the screenshot short.
+TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
+    ASSERT_FALSE(MediaSamples::Clip("teal", 2.0).empty()) << "the ffmpeg command makes the test clip";
+    CatalogueServer catalogue;
+    test::TempDir dir;
+    const auto data = dir / "data";
+    const auto trace = dir / "t.jsonl";
+    const auto shot = std::filesystem::path(HIDEOUT_ARTIFACT_DIR) / "crosspromo_menu.png";
+    std::filesystem::create_directories(shot.parent_path());
+    const auto script = dir / "continue.jsonl";
+    std::ofstream(script) << "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n";
+    auto run = test::RunHideout({"--headless", "--seconds", "16", "--dt", "0.05", "--services", catalogue.Services(dir.path()).string(),
+                                 "--input", script.string(), "--trace", trace.string(), "--data-dir", data.string(),
+                                 "--screenshot", shot.string(), "--at", "15.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto events = test::EventsNamed(lines, "crosspromo");
+    const std::set<std::string> all = {"AppOpen", "Icon", "InhouseAd", "Native", "SecondBanner", "TopBanner", "Video"};
+    EXPECT_EQ(Slots(events, "catalogue"),
+              (std::set<std::string>{"AppOpen", "Icon", "InhouseAd", "LevelAd", "Native", "SecondBanner", "TopBanner", "Video"}));
+    EXPECT_EQ(Slots(events, "cached"), all);
+    std::set<std::string> refusedWhy;
+    for (const auto& e : events)
+        if (e["what"] == "refused") refusedWhy.insert(e["why"].get<std::string>());
+    EXPECT_EQ(refusedWhy, (std::set<std::string>{"bad Id", "this game"}));
+    int bannerShows = 0;
+    for (const auto& e : events)
+        if (e["what"] == "shown" && e["slot"] == "TopBanner") ++bannerShows;
+    EXPECT_GE(bannerShows, 2) << "the top banner shows on start and refreshes";
+    bool levelVideo = false;
+    for (const auto& e : events)
+        levelVideo = levelVideo || (e["what"] == "shown" && e["slot"] == "LevelAd" && e["why"] == "video");
+    EXPECT_TRUE(levelVideo) << "the main menu's promotion card plays the downloaded video";
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::cout << "main menu with in-house banner and card: " << shot.string() << std::endl;
+
+    // What stays in the data folder after quit: the two catalogue caches, never a picture or video.
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.is_regular_file()) files.insert(entry.path().filename().string());
+    EXPECT_TRUE(files.count("Icon_MoreApps.json"));
+    for (const auto& f : files) {
+        EXPECT_EQ(f.find("Image"), std::string::npos) << f;
+        EXPECT_EQ(f.find("tempVideo"), std::string::npos) << f;
+    }
+}
+
+} // namespace
+} // namespace hideout

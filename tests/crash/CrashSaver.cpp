@@ -75,7 +75,8 @@ bool SaveRecordingFrame(long v) {
 }
 
 // The last frame the newest recording holds whole (the run's first version less one before its
-// first frame); a recording must replay: whole lines, whole frames.
+// first frame). The recording must replay: a line cut short can only be the last, and only the
+// last frame may lack some of its input.
 std::optional<long> CheckRecording(const std::string& bytes, std::string& why) {
     const auto newest = NewestRecording();
     if (!newest) return why = "no recording", std::nullopt;
@@ -94,12 +95,14 @@ std::optional<long> CheckRecording(const std::string& bytes, std::string& why) {
             return why = "input of no recorded frame", std::nullopt;
         ++moves[static_cast<size_t>(frame)];
     }
-    for (long f = 0; f < frames; ++f)
+    // The last frame may have been stopped in the middle of its input; every other one is whole.
+    for (long f = 0; f + 1 < frames; ++f)
         if (moves[static_cast<size_t>(f)] != kMovesPerFrame)
             return why = "frame " + std::to_string(first + f) + " holds " + std::to_string(moves[static_cast<size_t>(f)]) +
                          " of its " + std::to_string(kMovesPerFrame) + " moves",
                    std::nullopt;
-    return frames == 0 ? first - 1 : first + frames - 1;
+    const long whole = frames == 0 ? 0 : frames - (moves.back() == kMovesPerFrame ? 0 : 1);
+    return first + whole - 1;
 }
 
 struct Saver {

@@ -22,6 +22,9 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/input/InputSystem.h"
+#include "platform/runner/InputRecorder.h"
+#include "platform/runner/InputScript.h"
 
 namespace hideout {
 namespace {
@@ -32,6 +35,74 @@ constexpr const char* kReference = "00112233445566778899aabbccddeeff";
 // Large enough that a write takes a while, different for every version.
 std::string Filler(long version) {
     return std::string(48 * 1024, static_cast<char>('a' + version % 26)) + std::to_string(version);
+}
+
+// Recordings are written as they go, not replaced whole: each run writes its own, named after the
+// run's first version, and removes the older ones once it has begun.
+constexpr int kMovesPerFrame = 120; // a busy frame: more lines than one write buffer holds
+
+fs::path RecordingFolder() { return DataFolder::Path() / "recordings"; }
+
+// The newest run's recording and that run's first version; nullopt before any run made one.
+std::optional<std::pair<fs::path, long>> NewestRecording() {
+    std::optional<std::pair<fs::path, long>> newest;
+    std::error_code ec;
+    for (fs::directory_iterator it(RecordingFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().stem().string();
+        if (name.rfind("run-", 0) != 0) continue;
+        const long first = std::atol(name.c_str() + 4);
+        if (!newest || first > newest->second) newest = {it->path(), first};
+    }
+    return newest;
+}
+
+bool SaveRecordingFrame(long v) {
+    static InputRecorder recorder;
+    if (!recorder.isOpen()) {
+        std::error_code ec;
+        fs::create_directories(RecordingFolder(), ec);
+        const fs::path file = RecordingFolder() / ("run-" + std::to_string(v) + ".jsonl");
+        if (!recorder.Open(file)) return false;
+        for (fs::directory_iterator it(RecordingFolder(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path() != file) fs::remove(it->path(), ec);
+        recorder.Begin(static_cast<uint64_t>(v), "House", 1280, 720);
+    }
+    for (int i = 0; i < kMovesPerFrame; ++i)
+        recorder.Observe(
+            InputSystem::RawEvent(InputSystem::Kind::MouseMove, 0, Vector2(static_cast<float>(v % 1000), static_cast<float>(i))));
+    recorder.Frame(static_cast<double>(v), 1.0);
+    return recorder.error().empty();
+}
+
+// The last frame the newest recording holds whole (the run's first version less one before its
+// first frame). The recording must replay: a line cut short can only be the last, and only the
+// last frame may lack some of its input.
+std::optional<long> CheckRecording(const std::string& bytes, std::string& why) {
+    const auto newest = NewestRecording();
+    if (!newest) return why = "no recording", std::nullopt;
+    const long first = newest->second;
+    if (bytes.empty()) return first - 1;
+    const ScriptParseResult parsed = ParseInputScript(bytes, newest->first.filename().string());
+    if (!parsed.ok()) return why = parsed.error, std::nullopt;
+    if (!parsed.recording || parsed.recording->seed != static_cast<uint64_t>(first))
+        return why = "no header of this run", std::nullopt;
+    const long frames = static_cast<long>(parsed.frameSteps.size());
+    std::vector<int> moves(static_cast<size_t>(frames), 0);
+    for (const ScriptAction& a : parsed.actions) {
+        const long frame = static_cast<long>(a.t) - 1 - first;
+        if (a.kind != ScriptAction::Kind::Mouse || frame < 0 || frame >= frames ||
+            a.x != static_cast<double>((first + frame) % 1000))
+            return why = "input of no recorded frame", std::nullopt;
+        ++moves[static_cast<size_t>(frame)];
+    }
+    // The last frame may have been stopped in the middle of its input; every other one is whole.
+    for (long f = 0; f + 1 < frames; ++f)
+        if (moves[static_cast<size_t>(f)] != kMovesPerFrame)
+            return why = "frame " + std::to_string(first + f) + " holds " + std::to_string(moves[static_cast<size_t>(f)]) +
+                         " of its " + std::to_string(kMovesPerFrame) + " moves",
+                   std::nullopt;
+    const long whole = frames == 0 ? 0 : frames - (moves.back() == kMovesPerFrame ? 0 : 1);
+    return first + whole - 1;
 }
 
 struct Saver {
@@ -78,6 +149,8 @@ std::vector<Saver> Savers() {
                  return why = "fields of two versions", std::nullopt;
              return d.currentColor;
          }},
+        {"recording", [] { return NewestRecording() ? NewestRecording()->first : RecordingFolder() / "none"; },
+         SaveRecordingFrame, CheckRecording},
     };
 }
 

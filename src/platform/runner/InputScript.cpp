@@ -314,6 +314,15 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
     return {};
 }
 
+// A line that is the start of a JSON text, not the whole of it: what a run stopped mid-write leaves.
+bool EndsCutShort(std::string_view line) {
+    try {
+        return json::parse(line).is_discarded(); // whole: false
+    } catch (const json::parse_error& e) { return e.byte > line.size(); } catch (const json::exception&) {
+        return false;
+    }
+}
+
 // Parses one line; the same member twice is an error rather than the last one winning.
 std::string ParseLine(std::string_view line, size_t column0, const KeyNameCheck& isKnownKey, ScriptAction& a,
                       LineContext& context) {
@@ -371,6 +380,13 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
         } catch (const std::exception& e) { err = e.what(); }
         if (err.empty() && context.header && (!result.actions.empty() || !result.frameSteps.empty()))
             err = "the \"recording\" header must come first";
+        if (!err.empty() && result.recording && end == text.size() && EndsCutShort(body)) {
+            // A run that stopped while writing its recording leaves the last line cut short: the
+            // recording replays up to the line before.
+            Log::Warning(Log::Escape(sourceName, 200) + ":" + std::to_string(lineNo) +
+                         ": the recording ends in a line cut short (the run stopped while writing it); replayed up to it");
+            break;
+        }
         if (!err.empty()) {
             result.actions.clear();
             result.frameSteps.clear();

@@ -254,6 +254,36 @@ TEST(InputScript, RecordingKeepsItsHeaderFramesAndRawActions) {
     EXPECT_EQ(r.actions[11].target, "window closed");
 }
 
+TEST(InputScript, ARecordingCutShortByAStoppedRunReplaysUpToItsLastWholeLine) {
+    const std::string frames = std::string(kHeader) + "\n" + R"({"t":0,"dt":0.5}
+{"t":0.5,"key":"W","state":"down"}
+{"t":0.5,"dt":0.5}
+)";
+    const std::string cut = R"({"t":1.0,"mouse":[10,2)";
+    const ScriptParseResult r = ParseInputScript(frames + cut, "rec.jsonl");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.frameSteps, (std::vector<double>{0.5, 0.5}));
+    ASSERT_EQ(r.actions.size(), 1u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Key);
+
+    // Only a recording's unterminated last line that is not JSON counts as cut short.
+    const struct {
+        std::string text;
+        const char* mention;
+    } bad[] = {
+        {frames + cut + "\n", "rec.jsonl:5: invalid JSON"},                                                   // a whole bad line
+        {frames + cut + "\n" + R"({"t":1.0,"dt":0.5})", "rec.jsonl:5: invalid JSON"},                         // not the last
+        {frames + R"({"t":1.0,"mouse":[10,2]})" + "x", "rec.jsonl:5: invalid JSON"},                          // not a cut line
+        {frames + R"({"t":1.0,"dt":0})", "rec.jsonl:5: \"dt\" must be above 0"},                              // JSON, a bad value
+        {R"({"t":0,"tap":"Play"})" + std::string("\n") + R"({"t":1,"tap":"Pl)", "rec.jsonl:2: invalid JSON"}, // no recording
+    };
+    for (const auto& c : bad) {
+        const ScriptParseResult b = ParseInputScript(c.text, "rec.jsonl");
+        EXPECT_FALSE(b.ok()) << c.text;
+        EXPECT_NE(b.error.find(c.mention), std::string::npos) << c.text << " -> " << b.error;
+    }
+}
+
 TEST(InputScript, RejectsBadRecordedLines) {
     const struct {
         std::string text;

@@ -32,8 +32,8 @@
 #include "platform/runner/ScriptedInput.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameScenes.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/LevelScenes.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/LevelScenes.h"
 
 namespace hideout {
 namespace {

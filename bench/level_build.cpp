@@ -13,9 +13,9 @@
 #include "platform/physics/Physics.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/LevelScenes.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/LevelScenes.h"
 #include "support/LimitsLevel.h"
 
 namespace hideout {

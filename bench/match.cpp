@@ -34,10 +34,10 @@
 #include "platform/core/Time.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameScenes.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/LevelScenes.h"
-#include "scenes/MatchScene.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/LevelScenes.h"
+#include "scenes/match/MatchScene.h"
 
 namespace hideout {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/input/InputSystem.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/MatchScene.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/match/MatchScene.h"
 #include "seekers/BulletPool.h"
 #include "seekers/EnemyAI.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/PropFactory.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/PropFactory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace hideout;

@@ -4,9 +4,9 @@
 #include "scenes/AssetPath.h"
 #include "platform/core/Log.h"
 #include "scenes/GameLayers.h"
-#include "scenes/LevelScenes.h"
-#include "scenes/MainMenuScene.h"
-#include "scenes/SplashScene.h"
+#include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/MainMenuScene.h"
+#include "scenes/menus/SplashScene.h"
 
 namespace hideout {
 

@@ -29,7 +29,7 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/InHouseSetup.h"
+#include "scenes/menus/InHouseSetup.h"
 #include "support/LocalServer.h"
 #include "support/MediaSamples.h"
 #include "support/TempDir.h"

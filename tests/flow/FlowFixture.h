@@ -14,8 +14,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/CanvasGroup.h"
-#include "scenes/MainMenuScene.h"
-#include "scenes/SplashScene.h"
+#include "scenes/menus/MainMenuScene.h"
+#include "scenes/menus/SplashScene.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 

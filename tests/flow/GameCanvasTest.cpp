@@ -27,7 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchScene.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"

@@ -4,7 +4,7 @@
 #include "flow/PauseMenu.h"
 #include "match/GameEvents.h"
 #include "platform/core/Transform.h"
-#include "scenes/PauseMenuSetup.h"
+#include "scenes/menus/PauseMenuSetup.h"
 
 namespace hideout {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/GameLayers.h"
-#include "scenes/PlayerRig.h"
-#include "scenes/Ragdoll.h"
+#include "scenes/rigs/PlayerRig.h"
+#include "scenes/rigs/Ragdoll.h"
 #include "support/TestEngine.h"
 
 namespace hideout {

@@ -18,9 +18,9 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/LevelScenes.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/LevelScenes.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 

@@ -8,8 +8,8 @@
 #include "platform/core/FileUtil.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/LevelLoader.h"
-#include "scenes/LevelScenes.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/LevelScenes.h"
 #include "support/TempDir.h"
 
 namespace hideout {

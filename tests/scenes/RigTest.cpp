@@ -14,11 +14,11 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidClips.h"
-#include "scenes/HumanoidRig.h"
-#include "scenes/PlayerRig.h"
-#include "scenes/Ragdoll.h"
-#include "scenes/SeekerRig.h"
+#include "scenes/rigs/HumanoidClips.h"
+#include "scenes/rigs/HumanoidRig.h"
+#include "scenes/rigs/PlayerRig.h"
+#include "scenes/rigs/Ragdoll.h"
+#include "scenes/rigs/SeekerRig.h"
 #include "support/TestEngine.h"
 
 namespace hideout {

@@ -8,7 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "scenes/SeekerPrefab.h"
+#include "scenes/rigs/SeekerPrefab.h"
 #include "seekers/BulletPool.h"
 #include "seekers/EnemyWeapon.h"
 #include "seekers/PooledBullet.h"

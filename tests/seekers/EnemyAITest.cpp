@@ -8,7 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Color.h"
-#include "scenes/SeekerRig.h"
+#include "scenes/rigs/SeekerRig.h"
 #include "seekers/EnemyWeapon.h"
 #include "tests/seekers/SeekerWorld.h"
 

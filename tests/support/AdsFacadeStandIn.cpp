@@ -16,7 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/runner/Runner.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SplashScene.h"
+#include "scenes/menus/SplashScene.h"
 
 namespace hideout {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/PropKind.h"
+#include "scenes/levels/PropKind.h"
 
 namespace hideout::test {
 

@@ -5,7 +5,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "scenes/PropKind.h"
+#include "scenes/levels/PropKind.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/HumanoidClips.h"
+#include "scenes/rigs/HumanoidClips.h"
 
 #include <map>
 #include <memory>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/HumanoidRig.h"
+#include "scenes/rigs/HumanoidRig.h"
 
 namespace hideout {
 

@@ -1,6 +1,6 @@
-#include "scenes/LevelScenes.h"
+#include "scenes/levels/LevelScenes.h"
 
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchScene.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "scenes/AssetPath.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelLoader.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/OpeningFlyover.h"
+#include "scenes/match/OpeningFlyover.h"
 
 #include "ads/TimelineAdsManager.h"
 #include "ads/VelaPlayable.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchScene.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/PlayerRig.h"
+#include "scenes/rigs/PlayerRig.h"
 
 #include <memory>
 #include <string>
@@ -7,9 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidClips.h"
-#include "scenes/HumanoidRig.h"
-#include "scenes/Ragdoll.h"
+#include "scenes/rigs/HumanoidClips.h"
+#include "scenes/rigs/HumanoidRig.h"
+#include "scenes/rigs/Ragdoll.h"
 
 namespace hideout {
 

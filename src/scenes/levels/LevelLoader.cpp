@@ -1,4 +1,4 @@
-#include "scenes/LevelLoader.h"
+#include "scenes/levels/LevelLoader.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "scenes/PauseMenuSetup.h"
+#include "scenes/menus/PauseMenuSetup.h"
 
 #include <string>
 

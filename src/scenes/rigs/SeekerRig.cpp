@@ -1,4 +1,4 @@
-#include "scenes/SeekerRig.h"
+#include "scenes/rigs/SeekerRig.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidClips.h"
-#include "scenes/HumanoidRig.h"
+#include "scenes/rigs/HumanoidClips.h"
+#include "scenes/rigs/HumanoidRig.h"
 
 namespace hideout {
 

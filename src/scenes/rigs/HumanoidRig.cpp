@@ -1,4 +1,4 @@
-#include "scenes/HumanoidRig.h"
+#include "scenes/rigs/HumanoidRig.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "scenes/PlacementSetup.h"
+#include "scenes/match/PlacementSetup.h"
 
 #include "cameras/PlacementCamera.h"
 #include "match/ThirdPersonController.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "scenes/GameLayers.h"
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchScene.h"
 
 namespace hideout {
 

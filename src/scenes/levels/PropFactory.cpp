@@ -1,4 +1,4 @@
-#include "scenes/PropFactory.h"
+#include "scenes/levels/PropFactory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/MatchInterface.h"
+#include "scenes/match/MatchInterface.h"
 
 #include <cmath>
 #include <string>
@@ -35,8 +35,8 @@
 #include "platform/ui/UiTheme.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/MatchScene.h"
-#include "scenes/PauseMenuSetup.h"
+#include "scenes/match/MatchScene.h"
+#include "scenes/menus/PauseMenuSetup.h"
 #include "seekers/EnemyAI.h"
 
 namespace hideout {

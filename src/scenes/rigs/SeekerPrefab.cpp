@@ -1,4 +1,4 @@
-#include "scenes/SeekerPrefab.h"
+#include "scenes/rigs/SeekerPrefab.h"
 
 #include <memory>
 #include <string>
@@ -21,8 +21,8 @@
 #include "platform/render/Primitives.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidRig.h"
-#include "scenes/SeekerRig.h"
+#include "scenes/rigs/HumanoidRig.h"
+#include "scenes/rigs/SeekerRig.h"
 #include "seekers/AnimationEventRelay.h"
 #include "seekers/BulletPool.h"
 #include "seekers/EnemyAI.h"

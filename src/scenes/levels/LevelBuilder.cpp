@@ -1,4 +1,4 @@
-#include "scenes/LevelBuilder.h"
+#include "scenes/levels/LevelBuilder.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/GameLayers.h"
-#include "scenes/PropFactory.h"
+#include "scenes/levels/PropFactory.h"
 
 namespace hideout {
 

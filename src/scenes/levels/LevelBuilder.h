@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/nav/NavMeshBuildSource.h"
-#include "scenes/LevelData.h"
+#include "scenes/levels/LevelData.h"
 
 namespace hideout {
 

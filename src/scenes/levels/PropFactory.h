@@ -4,7 +4,7 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/mesh/Mesh.h"
-#include "scenes/LevelData.h"
+#include "scenes/levels/LevelData.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/MainMenuScene.h"
+#include "scenes/menus/MainMenuScene.h"
 
 #include <string>
 #include <utility>
@@ -17,8 +17,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/InHouseSetup.h"
-#include "scenes/SplashScene.h"
+#include "scenes/menus/InHouseSetup.h"
+#include "scenes/menus/SplashScene.h"
 
 namespace hideout {
 

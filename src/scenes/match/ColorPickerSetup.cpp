@@ -1,4 +1,4 @@
-#include "scenes/ColorPickerSetup.h"
+#include "scenes/match/ColorPickerSetup.h"
 
 #include "flow/GameCanvas.h"
 
@@ -25,8 +25,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameLayers.h"
-#include "scenes/MatchInterface.h"
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchInterface.h"
+#include "scenes/match/MatchScene.h"
 
 namespace hideout {
 

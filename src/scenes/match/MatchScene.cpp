@@ -1,4 +1,4 @@
-#include "scenes/MatchScene.h"
+#include "scenes/match/MatchScene.h"
 
 #include <memory>
 #include <string>
@@ -28,18 +28,18 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/AssetPath.h"
-#include "scenes/ColorPickerSetup.h"
-#include "scenes/MatchInterface.h"
-#include "scenes/OpeningFlyover.h"
-#include "scenes/PlacementSetup.h"
+#include "scenes/match/ColorPickerSetup.h"
+#include "scenes/match/MatchInterface.h"
+#include "scenes/match/OpeningFlyover.h"
+#include "scenes/match/PlacementSetup.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidRig.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/LevelData.h"
-#include "scenes/PlayerRig.h"
-#include "scenes/Ragdoll.h"
-#include "scenes/SeekerPrefab.h"
-#include "scenes/SeekerRig.h"
+#include "scenes/rigs/HumanoidRig.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelData.h"
+#include "scenes/rigs/PlayerRig.h"
+#include "scenes/rigs/Ragdoll.h"
+#include "scenes/rigs/SeekerPrefab.h"
+#include "scenes/rigs/SeekerRig.h"
 #include "seekers/BulletPool.h"
 
 namespace hideout {

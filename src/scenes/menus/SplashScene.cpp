@@ -1,4 +1,4 @@
-#include "scenes/SplashScene.h"
+#include "scenes/menus/SplashScene.h"
 
 #include "ads/AdsCalling.h"
 #include "ads/TimerAdManager.h"
@@ -34,8 +34,8 @@
 #include "platform/ui/UiFactory.h"
 #include "crosspromo/IHAdsManager.h"
 #include "scenes/AssetPath.h"
-#include "scenes/InHouseSetup.h"
-#include "scenes/LevelScenes.h"
+#include "scenes/menus/InHouseSetup.h"
+#include "scenes/levels/LevelScenes.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/Ragdoll.h"
+#include "scenes/rigs/Ragdoll.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "scenes/GameLayers.h"
-#include "scenes/HumanoidRig.h"
+#include "scenes/rigs/HumanoidRig.h"
 
 namespace hideout {
 

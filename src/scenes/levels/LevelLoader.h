@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "scenes/LevelData.h"
+#include "scenes/levels/LevelData.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "scenes/InHouseSetup.h"
+#include "scenes/menus/InHouseSetup.h"
 
 #include "crosspromo/AutoIHPlacer.h"
 #include "crosspromo/CrossPromoController.h"

@@ -1,4 +1,4 @@
-#include "scenes/PropKind.h"
+#include "scenes/levels/PropKind.h"
 
 #include <array>
 #include <utility>

@@ -64,7 +64,7 @@ void CheckLink(std::string_view text) {
     if (!UrlRules::LinkRefusal(text).empty()) return;
     if (text.empty() || text.size() > 4096 || HasUnsafeCharacters(text)) std::abort();
     const std::string head = Lower(text.substr(0, 9));
-    if (head.rfind("https://", 0) != 0 && head.rfind("market://", 0) != 0) std::abort();
+    if (head.rfind("https://", 0) != 0 && head.rfind("market://", 0) != 0 && head.rfind("amzn://", 0) != 0) std::abort();
     if (head.rfind("https://", 0) == 0 && !UrlRules::Parse(text)) std::abort();
 }
 

@@ -23,8 +23,12 @@ std::optional<AppItem> ParseItem(const nlohmann::json& json) {
     item.AppTitle = StringMember(json, "AppTitle");
     item.IconUrl = StringMember(json, "IconUrl");
     item.Id = StringMember(json, "Id");
-    if (item.AppTitle && item.AppTitle->size() > CrossPromoDescriptor::kTitleMaxBytes)
-        item.AppTitle->resize(CrossPromoDescriptor::kTitleMaxBytes);
+    if (item.AppTitle && item.AppTitle->size() > CrossPromoDescriptor::kTitleMaxBytes) {
+        // Cut before the character that crosses the bound, never inside its UTF-8 sequence.
+        size_t cut = CrossPromoDescriptor::kTitleMaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>((*item.AppTitle)[cut]) & 0xC0) == 0x80) --cut;
+        item.AppTitle->resize(cut);
+    }
     return item;
 }
 

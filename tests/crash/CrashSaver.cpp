@@ -4,7 +4,8 @@
 //   crash_saver check DIR   prints "<file> <version>" for each file (0: not written yet), or
 //                           "DAMAGED <file>: <why>" and exits 1; also fails on a temporary file
 //                           left after the start has swept the folder, and prints how many
-//                           analytics lines a kill cut short (each checked to go at the next append)
+//                           analytics lines a kill cut short (the next append must drop such a
+//                           line: checked on a copy, with its last line cut when the kill left none)
 // Each kind of file the game writes is one Saver below; add new ones there.
 #include <cstdio>
 #include <cstdlib>
@@ -160,17 +161,26 @@ std::optional<long> CheckAnalytics(const std::string& bytes, std::string& why) {
             last = v;
         } catch (const std::exception&) { return why = "a line that is not a whole record", std::nullopt; }
     }
-    if (whole == bytes.size()) return last;
-    // Cut short by the kill: the next append must drop it and leave the whole lines as they were.
-    ++halfLines;
+    // The next append must drop a line the kill cut short and leave the whole lines as they were.
+    // Checked on a copy; when the kill left every line whole, on a copy with its last line cut.
+    std::string cut = bytes;
+    size_t keep = whole;
+    if (whole == bytes.size()) {
+        if (whole == 0) return last;
+        const size_t previous = bytes.rfind('\n', whole - 2);
+        keep = previous == std::string::npos ? 0 : previous + 1;
+        cut.resize(keep + (whole - keep) / 2);
+    } else {
+        ++halfLines;
+    }
     const fs::path copy = DataFolder::Path() / "analytics-repair" / "copy.jsonl";
     std::error_code ec;
     fs::create_directories(copy.parent_path(), ec);
-    if (!FileUtil::WriteFileAtomic(copy, bytes) || !AnalyticsLog::AppendLine(copy, R"({"event":"repaired"})"))
+    if (!FileUtil::WriteFileAtomic(copy, cut) || !AnalyticsLog::AppendLine(copy, R"({"event":"repaired"})"))
         return why = "cannot append to a copy", std::nullopt;
     const auto after = FileUtil::ReadFile(copy);
     fs::remove_all(copy.parent_path(), ec);
-    if (!after || *after != bytes.substr(0, whole) + R"({"event":"repaired"})" + "\n")
+    if (!after || *after != bytes.substr(0, keep) + R"({"event":"repaired"})" + "\n")
         return why = "the next append kept the half line", std::nullopt;
     return last;
 }

@@ -97,7 +97,7 @@ void CheckPath(const fs::path& path, std::string_view kind, std::string_view id)
     Expect(name.size() <= 255 && name.find('/') == std::string::npos);
 }
 
-void CheckDescriptor(std::string_view text, const CrossPromoDescriptor& d) {
+void CheckDescriptor(const CrossPromoDescriptor& d) {
     if (!d.valid) {
         Expect(!d.error.empty() && d.Items.empty() && d.AppsCount == 0);
         return;
@@ -120,7 +120,6 @@ void CheckDescriptor(std::string_view text, const CrossPromoDescriptor& d) {
         Expect(!drop.why.empty());
         Expect(drop.id.empty() || IsPackageName(drop.id));
     }
-    (void)text;
 }
 
 } // namespace
@@ -130,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Data();
     const ServiceSettings& s = Shipped();
-    CheckDescriptor(text, CrossPromoDescriptor::Parse(text, s.developerId, s.applicationId));
+    CheckDescriptor(CrossPromoDescriptor::Parse(text, s.developerId, s.applicationId));
     // The input as an id on its own: the check and the paths a slot would make from it.
     if (CrossPromoDescriptor::IsValidAppId(text)) Expect(IsPackageName(text));
     if (size <= 512)

@@ -64,8 +64,13 @@ void CheckLink(std::string_view text) {
     if (!UrlRules::LinkRefusal(text).empty()) return;
     if (text.empty() || text.size() > 4096 || HasUnsafeCharacters(text)) std::abort();
     const std::string head = Lower(text.substr(0, 9));
-    if (head.rfind("https://", 0) != 0 && head.rfind("market://", 0) != 0 && head.rfind("amzn://", 0) != 0) std::abort();
-    if (head.rfind("https://", 0) == 0 && !UrlRules::Parse(text)) std::abort();
+    const bool store = head.rfind("market://", 0) == 0 || head.rfind("amzn://", 0) == 0;
+    if (head.rfind("https://", 0) != 0 && !store) std::abort();
+    if (!store && !UrlRules::Parse(text)) std::abort();
+    // A store address names no user and holds only ASCII.
+    if (store)
+        for (unsigned char c : text)
+            if (c == '@' || c >= 0x80) std::abort();
 }
 
 void CheckEncode(std::string_view value) {

@@ -25,6 +25,8 @@ std::optional<std::string> GetRegion::ParseAddress(std::string_view body) {
     while (!body.empty() && IsSpace(body.front())) body.remove_prefix(1);
     while (!body.empty() && IsSpace(body.back())) body.remove_suffix(1);
     if (body.empty() || body.size() > 45) return std::nullopt;
+    // inet_pton reads up to a NUL: text after one would pass unchecked.
+    if (body.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string text(body);
     unsigned char buffer[16];
     if (inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1) return text;

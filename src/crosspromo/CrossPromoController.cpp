@@ -23,9 +23,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/media/VideoPlayer.h"
-#include "platform/net/ServiceIds.h"
 #include "platform/net/ServiceSettings.h"
-#include "platform/net/UrlRules.h"
 #include "platform/net/WebRequests.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/tween/Tweens.h"
@@ -58,12 +56,6 @@ bool IsOurs(const AppItem& item) {
     return item.StoreID && *item.StoreID == AdIds::StoreID && item.Id && *item.Id != AdIds::Package;
 }
 
-std::optional<std::string> StringMember(const nlohmann::json& node, const char* key) {
-    auto it = node.find(key);
-    if (it == node.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 bool IsPicture(std::string_view body) {
     Texture2D probe(1, 1);
     return probe.LoadImage(std::string(body));
@@ -73,59 +65,9 @@ bool IsPicture(std::string_view body) {
 
 // ---- catalogue ----
 
-bool CrossPromoController::IsValidAppId(std::string_view id) { return ServiceIds::IsApplicationId(id); }
-
-std::optional<AppItem> CrossPromoController::parseItem(const void* node) {
-    const auto& json = *static_cast<const nlohmann::json*>(node);
-    if (!json.is_object()) return std::nullopt;
-    AppItem item;
-    item.StoreID = StringMember(json, "StoreID");
-    item.AppTitle = StringMember(json, "AppTitle");
-    item.IconUrl = StringMember(json, "IconUrl");
-    item.Id = StringMember(json, "Id");
-    if (item.AppTitle && item.AppTitle->size() > kTitleMaxBytes) item.AppTitle->resize(kTitleMaxBytes);
-    return item;
-}
-
 CrossPromoDescriptor CrossPromoController::ParseResponse(std::string_view text) {
-    CrossPromoDescriptor d;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        d.error = "not a JSON object";
-        return d;
-    }
-    const std::string key = std::string(CrossPromoDescriptor::KEY_APPLIST) + std::string(CrossPromoDescriptor::KEY_ANDROID);
-    auto list = doc.find(key);
-    if (list == doc.end() || !list->is_array()) {
-        d.error = "no " + key + " array";
-        return d;
-    }
-    d.valid = true;
     AdIds::EnsureLoaded();
-    for (const auto& node : *list) {
-        std::optional<AppItem> item = parseItem(&node);
-        auto drop = [&](const char* why) {
-            d.dropped.push_back({item && item->Id && IsValidAppId(*item->Id) ? *item->Id : std::string(), why});
-        };
-        if (!item)
-            drop("not an object");
-        else if (!item->Id || !item->StoreID)
-            drop("no Id or StoreID");
-        else if (!IsValidAppId(*item->Id))
-            drop("bad Id");
-        else if (*item->StoreID != AdIds::StoreID)
-            drop("other publisher");
-        else if (*item->Id == AdIds::Package)
-            drop("this game");
-        else if (!item->IconUrl || !UrlRules::Refusal(*item->IconUrl).empty())
-            drop("bad address");
-        else if (static_cast<int>(d.Items.size()) >= kMaxApps)
-            drop("too many apps");
-        else
-            d.Items.push_back(std::move(*item));
-    }
-    d.AppsCount = static_cast<int>(d.Items.size());
-    return d;
+    return CrossPromoDescriptor::Parse(text, AdIds::StoreID, AdIds::Package);
 }
 
 void CrossPromoController::Start() {
@@ -172,7 +114,7 @@ Task<void> CrossPromoController::HandleResponse(std::string responseJson) {
     Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "catalogue"}, {"source", "download"}, {"apps", d.AppsCount}});
     for (const auto& drop : d.dropped) TraceEvent("refused", drop.id, drop.why);
     if (inHouse == InHouse::LevelAd || inHouse == InHouse::Icon) {
-        if (FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(inHouse), responseJson)) TraceEvent("cached", {}, "descriptor");
+        if (SaveCatalogueCache(inHouse, responseJson)) TraceEvent("cached", {}, "descriptor");
     }
     if (d.AppsCount <= 0) {
         co_await NextFrame();
@@ -189,6 +131,10 @@ Task<void> CrossPromoController::HandleResponse(std::string responseJson) {
         }
     }
     if (ShowAdOnStart) ShowAd();
+}
+
+bool CrossPromoController::SaveCatalogueCache(InHouse kind, std::string_view text) {
+    return FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(kind), text);
 }
 
 Task<void> CrossPromoController::HandleResponseFromOldFile() {
@@ -262,9 +208,7 @@ std::optional<Sprite> CrossPromoController::GetAppIcon() {
     return s;
 }
 
-bool CrossPromoController::Inhouse_Diabled() {
-    return PromoFacade::Exists() && VelaAds::DisableInhouse == VelaAds::Status::Yes;
-}
+bool CrossPromoController::Inhouse_Diabled() { return PromoFacade::Exists() && VelaAds::DisableInhouse == VelaAds::Status::Yes; }
 
 bool CrossPromoController::IsInstancesAvailable() { return PromoFacade::Exists() && IHAdsManager::Instance() != nullptr; }
 

@@ -58,8 +58,8 @@ public:
     std::shared_ptr<Texture2D> renderTexture; // the level slot's 512 x 512 video target
 
     // Bounds of what a catalogue may bring.
-    static constexpr int kMaxApps = 50;
-    static constexpr size_t kTitleMaxBytes = 200;
+    static constexpr int kMaxApps = CrossPromoDescriptor::kMaxApps;
+    static constexpr size_t kTitleMaxBytes = CrossPromoDescriptor::kTitleMaxBytes;
     static constexpr double kShortWait = 0.15;
     // Tweens on AppOpenAppIcon restarted at a show, by id.
     static constexpr const char* kTweenBannerOne = "Inhouse_BannerOne";
@@ -72,10 +72,10 @@ public:
     Task<void> DownloadJsonDescriptor();
     Task<void> HandleResponse(std::string responseJson);
     Task<void> HandleResponseFromOldFile();
-    // Parses a descriptor and keeps the items of this maker (AdIds.StoreID) with a valid package
-    // id other than this game's; `valid` false for text that is not JSON with the platform array.
+    // Replaces the slot's cached catalogue (`<slot>_MoreApps.json`) whole.
+    static bool SaveCatalogueCache(InHouse kind, std::string_view text);
+    // CrossPromoDescriptor::Parse for this maker (AdIds.StoreID) and this game (AdIds.Package).
     static CrossPromoDescriptor ParseResponse(std::string_view json);
-    static std::optional<AppItem> parseItem(const void* node); // a nlohmann::json*
     Task<bool> downloadImage(int index);
     static bool IsFileReadable(const std::filesystem::path& filePath);
     static std::optional<Sprite> GetIconSprite(int Index);
@@ -89,7 +89,7 @@ public:
     // The app's store page (the store's web address, "/store/apps/details", "id").
     static std::string StorePageUrl(std::string_view id);
     // A package id fit for file names and store links: the reverse-domain form, at most 150 characters.
-    static bool IsValidAppId(std::string_view id);
+    static bool IsValidAppId(std::string_view id) { return CrossPromoDescriptor::IsValidAppId(id); }
 
     // Display operations.
     void ShowAd();

@@ -150,6 +150,10 @@ TEST(GetRegionParse, OnlyLiteralAddressesAndTwoLetterCodes) {
     for (const char* bad :
          {"", "localhost", "198.51.100", "198.51.100.1.5", "256.1.1.1", "fe80::1%eth0", "1.2.3.4 5.6.7.8", "1.2.3.4?x=1", "::g"})
         EXPECT_FALSE(GetRegion::ParseAddress(bad)) << bad;
+    // A NUL ends the text for the address check: what follows it must not ride along.
+    using namespace std::string_view_literals;
+    for (std::string_view bad : {"::\0/../admin"sv, "1.2.3.4\0?x=1"sv, "::1\0"sv})
+        EXPECT_FALSE(GetRegion::ParseAddress(bad)) << bad.substr(0, bad.find('\0'));
     EXPECT_EQ(GetRegion::ParseAnswer(R"({"country_code":"RU","city":"x"})")->country_code, "RU");
     EXPECT_EQ(GetRegion::ParseAnswer(R"({"country_code":7})")->country_code, "");
     EXPECT_EQ(GetRegion::ParseAnswer(R"({"country_code":"R1"})")->country_code, "");

@@ -3,7 +3,9 @@
 //   crash_saver save DIR N  saves version N, N+1, N+2... of every file until killed
 //   crash_saver check DIR   prints "<file> <version>" for each file (0: not written yet), or
 //                           "DAMAGED <file>: <why>" and exits 1; also fails on a temporary file
-//                           left after the start has swept the folder
+//                           left after the start has swept the folder, and prints how many
+//                           analytics lines a kill cut short (the next append must drop such a
+//                           line: checked on a copy, with its last line cut when the kill left none)
 // Each kind of file the game writes is one Saver below; add new ones there.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,10 @@
 #include "colorpicker/ColorPickerData.h"
 #include "colorpicker/SerializationManager.h"
 #include "colorpicker/StateEncoding.h"
+#include "crosspromo/CrossPromoController.h"
+#include "crosspromo/CrossPromoDescriptor.h"
+#include "crosspromo/InHouse.h"
+#include "ads/Utils.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
@@ -25,6 +31,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/runner/InputRecorder.h"
 #include "platform/runner/InputScript.h"
+#include "platform/services/AnalyticsLog.h"
 
 namespace hideout {
 namespace {
@@ -105,6 +112,79 @@ std::optional<long> CheckRecording(const std::string& bytes, std::string& why) {
     return first + whole - 1;
 }
 
+// The promotion catalogue cache: replaced whole by each download of the Icon slot's catalogue.
+std::string Catalogue(long version) {
+    const nlohmann::json app = {{"StoreID", "1"},
+                                {"AppTitle", "App " + std::to_string(version)},
+                                {"IconUrl", "https://cdn.example.com/p.png"},
+                                {"Id", "com.maker.app"}};
+    return nlohmann::json{
+        {"AppsList-Android", {app}}, {"AppsList-iOS", nlohmann::json::array()}, {"Version", version}, {"Filler", Filler(version)}}
+        .dump();
+}
+
+std::optional<long> CheckCatalogue(const std::string& bytes, std::string& why) {
+    if (!CrossPromoDescriptor::Parse(bytes, "1", "").valid) return why = "not a catalogue", std::nullopt;
+    const auto doc = nlohmann::json::parse(bytes, nullptr, false);
+    try {
+        const long v = doc.at("Version").get<long>();
+        if (doc.at("Filler").get<std::string>() != Filler(v) ||
+            doc.at("AppsList-Android").at(0).at("AppTitle").get<std::string>() != "App " + std::to_string(v))
+            return why = "parts of two versions", std::nullopt;
+        return v;
+    } catch (const std::exception& e) { return why = e.what(), std::nullopt; }
+}
+
+// The analytics file: one whole JSON line appended per version. A kill in the middle of an append
+// may leave the last line cut short; the next append drops it, so a cut line anywhere else (or one
+// the repair below does not drop) is damage.
+constexpr const char* kAnalyticsPackage = "crash";
+std::string AnalyticsFiller(long version) { return std::string(16 * 1024, static_cast<char>('a' + version % 26)); }
+int halfLines = 0; // half lines the last check met at the end of the analytics file
+
+bool SaveAnalytics(long v) {
+    return AnalyticsLog::Record(kAnalyticsPackage, "save", {{"version", v}, {"filler", AnalyticsFiller(v)}});
+}
+
+std::optional<long> CheckAnalytics(const std::string& bytes, std::string& why) {
+    const size_t whole = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+    long last = 0;
+    for (size_t at = 0; at < whole;) {
+        const size_t end = bytes.find('\n', at);
+        const auto line = nlohmann::json::parse(bytes.substr(at, end - at), nullptr, false);
+        at = end + 1;
+        try {
+            const long v = line.at("params").at("version").get<long>();
+            if (line.at("event") != "save" || line.at("params").at("filler").get<std::string>() != AnalyticsFiller(v))
+                return why = "a broken line before the end", std::nullopt;
+            if (v <= last) return why = "version " + std::to_string(v) + " after " + std::to_string(last), std::nullopt;
+            last = v;
+        } catch (const std::exception&) { return why = "a line that is not a whole record", std::nullopt; }
+    }
+    // The next append must drop a line the kill cut short and leave the whole lines as they were.
+    // Checked on a copy; when the kill left every line whole, on a copy with its last line cut.
+    std::string cut = bytes;
+    size_t keep = whole;
+    if (whole == bytes.size()) {
+        if (whole == 0) return last;
+        const size_t previous = bytes.rfind('\n', whole - 2);
+        keep = previous == std::string::npos ? 0 : previous + 1;
+        cut.resize(keep + (whole - keep) / 2);
+    } else {
+        ++halfLines;
+    }
+    const fs::path copy = DataFolder::Path() / "analytics-repair" / "copy.jsonl";
+    std::error_code ec;
+    fs::create_directories(copy.parent_path(), ec);
+    if (!FileUtil::WriteFileAtomic(copy, cut) || !AnalyticsLog::AppendLine(copy, R"({"event":"repaired"})"))
+        return why = "cannot append to a copy", std::nullopt;
+    const auto after = FileUtil::ReadFile(copy);
+    fs::remove_all(copy.parent_path(), ec);
+    if (!after || *after != bytes.substr(0, keep) + R"({"event":"repaired"})" + "\n")
+        return why = "the next append kept the half line", std::nullopt;
+    return last;
+}
+
 struct Saver {
     std::string name;
     std::function<fs::path()> file;
@@ -151,6 +231,9 @@ std::vector<Saver> Savers() {
          }},
         {"recording", [] { return NewestRecording() ? NewestRecording()->first : RecordingFolder() / "none"; },
          SaveRecordingFrame, CheckRecording},
+        {"catalogue cache", [] { return Vela::Core::Utils::GetSettingsFilePath(InHouse::Icon); },
+         [](long v) { return CrossPromoController::SaveCatalogueCache(InHouse::Icon, Catalogue(v)); }, CheckCatalogue},
+        {"analytics", [] { return AnalyticsLog::FileFor(kAnalyticsPackage); }, SaveAnalytics, CheckAnalytics},
     };
 }
 
@@ -195,6 +278,7 @@ int Check() {
             ++damaged;
         }
     }
+    std::printf("analytics half lines %d\n", halfLines);
     return damaged == 0 ? 0 : 1;
 }
 

@@ -70,6 +70,12 @@ TEST_F(CatalogueTest, TitlesAreBoundedAndFileNamesStayInTheDataFolder) {
         Catalogue({App("com.maker.long", "https://cdn.example.com/p.png", std::string(5000, 'T') + "<b>bold</b>")}));
     ASSERT_EQ(d.Items.size(), 1u);
     EXPECT_EQ(d.Items[0].AppTitle->size(), CrossPromoController::kTitleMaxBytes);
+    // The cut falls between characters: a two-byte letter across the bound goes whole.
+    const auto accented = CrossPromoController::ParseResponse(
+        Catalogue({App("com.maker.accent", "https://cdn.example.com/p.png",
+                       std::string(CrossPromoController::kTitleMaxBytes - 1, 'T') + "\xC3\xA9x")}));
+    ASSERT_EQ(accented.Items.size(), 1u);
+    EXPECT_EQ(*accented.Items[0].AppTitle, std::string(CrossPromoController::kTitleMaxBytes - 1, 'T'));
     EXPECT_EQ(Utils::GetImagePath(InHouse::TopBanner, "com.maker.long"), Data() / "TopBannerImagecom.maker.long.png");
     for (const char* bad : {"..", "a/b", "../x", "", ".", "com..x", "com.maker./x"})
         EXPECT_TRUE(Utils::GetImagePath(InHouse::TopBanner, bad).empty()) << bad;

@@ -56,7 +56,9 @@ void ReadFormat(const Json& doc, const std::string& member, std::vector<AdFormat
             if (ReadNumber(v, 0, 1000, name, number, errors))
                 for (auto* t : targets) t->revenue = number;
         } else if (key == "failCode") {
-            if (!v.is_number_integer() || v.get<int64_t>() < -100000 || v.get<int64_t>() > 100000)
+            // A number past the signed range is unsigned; read as signed it would wrap.
+            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > 100000) || v.get<int64_t>() < -100000 ||
+                v.get<int64_t>() > 100000)
                 errors.push_back(name + ": must be a whole number from -100000 to 100000");
             else
                 for (auto* t : targets) t->failCode = static_cast<int>(v.get<int64_t>());

@@ -42,6 +42,9 @@ TEST(AdSimSettings, BadDocumentsNameTheMemberAndTheReason) {
         {R"({"admob": {"banner": {"fill": 1.5}}})", "admob.banner.fill: must be a number from 0 to 1"},
         {R"({"*": {"banner": {"latency": "1"}}})", "*.banner.latency: must be a number from 0 to 60"},
         {R"({"max": {"banner": {"failCode": 2.5}}})", "max.banner.failCode: must be a whole number from -100000 to 100000"},
+        // Past the signed 64-bit range: read as signed it would wrap to -1.
+        {R"({"max": {"banner": {"failCode": 18446744073709551615}}})",
+         "max.banner.failCode: must be a whole number from -100000 to 100000"},
         {R"({"max": {"banner": {"reward": "after"}}})", "max.banner.reward: unknown member"},
         {R"({"levelplay": {"rewarded": {"reward": "later"}}})",
          "levelplay.rewarded.reward: must be \"before\", \"after\" or \"none\""},

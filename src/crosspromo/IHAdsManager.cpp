@@ -45,7 +45,8 @@ bool IHAdsManager::Placements::ShowInHouseAd(InHousePlacement placement) {
     CrossPromoController* slot = owner_.SlotOf(placement);
     if (!slot) return false;
     owner_.ShowInHouseAd(slot);
-    return true;
+    // A slot with neither a catalogue nor a video shows nothing: the facade must not count it as shown.
+    return !slot->Apps.empty() || slot->CanShowVideoAd();
 }
 
 void IHAdsManager::Placements::HideInHouseAd(InHousePlacement placement) { owner_.HideInHouseAd(owner_.SlotOf(placement)); }

@@ -80,6 +80,7 @@ struct AdaptersFixture : AdsFixture {
         ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(8000);
+        DeviceInfo::SetTablet(false); // a phone: phone banner and native sizes and positions
         trace = std::make_unique<TraceCapture>();
         GameObject* go = GameObject::Create("Adapters");
         facade = go->AddComponent<RecordingFacade>();
@@ -97,6 +98,7 @@ struct AdaptersFixture : AdsFixture {
         ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
+        DeviceInfo::SetTablet(std::nullopt);
         AdsCallingSeam::onGamePaused().Clear();
         AdsFixture::TearDown();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "RunHideout.h"
@@ -10,19 +11,23 @@
 namespace hideout {
 namespace {
 
-// A lost match in House (shot in the open from spawn point 5, as in the match interface's death
-// run) with the advertising layer configured from a loopback server: AdMob, then LevelPlay, then
-// AppLovin MAX. The facade is not in the game yet, so the runs use the game with a stand-in for
-// it (tests/support/AdsFacadeStandIn.cpp), which shows the death panel's interstitial from the
-// first network that has one and asks AdMob for its first banner at 9 s.
+// A lost match with the advertising layer configured from a loopback server (AdMob, then
+// LevelPlay, then AppLovin MAX; a grace of one request, so the menu's Play is skipped): from the
+// menu, Play, Continue, the opening flyover skipped, then the seeker shoots the player in the
+// open from spawn point 5 in House, and the death panel asks the facade for its interstitial.
+// --wait-network makes the configuration's answer arrive on the same frame on any machine.
 struct AdSimRun : ::testing::Test {
     test::LocalServer server;
     test::TempDir dir;
 
     void SetUp() override {
-        server.Answer("/ads.json", 200, R"({"Android": [{"ad_provider": "123", "ad_provider_Banner": "admob"}]})");
+        server.Answer("/ads.json", 200,
+                      R"({"Android": [{"ad_provider": "123", "ad_provider_Banner": "admob", "ad_miss_count": "1"}]})");
         server.Start();
         std::ofstream(dir / "services.json") << R"({"jsonLink": ")" << server.Url("/ads.json") << R"("})";
+        std::ofstream(dir / "play.jsonl") << "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+                                             "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+                                             "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n";
     }
 
     struct Result {
@@ -36,27 +41,35 @@ struct AdSimRun : ::testing::Test {
         std::ofstream(dir / (name + ".json")) << adSim;
         const auto trace = dir / (name + ".jsonl");
         Result r;
-        r.run = test::RunProgram(HIDEOUT_ADS_STANDIN,
-                                 {"--headless", "--scene", "House", "--seed", std::to_string(seed), "--dt", "0.05", "--seconds",
-                                  "16", "--services", (dir / "services.json").string(), "--ad-sim",
-                                  (dir / (name + ".json")).string(), "--trace", trace.string(), "--data-dir", data.string()});
+        r.run = test::RunHideout({"--headless", "--wait-network",
+                                  "--scene",    "MainMenu",
+                                  "--seed",     std::to_string(seed),
+                                  "--dt",       "0.05",
+                                  "--seconds",  "24",
+                                  "--services", (dir / "services.json").string(),
+                                  "--ad-sim",   (dir / (name + ".json")).string(),
+                                  "--input",    (dir / "play.jsonl").string(),
+                                  "--trace",    trace.string(),
+                                  "--data-dir", data.string()});
         r.trace = ReadTrace(trace);
         return r;
     }
-    // The advertising events, in order, as "ev network kind [ok|code]".
-    static std::vector<std::string> AdEvents(const std::vector<nlohmann::json>& trace, bool withTimes) {
+    // The advertising events, in order, whole (time and frame included).
+    static std::vector<std::string> AdEvents(const std::vector<nlohmann::json>& trace) {
         std::vector<std::string> out;
-        for (const auto& e : trace) {
-            const std::string ev = e.value("ev", "");
-            if (ev.rfind("ad_", 0) != 0 || ev == "ad_request") continue;
-            nlohmann::json fields = e;
-            if (!withTimes || ev == "ad_load" || ev == "ads_config") {
-                fields.erase("t");
-                fields.erase("frame");
-            }
-            out.push_back(fields.dump());
-        }
+        for (const auto& e : trace)
+            if (e.value("ev", "").rfind("ad", 0) == 0) out.push_back(e.dump());
         return out;
+    }
+    // The decision of the death panel's request, which must come in the request's frame.
+    static nlohmann::json DeathDecision(const std::vector<nlohmann::json>& trace) {
+        for (size_t i = 0; i < trace.size(); ++i) {
+            if (trace[i]["ev"] != "ad_request" || trace[i]["caller"] != "GameCanvas::ShowDeathPanel") continue;
+            for (size_t j = i + 1; j < trace.size() && trace[j]["frame"] == trace[i]["frame"]; ++j)
+                if (trace[j]["ev"] == "ad_decision" && trace[j]["caller"] == "GameCanvas::ShowDeathPanel") return trace[j];
+            return {};
+        }
+        return {};
     }
 };
 
@@ -74,78 +87,93 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
     EXPECT_EQ(loads[0]["ok"], true);
     EXPECT_LT(Time(loads[0]), Time(died[0]));
 
+    const auto decision = DeathDecision(r.trace);
+    ASSERT_FALSE(decision.is_null()) << "the death panel's request, decided on its frame";
+    EXPECT_EQ(decision["kind"], "interstitial");
+    EXPECT_EQ(decision["gate"], "order");
+    EXPECT_EQ(decision["network"], "AdmobAdsManager");
+    EXPECT_EQ(decision["result"], "shown");
     const auto shown = test::EventsNamed(r.trace, "ad_shown");
     const auto closed = test::EventsNamed(r.trace, "ad_closed");
     ASSERT_EQ(shown.size(), 1u) << r.run.output;
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(shown[0]["network"], "admob");
     EXPECT_EQ(shown[0]["kind"], "interstitial");
-    const auto panels = test::EventsNamed(r.trace, "panel_shown");
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]["panel"], "death");
-    EXPECT_EQ(shown[0]["frame"].get<int>(), panels[0]["frame"].get<int>() + 1)
-        << "the death panel's request, up on the next frame";
+    EXPECT_EQ(shown[0]["frame"].get<int>(), decision["frame"].get<int>() + 1) << "up on the next frame";
+    const auto death = test::EventsNamed(r.trace, "panel_shown").back();
+    EXPECT_EQ(death["panel"], "death");
+    EXPECT_EQ(death["frame"], decision["frame"]);
     EXPECT_NEAR(Time(closed[0]) - Time(shown[0]), 3.0, 0.06) << "closed by itself after its show time";
     const auto revenue = test::EventsNamed(r.trace, "ad_revenue");
-    ASSERT_GE(revenue.size(), 1u);
+    ASSERT_EQ(revenue.size(), 1u);
     EXPECT_EQ(revenue[0]["network"], "admob");
     EXPECT_EQ(revenue[0]["value"], 0.002);
     int reloads = 0;
     for (const auto& e : loads) reloads += e["network"] == "admob" && e["kind"] == "interstitial" && Time(e) > Time(closed[0]);
     EXPECT_EQ(reloads, 1) << "one reload after the close";
-    EXPECT_NE(r.run.output.find("stand-in facade: interstitial from AdmobAdsManager"), std::string::npos) << r.run.output;
-    // The banner asked for at 9 s loads on AdMob and stays there.
-    int banners = 0;
-    for (const auto& e : loads) banners += e["kind"] == "banner";
-    EXPECT_EQ(banners, 1);
-    EXPECT_EQ(r.run.output.find("ShowInHouse"), std::string::npos) << r.run.output;
 }
 
 TEST_F(AdSimRun, NoFillFailsOverToTheNextNetworkAndToInHouse) {
     const auto r = Run("fill0", R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}}})");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    ASSERT_EQ(test::EventsNamed(r.trace, "player_died").size(), 1u) << r.run.output;
     EXPECT_TRUE(test::EventsNamed(r.trace, "ad_shown").empty());
+    std::vector<std::string> networks;
     for (const auto& e : test::EventsNamed(r.trace, "ad_load")) {
         EXPECT_EQ(e["ok"], false);
         EXPECT_EQ(e["code"], 3);
+        if (e["kind"] == "interstitial") networks.push_back(e["network"].get<std::string>());
     }
-    EXPECT_NE(r.run.output.find("stand-in facade: no interstitial ready; in-house"), std::string::npos) << r.run.output;
-    // AdMob's first banner fails, MAX's banner (the next network) fails, then the in-house banner.
-    std::vector<std::string> banners;
-    for (const auto& e : test::EventsNamed(r.trace, "ad_load"))
-        if (e["kind"] == "banner") banners.push_back(e["network"].get<std::string>());
-    EXPECT_EQ(banners, (std::vector<std::string>{"admob", "max"}));
-    EXPECT_NE(r.run.output.find("stand-in facade: ShowInHouseBanner"), std::string::npos) << r.run.output;
+    // Every network of the order was asked and had nothing: the decision falls through the order
+    // to the in-house rule (no promotion is configured, so nothing stands in), and the networks
+    // are asked to load again.
+    for (const char* n : {"admob", "levelplay", "max"})
+        EXPECT_NE(std::find(networks.begin(), networks.end(), n), networks.end()) << n;
+    const auto decision = DeathDecision(r.trace);
+    ASSERT_FALSE(decision.is_null());
+    EXPECT_EQ(decision["gate"], "in_house");
+    EXPECT_EQ(decision["network"], nullptr);
+    EXPECT_EQ(decision["result"], "no_fill");
+    for (const char* n : {"admob", "levelplay", "max"}) {
+        int after = 0;
+        for (const auto& e : test::EventsNamed(r.trace, "ad_load"))
+            after += e["network"] == n && e["kind"] == "interstitial" && Time(e) > Time(decision);
+        EXPECT_GE(after, 1) << n << ": asked again after the miss";
+    }
 }
 
 TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
     const std::string sim = R"({"*": {"interstitial": {"fill": 0.5}, "rewarded": {"fill": 0.5}, "banner": {"fill": 0.5}}})";
-    const auto a = Run("half-a", sim, 11), b = Run("half-b", sim, 11);
+    const auto a = Run("half-a", sim, 30), b = Run("half-b", sim, 30);
     ASSERT_EQ(a.run.exitCode, 0) << a.run.output;
     ASSERT_EQ(b.run.exitCode, 0) << b.run.output;
-    // The configuration's answer comes from a real server, on whichever frame it arrives: the
-    // loads repeat in order and outcome, everything from the death on to the frame.
-    EXPECT_EQ(AdEvents(a.trace, true), AdEvents(b.trace, true));
-    // Seed 11 draws no fill for AdMob's and LevelPlay's interstitials and AdMob's banner: the
-    // interstitial comes from the next network in the order that has one, the banner from MAX.
+    ASSERT_EQ(test::EventsNamed(a.trace, "player_died").size(), 1u) << a.run.output;
+    EXPECT_EQ(AdEvents(a.trace), AdEvents(b.trace)) << "the same seed repeats to the frame";
+    // Seed 30 draws no fill for AdMob's and MAX's interstitials: the death panel's comes from
+    // LevelPlay, the next network of the order with one ready.
     std::vector<std::string> outcomes;
     for (const auto& e : test::EventsNamed(a.trace, "ad_load"))
-        outcomes.push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>() +
-                           (e["ok"] == true ? " ok" : " none"));
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"admob interstitial none", "max interstitial ok", "levelplay interstitial none",
-                                                  "levelplay rewarded ok", "admob banner none", "max banner ok"}));
+        if (Time(e) < Time(test::EventsNamed(a.trace, "player_died")[0]))
+            outcomes.push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>() +
+                               (e["ok"] == true ? " ok" : " none"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"admob interstitial none", "max interstitial none", "levelplay interstitial ok",
+                                                  "levelplay rewarded none", "levelplay rewarded ok"}));
+    const auto decision = DeathDecision(a.trace);
+    ASSERT_FALSE(decision.is_null());
+    EXPECT_EQ(decision["gate"], "order");
+    EXPECT_EQ(decision["network"], "LevelPlayAdsManager");
+    EXPECT_EQ(decision["result"], "shown");
     const auto shown = test::EventsNamed(a.trace, "ad_shown");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["network"], "max");
-    EXPECT_NE(a.run.output.find("stand-in facade: interstitial from AppLovinAdsManager"), std::string::npos) << a.run.output;
+    EXPECT_EQ(shown[0]["network"], "levelplay");
+    ASSERT_EQ(test::EventsNamed(a.trace, "ad_closed").size(), 1u);
 
-    // Other seeds draw other outcomes (one of these differs from seed 11 in some load).
-    bool differs = false;
-    for (uint64_t seed : {12u, 13u, 14u}) {
-        const auto c = Run("half-" + std::to_string(seed), sim, seed);
-        differs = differs || AdEvents(c.trace, false) != AdEvents(a.trace, false);
-    }
-    EXPECT_TRUE(differs);
+    // Another seed draws other outcomes: seed 1 fills AdMob's, which shows.
+    const auto c = Run("half-1", sim, 1);
+    ASSERT_EQ(c.run.exitCode, 0) << c.run.output;
+    const auto other = DeathDecision(c.trace);
+    ASSERT_FALSE(other.is_null()) << c.run.output;
+    EXPECT_EQ(other["network"], "AdmobAdsManager");
 }
 
 TEST(AdSim, ABadKnobsFileStopsTheRunNamingFileMemberAndReason) {

@@ -107,9 +107,9 @@ Task<void> PopupView::CheckConnectivity() {
     options.maxBytes = 64 * 1024;
     while (true) {
         if (!RemoveAdsPurchased()) {
+            // No address configured: nothing to ask, so no notice either way.
             const std::string url = ServiceSettings::Current().connectivityUrl;
-            // Without an address to ask, the device cannot be seen online.
-            const bool reachable = !url.empty() && (co_await WebRequests::Fetch(url, options)).ok;
+            const bool reachable = url.empty() || (co_await WebRequests::Fetch(url, options)).ok;
             if (reachable) {
                 internet = true;
             } else if (internet && !RemoveAdsPurchased()) {

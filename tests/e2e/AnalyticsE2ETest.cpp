@@ -43,7 +43,8 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_EQ(attribution[0]["event"], "connect");
 
-    // Offline: the region is unknown, the notice came once at the first check, no rating on a first start.
+    // Offline: the region is unknown; the shipped settings name no connectivity address, so no
+    // offline notice; no rating on a first start.
     const auto region = test::EventsNamed(lines, "region");
     ASSERT_EQ(region.size(), 1u);
     EXPECT_EQ(region[0]["rule"], "unknown");
@@ -52,7 +53,7 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
         offline += d["kind"] == "offline";
         rating += d["kind"] == "rating";
     }
-    EXPECT_EQ(offline, 1);
+    EXPECT_EQ(offline, 0);
     EXPECT_EQ(rating, 0);
 
     // The second start asks for the rating about 3 s in.

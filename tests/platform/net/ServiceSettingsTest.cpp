@@ -20,9 +20,11 @@ TEST(ServiceSettings, TheShippedFileIsCompleteAndStaysOffline) {
     EXPECT_TRUE(ServiceIds::IsAdmobAdUnitId(s.admob.banner2));
     EXPECT_TRUE(ServiceIds::IsAppLovinSdkKey(s.applovin.sdkKey));
     EXPECT_TRUE(ServiceIds::IsTenjinSdkKey(s.tenjin.sdkKey));
-    for (const std::string* address :
-         {&s.jsonLink, &s.crossPromoDescriptorUrl, &s.videoDescriptorUrl, &s.ipEchoUrl, &s.geolocationUrl, &s.connectivityUrl,
-          &s.storeWebUrl, &s.developerPageUrl, &s.privacyPolicyUrl}) {
+    // No connectivity address: a check against an address that never resolves would call every
+    // player offline.
+    EXPECT_EQ(s.connectivityUrl, "");
+    for (const std::string* address : {&s.jsonLink, &s.crossPromoDescriptorUrl, &s.videoDescriptorUrl, &s.ipEchoUrl,
+                                       &s.geolocationUrl, &s.storeWebUrl, &s.developerPageUrl, &s.privacyPolicyUrl}) {
         const auto url = UrlRules::Parse(*address);
         ASSERT_TRUE(url) << *address;
         EXPECT_TRUE(UrlRules::IsReservedInvalidHost(url->host)) << *address;

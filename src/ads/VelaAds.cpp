@@ -48,8 +48,8 @@ void VelaAds::Initialize() {
     InitNetworkMap();
 }
 
-void VelaAds::ApplyDefaultValues() {
-    Banner = banner;
+void VelaAds::SetDefaultStatics(BannerType layout) {
+    Banner = layout;
     DisableAds = Status::No;
     DisableInhouse = Status::No;
     DisableApplovin = Status::No;
@@ -58,6 +58,10 @@ void VelaAds::ApplyDefaultValues() {
     BannerAdProvider = Provider::Admob;
     NativeAdProvider = Provider::Admob;
     AdsPercentage = Percentage::P100;
+}
+
+void VelaAds::ApplyDefaultValues() {
+    SetDefaultStatics(banner);
     UpdateValues();
 }
 
@@ -241,15 +245,7 @@ bool VelaAds::IsTablet() {
 bool VelaAds::HasEnoughMemory() { return HasEnoughMemory(DeviceInfo::systemMemoryMegabytes()); }
 
 void VelaAds::ResetStaticsForTests() {
-    Banner = BannerType::None;
-    DisableAds = Status::No;
-    DisableInhouse = Status::No;
-    DisableApplovin = Status::No;
-    DisableIAP = Status::Yes;
-    AdProvider = Provider::IronSource;
-    BannerAdProvider = Provider::Admob;
-    NativeAdProvider = Provider::Admob;
-    AdsPercentage = Percentage::P100;
+    SetDefaultStatics(BannerType::None);
     AdsMissCount = 0;
     FirstAdNetwork = SecondAdNetwork = ThirdAdNetwork = AdNetworkRef();
     OnDisableAdsChanged.Clear();

@@ -116,6 +116,8 @@ protected:
     void Start() override;
 
 private:
+    // The nine settings as ApplyDefaultValues leaves them, with this banner layout.
+    static void SetDefaultStatics(BannerType layout);
     Task<void> StartUp();
     Task<void> LoadingAds();
     AdNetworkStandIn* MakeStandIn(const char* className);

@@ -16,6 +16,7 @@ public:
     void HideInHouseAd(InHousePlacement) override {}
     bool Exists(InHousePlacement) const override { return false; }
     bool IsShowing(InHousePlacement) const override { return false; }
+    size_t AppCount(InHousePlacement) const override { return 0; }
     void PlaceBannerOne(Vector2) override {}
     void HideAll() override {}
 };
@@ -44,6 +45,8 @@ std::string_view InHousePlacementName(InHousePlacement placement) {
             return "InHouseBannerOne";
         case InHousePlacement::InHouseBannerTwo:
             return "InHouseBannerTwo";
+        case InHousePlacement::LoadingNative:
+            return "LoadingNative";
     }
     return "InHouseAd";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -8,7 +9,7 @@
 namespace hideout {
 
 // The in-house promotion placements the advertisement facade shows and hides.
-enum class InHousePlacement { InHouseAd, AppOpen, Native, InHouseBannerOne, InHouseBannerTwo };
+enum class InHousePlacement { InHouseAd, AppOpen, Native, InHouseBannerOne, InHouseBannerTwo, LoadingNative };
 std::string_view InHousePlacementName(InHousePlacement placement);
 
 // What the facade asks of the in-house promotion. An absent placement is skipped. Until the
@@ -22,6 +23,8 @@ public:
     virtual void HideInHouseAd(InHousePlacement placement) = 0;
     virtual bool Exists(InHousePlacement placement) const = 0;
     virtual bool IsShowing(InHousePlacement placement) const = 0;
+    // Entries in the placement's app list (0 for an absent placement).
+    virtual size_t AppCount(InHousePlacement placement) const = 0;
     // Puts banner one's image at the top edge, anchored and pivoted at `anchor`, at (0, 0).
     virtual void PlaceBannerOne(Vector2 anchor) = 0;
     // Hides every placement; level promotion windows are destroyed with their objects.

@@ -37,6 +37,8 @@ CrossPromoController* IHAdsManager::SlotOf(InHousePlacement placement) const {
             return InHouseBannerOne.get();
         case InHousePlacement::InHouseBannerTwo:
             return InHouseBannerTwo.get();
+        case InHousePlacement::LoadingNative:
+            return LoadingNative.get();
     }
     return nullptr;
 }
@@ -54,6 +56,11 @@ void IHAdsManager::Placements::HideInHouseAd(InHousePlacement placement) { owner
 bool IHAdsManager::Placements::IsShowing(InHousePlacement placement) const {
     const CrossPromoController* slot = owner_.SlotOf(placement);
     return slot && slot->IsShowing;
+}
+
+size_t IHAdsManager::Placements::AppCount(InHousePlacement placement) const {
+    const CrossPromoController* slot = owner_.SlotOf(placement);
+    return slot ? slot->Apps.size() : 0;
 }
 
 void IHAdsManager::Placements::PlaceBannerOne(Vector2 anchor) {

@@ -59,6 +59,7 @@ public:
     FakeInHouse() { receivesFrameSteps_ = false; }
     std::vector<std::string> shown;
     std::map<InHousePlacement, bool> showing;
+    std::map<InHousePlacement, size_t> apps;
 
     bool ShowInHouseAd(InHousePlacement p) override {
         shown.emplace_back(InHousePlacementName(p));
@@ -70,6 +71,10 @@ public:
     bool IsShowing(InHousePlacement p) const override {
         auto it = showing.find(p);
         return it != showing.end() && it->second;
+    }
+    size_t AppCount(InHousePlacement p) const override {
+        auto it = apps.find(p);
+        return it != apps.end() ? it->second : 0;
     }
     void PlaceBannerOne(Vector2) override {}
     void HideAll() override { showing.clear(); }

@@ -108,8 +108,8 @@ GameObject* TutorialPanel(Transform* parent, Vector2 size, HideBannerHandler* ha
     Image* hint = Plain(panel->transform(), "Hint", Color(0.07f, 0.09f, 0.15f, 0.92f), button * 0.4f);
     hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, -button * 1.3f), Vector2(size.x * 0.9f, button * 1.3f),
                                  Vector2(0.5f, 1));
-    Text* text = Caption(hint->transform(), "HintText", "Banners in the way? Tap x to hide them for a while.", button * 0.5f,
-                         Color::white(), TextAnchor::MiddleCenter);
+    Text* text = Caption(hint->transform(), "HintText", "Tap x to hide banners for a while", button * 0.5f, Color::white(),
+                         TextAnchor::MiddleCenter);
     text->rectTransform()->Stretch();
     panel->gameObject()->SetActive(false);
     return panel->gameObject();

@@ -9,10 +9,12 @@
 #include "ads/HideBanner.h"
 #include "ads/HideBannerBtnController.h"
 #include "ads/HideBannerHandler.h"
+#include "crosspromo/IHAdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/menus/BannerHideSetup.h"
+#include "scenes/menus/InHouseSetup.h"
 
 namespace hideout {
 namespace {
@@ -54,7 +56,7 @@ struct HideBannerTest : test::AdsFixture {
 
     // Starts the layer and lets the start-up banner request (7 s) and its answer pass.
     void Start(bool tutorialDone, BannerType layout = BannerType::SingleBanner, Provider network = Provider::Admob,
-               Percentage share = Percentage::P100) {
+               Percentage share = Percentage::P100, bool withInHouse = false) {
         PlayerPrefs::SetInt(Keys::ShowAds, 1);
         PlayerPrefs::SetInt(Keys::BannerTutorial, tutorialDone ? 1 : 0);
         {
@@ -67,6 +69,7 @@ struct HideBannerTest : test::AdsFixture {
             go->AddComponent<LevelPlayAdsManager>();
             facade = go->AddComponent<AdsCalling>();
             timer = go->AddComponent<TimerAdManager>();
+            if (withInHouse) BuildInHouseLayer();
             BuildBannerHideLayer();
         }
         handler = HideBannerHandler::Instance();
@@ -159,6 +162,46 @@ TEST_F(HideBannerTest, CompletingTheTutorialStoresItHidesThePanelAndBannersCome3
     EXPECT_EQ(BannerLoads(), 1);
     EXPECT_TRUE(admob->FirstBannerLoaded());
     EXPECT_TRUE(SlotShown(0)) << "its hide button";
+}
+
+// With an in-house banner that lists an app, the tutorial sits on it; once done, closing an in-house
+// banner takes it away and brings the banner back a minute later.
+TEST_F(HideBannerTest, TheTutorialSitsOnTheInHouseBannerAndItsCloseButtonHidesItForAMinute) {
+    Start(false, BannerType::SingleBanner, Provider::Admob, Percentage::P100, true);
+    IHAdsManager* registry = IHAdsManager::Instance();
+    ASSERT_TRUE(registry && registry->InHouseBannerOne);
+    CrossPromoController* banner = registry->InHouseBannerOne.get();
+    EXPECT_FALSE(handler->IsInhouseBannerLoaded()) << "no app listed yet";
+    banner->Apps.push_back(AppItem{"maker", "Other Game", "https://example.invalid/a.png", "com.maker.other"});
+    EXPECT_TRUE(handler->IsInhouseBannerLoaded());
+    VelaAds::DisableInhouse = VelaAds::Status::Yes;
+    EXPECT_FALSE(handler->IsInhouseBannerLoaded()) << "in-house promotion switched off";
+    VelaAds::DisableInhouse = VelaAds::Status::No;
+
+    facade->ShowBannerTutorial();
+    ASSERT_TRUE(handler->InhouseBannerTransform);
+    EXPECT_EQ(handler->HideBannerTutorialPanel->transform()->parent(), handler->InhouseBannerTransform.get());
+    EXPECT_EQ(handler->HideBannerTutorialPanel->transform()->GetSiblingIndex(), 0);
+    const RectTransform* panel = RectTransform::Of(handler->HideBannerTutorialPanel.get());
+    EXPECT_EQ(panel->anchorMin, Vector2(0, 0));
+    EXPECT_EQ(panel->anchorMax, Vector2(1, 1));
+    EXPECT_FALSE(handler->FakeBannerImage->activeSelf());
+    EXPECT_TRUE(handler->HideBannerTutorialPanel->activeSelf());
+    ASSERT_EQ(trace->Named("banner_hide").size(), 1u);
+    EXPECT_EQ(trace->Named("banner_hide")[0]["banner"], "in_house");
+    handler->HideBannerBtn();
+    t->Seconds(31.0);
+    trace->events.clear();
+
+    banner->IsShowing = true;
+    banner->HideBanner(); // its own close button
+    EXPECT_TRUE(facade->isBannerHiddenFromAd);
+    EXPECT_FALSE(banner->IsShowing);
+    EXPECT_FALSE(SlotShown(0));
+    t->Seconds(60.4);
+    EXPECT_TRUE(Returns().empty());
+    t->Seconds(0.2);
+    EXPECT_EQ(Returns(), std::vector<std::string>{"ShowBanner"});
 }
 
 // Each row taps hide buttons of two banners at the given seconds and expects which side comes

@@ -103,8 +103,7 @@ void HideBannerHandler::GetBannerWidthAndHeight(float screenDensity, float width
 
 void HideBannerHandler::SetBannerContainers(bool IsLevelPlay, bool IsDualBanner, RectTransform* BtnContainer) {
     if (!BtnContainer) return;
-    (void)IsDualBanner; // the layout is read where the banners were made
-    if (VelaAds::Banner != BannerType::DualBanner || IsLevelPlay) {
+    if (!IsDualBanner || IsLevelPlay) {
         BtnContainer->SetAnchors(Vector2(0.5f, 1), Vector2(0.5f, 1));
         BtnContainer->pivot = Vector2(0.5f, 1);
         BtnContainer->anchoredPosition = Vector2::zero();

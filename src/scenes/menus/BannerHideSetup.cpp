@@ -105,7 +105,7 @@ GameObject* TutorialPanel(Transform* parent, Vector2 size, HideBannerHandler* ha
         h->refNo = 0;
         h->HideBannerBtn();
     });
-    Image* hint = Plain(panel->transform(), "Hint", Color(0.07f, 0.09f, 0.15f, 0.92f), button * 0.4f);
+    Image* hint = Plain(panel->transform(), "Hint", Color(0.05f, 0.06f, 0.10f, 1.0f), button * 0.4f);
     hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, -button * 1.3f), Vector2(size.x * 0.9f, button * 1.3f),
                                  Vector2(0.5f, 1));
     Text* text = Caption(hint->transform(), "HintText", "Tap x to hide banners for a while", button * 0.5f, Color::white(),

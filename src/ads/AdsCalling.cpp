@@ -4,6 +4,7 @@
 
 #include "ads/AdIds.h"
 #include "ads/AdsManager.h"
+#include "ads/HideBannerHandler.h"
 #include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
 #include "platform/core/Engine.h"
@@ -655,7 +656,12 @@ void AdsCalling::ShowNativeRating() {
     Skipped("ShowNativeRating", "rating dialog");
 }
 
-void AdsCalling::ShowBannerTutorial() { Skipped("ShowBannerTutorial", "banner-hide handler"); }
+void AdsCalling::ShowBannerTutorial() {
+    if (HideBannerHandler* handler = HideBannerHandler::Instance())
+        handler->ShowTutorial();
+    else
+        Skipped("ShowBannerTutorial", "HideBannerHandler");
+}
 
 // ---- time ---------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "ads/AdsCallingSeam.h"
 
 #include "ads/AdsCalling.h"
+#include "ads/HideBannerHandler.h"
 #include "ads/InHouseAds.h"
 #include "ads/TimerAdManager.h"
 #include "platform/core/Ref.h"
@@ -8,8 +9,8 @@
 namespace hideout {
 namespace {
 
-// The game's own layer: the facade, the timer and the in-house promotion, each skipped when absent.
-// The banner-hide flow has no handler yet, so its two calls do nothing.
+// The game's own layer: the facade, the timer, the in-house promotion and the banner-hide flow,
+// each skipped when absent.
 class LiveFacade final : public AdsCallingSeam {
 public:
     void HideBanner() override {
@@ -51,6 +52,14 @@ public:
     void HideInHouseNative() override { InHouseAds::Current().HideNativeBanner(); }
     void SetAdPlaying(bool playing) override {
         if (TimerAdManager* timer = TimerAdManager::Instance()) timer->IsAdPlaying = playing;
+    }
+    void HideWithFailed(const std::string& adUnitId, bool destroyBanner) override {
+        if (HideBannerHandler* h = HideBannerHandler::Instance()) h->HideWithFailed(adUnitId, destroyBanner);
+    }
+    void ShowBannerHideBtn(float density, float width, float height, bool isLevelPlay, const std::string& adUnitId,
+                           bool isDual) override {
+        if (HideBannerHandler* h = HideBannerHandler::Instance())
+            h->ShowBannerHideBtn(density, width, height, isLevelPlay, adUnitId, isDual);
     }
 
 private:

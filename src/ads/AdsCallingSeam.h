@@ -34,8 +34,8 @@ public:
     // TimerAdManager.IsAdPlaying.
     virtual void SetAdPlaying(bool /*playing*/) {}
     // HideBannerHandler.
-    virtual void HideWithFailed(const std::string& /*adUnitId*/, bool /*failed*/) {}
-    virtual void ShowBannerHideBtn(float /*density*/, float /*width*/, float /*height*/, bool /*isTop*/,
+    virtual void HideWithFailed(const std::string& /*adUnitId*/, bool /*destroyBanner*/) {}
+    virtual void ShowBannerHideBtn(float /*density*/, float /*width*/, float /*height*/, bool /*isLevelPlay*/,
                                    const std::string& /*adUnitId*/, bool /*isDual*/) {}
 
     // The facade's onGamePaused: raised with the paused flag when the application pauses or resumes.

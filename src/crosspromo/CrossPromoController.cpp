@@ -7,6 +7,7 @@
 
 #include "ads/AdIds.h"
 #include "ads/AdsManager.h"
+#include "ads/HideBannerHandler.h"
 #include "ads/Utils.h"
 #include "ads/VelaAds.h"
 #include "crosspromo/PromoFacade.h"
@@ -527,7 +528,10 @@ void CrossPromoController::OnVideoPrepared(VideoPlayer& vp) {
 void CrossPromoController::HideBanner() {
     if (HideBannerBtn) HideBannerBtn->SetActive(false);
     // The banner-hide flow takes the in-house banner away; without it the slot hides itself.
-    HideInhouseAd();
+    if (HideBannerHandler* handler = HideBannerHandler::Instance())
+        handler->HideInhouseBanner(inHouse == InHouse::TopBanner);
+    else
+        HideInhouseAd();
 }
 
 void CrossPromoController::ShowBanner() { PromoFacade::ShowBanner(); }

@@ -36,8 +36,10 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
 
     std::vector<std::string> screens;
     for (const auto& l : JsonLines(data / "analytics" / "firebase.jsonl")) screens.push_back(l["event"]);
-    const std::vector<std::string> expected = {"set_log_level",    "app_started", "MainMenu",
-                                               "MainMenu_PlayBtn", "Gameplay",    "Gameplay_Fail"};
+    // The banner tutorial starts a few seconds after the menu came, on a first start.
+    const std::vector<std::string> expected = {
+        "set_log_level", "app_started",  "MainMenu", "MainMenu_PlayBtn", "Hide_Banner_Tutorial_Started",
+        "Gameplay",      "Gameplay_Fail"};
     EXPECT_EQ(screens, expected);
     const auto attribution = JsonLines(data / "analytics" / "tenjin.jsonl");
     ASSERT_EQ(attribution.size(), 1u);

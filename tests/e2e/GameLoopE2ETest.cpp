@@ -47,10 +47,19 @@ TEST(GameLoop, ColdStartThroughTheSplashAndTheMenuIntoALevel) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     const std::vector<std::string> expected = {
-        "scene_loaded:Splash",        "panel_shown:Splash",         "panel_shown:LoadingPanel",
-        "panel_shown:ContinuePrompt", "scene_loaded:MainMenu",      "panel_shown:MainMenu",
-        "analytics:MainMenu",         "panel_shown:LoadingPanel",   "ad_request:interstitial@MainMenu::OnClick_PlayBtn",
-        "analytics:MainMenu_PlayBtn", "panel_shown:ContinuePrompt", "scene_loaded:Level",
+        "scene_loaded:Splash",
+        "panel_shown:Splash",
+        "panel_shown:LoadingPanel",
+        "panel_shown:ContinuePrompt",
+        "scene_loaded:MainMenu",
+        "panel_shown:MainMenu",
+        "analytics:MainMenu",
+        "panel_shown:LoadingPanel",
+        "ad_request:interstitial@MainMenu::OnClick_PlayBtn",
+        "analytics:MainMenu_PlayBtn",
+        "analytics:Hide Banner Tutorial Started", // a first start: 3 s after the menu
+        "panel_shown:ContinuePrompt",
+        "scene_loaded:Level",
         "analytics:Gameplay",
     };
     std::vector<std::string> flow = Flow(lines);

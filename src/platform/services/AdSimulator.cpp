@@ -221,7 +221,7 @@ GameObject* AdSimulator::Overlay(bool fullScreen) {
     // Full-screen advertisements on a canvas above the banner views, as they cover them on a phone.
     Ref<GameObject>& slot = fullScreen ? fullScreenOverlay_ : overlay_;
     if (GameObject* go = slot.get(); go && !go->IsDestroyPending()) return go;
-    Canvas* canvas = UiFactory::Canvas(fullScreen ? "AdSimFullScreenOverlay" : "AdSimOverlay", fullScreen ? 32001 : 32000);
+    Canvas* canvas = UiFactory::Canvas(fullScreen ? "AdSimFullScreenOverlay" : "AdSimOverlay", fullScreen ? 32002 : 32000);
     DontDestroyOnLoad(canvas->gameObject());
     slot = Ref<GameObject>(canvas->gameObject());
     return canvas->gameObject();

@@ -156,7 +156,7 @@ Rect MaxSdk::GetBannerLayout(const std::string& adUnitId) {
     auto it = package().views.find(adUnitId);
     const float width = it == package().views.end() ? 0.0f : it->second.widthDp;
     const float height = it == package().views.end() ? 0.0f : 50.0f;
-    return Rect(0, 0, width * AdSimulator::Density(), height * AdSimulator::Density());
+    return Rect(0, 0, width, height);
 }
 
 float MaxSdk::GetScreenDensity() { return AdSimulator::Density(); }

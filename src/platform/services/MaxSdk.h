@@ -48,7 +48,7 @@ public:
     static void ShowBanner(const std::string& adUnitId);
     static void HideBanner(const std::string& adUnitId);
     static void DestroyBanner(const std::string& adUnitId);
-    static Rect GetBannerLayout(const std::string& adUnitId); // pixels
+    static Rect GetBannerLayout(const std::string& adUnitId); // density-independent pixels
     static float GetScreenDensity();
 
     static void CreateMRec(const std::string& adUnitId, AdViewPosition position);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/HideBanner.h"
 #include "flow/GameLinks.h"
 #include "flow/MainMenu.h"
 #include "flow/SettingsMenu.h"
@@ -60,6 +61,7 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     Image* scrim = panelBG->gameObject()->AddComponent<Image>();
     scrim->color = UiTheme::scrim;
     auto* settings = panelBG->gameObject()->AddComponent<SettingsMenu>();
+    panelBG->gameObject()->AddComponent<HideBanner>(); // no banner over the open settings
 
     Image* card = UiFactory::Panel(panelBG->transform(), "SettingsCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(1120, 800);

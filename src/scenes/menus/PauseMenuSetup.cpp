@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/HideBanner.h"
 #include "flow/GameLinks.h"
 #include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"
@@ -34,6 +35,7 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     Image* scrim = root->gameObject()->AddComponent<Image>();
     scrim->color = Color(0.02f, 0.03f, 0.08f, 0.72f);
     auto* menu = root->gameObject()->AddComponent<PauseMenu>();
+    root->gameObject()->AddComponent<HideBanner>(); // no banner over the open menu
     menu->moreGamesLink = GameLinks::DeveloperPage();
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);

@@ -1,6 +1,8 @@
 #include "scenes/menus/SplashScene.h"
 
 #include "ads/AdsCalling.h"
+#include "ads/BannerTutorial.h"
+#include "ads/HideBannerHandler.h"
 #include "ads/TimerAdManager.h"
 #include "ads/AdmobAdsManager.h"
 #include "ads/AppLovinAdsManager.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/UiFactory.h"
 #include "crosspromo/IHAdsManager.h"
 #include "scenes/AssetPath.h"
+#include "scenes/menus/BannerHideSetup.h"
 #include "scenes/menus/InHouseSetup.h"
 #include "scenes/levels/LevelScenes.h"
 
@@ -80,6 +83,7 @@ void BuildAdsLayer() {
     go->AddComponent<AdsCalling>();
     go->AddComponent<TimerAdManager>();
     go->AddComponent<VelaConfigLoader>();
+    go->AddComponent<BannerTutorial>()->Delay = 3.0f;
 }
 
 // Analytics, consent and region, the dialogs and the device hooks: one object each, under one root
@@ -222,6 +226,7 @@ void EnsureLongLivedObjects() {
     if (!SceneLoader::Instance()) BuildSceneLoader();
     if (!VelaLoading::Instance()) BuildLoadingScreen();
     if (!IHAdsManager::Instance()) BuildInHouseLayer();
+    if (!HideBannerHandler::Instance()) BuildBannerHideLayer();
 }
 
 void BuildSplashScene() {

@@ -36,7 +36,12 @@ std::string Number(float v) {
 
 } // namespace
 
-void HideBannerHandler::Start() {
+void HideBannerHandler::Start() { FitCanvasToScreen(); }
+
+// A window can be resized: the canvas follows, so that placed buttons keep their banners' pixels.
+void HideBannerHandler::Update() { FitCanvasToScreen(); }
+
+void HideBannerHandler::FitCanvasToScreen() {
     // One canvas unit per screen pixel: the adapters report banner sizes in pixels.
     if (m_Canvas)
         m_Canvas->referenceResolution = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

@@ -72,8 +72,10 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void FitCanvasToScreen();
     enum class Side { Left, Right, Normal };
     Task<void> ReturnBanners(float wait, Side side);
     void StartReturn(Side side);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/NativeAdsController.h"
 #include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/BrushIndicator.h"
@@ -138,6 +139,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     root->Stretch();
     Image* scrim = root->gameObject()->AddComponent<Image>();
     scrim->color = UiTheme::scrim;
+    root->gameObject()->AddComponent<NativeAdsController>();
 
     Image* card = UiFactory::Panel(root->transform(), "Card", UiTheme::panelSolid);
     RectTransform* crt = card->rectTransform();

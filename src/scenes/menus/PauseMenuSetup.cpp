@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/NativeAdsController.h"
 #include "flow/GameLinks.h"
 #include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"
@@ -35,6 +36,7 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     scrim->color = Color(0.02f, 0.03f, 0.08f, 0.72f);
     auto* menu = root->gameObject()->AddComponent<PauseMenu>();
     menu->moreGamesLink = GameLinks::DeveloperPage();
+    root->gameObject()->AddComponent<NativeAdsController>();
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(820, 820);

@@ -1,10 +1,12 @@
 #include "scenes/menus/SplashScene.h"
 
+#include "ads/AdLoadingPrompt.h"
 #include "ads/AdsCalling.h"
 #include "ads/TimerAdManager.h"
 #include "ads/AdmobAdsManager.h"
 #include "ads/AppLovinAdsManager.h"
 #include "ads/LevelPlayAdsManager.h"
+#include "ads/NativeLoadingManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "analytics/AppTracking.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/UiFactory.h"
 #include "crosspromo/IHAdsManager.h"
 #include "scenes/AssetPath.h"
+#include "scenes/menus/AdPromptSetup.h"
 #include "scenes/menus/InHouseSetup.h"
 #include "scenes/levels/LevelScenes.h"
 
@@ -189,6 +192,12 @@ void BuildLoadingScreen() {
     loading->ClickForContinue = cont->gameObject();
     loading->ClickForContinueTxt = contText;
     cont->gameObject()->SetActive(false);
+
+    // The natives: the network's at the bottom left (drawn by its package), the in-house one on
+    // the right half (drawn on its own canvas above this one).
+    RectTransform* natives = UiFactory::Node(panel->transform(), "LoadingNatives");
+    natives->Stretch();
+    loading->nativeLoadingManager = natives->gameObject()->AddComponent<NativeLoadingManager>();
     panel->gameObject()->SetActive(false);
 }
 
@@ -218,6 +227,7 @@ Text* BuildGameTitle(Transform* parent, float fontSize) {
 
 void EnsureLongLivedObjects() {
     if (!VelaAds::Instance()) BuildAdsLayer();
+    if (!AdLoadingPrompt::Instance()) BuildAdLoadingPrompt();
     if (!SoundManager::Instance()) BuildSoundManager();
     if (!SceneLoader::Instance()) BuildSceneLoader();
     if (!VelaLoading::Instance()) BuildLoadingScreen();

@@ -197,7 +197,7 @@ void BuildLoadingScreen() {
     // the right half (drawn on its own canvas above this one).
     RectTransform* natives = UiFactory::Node(panel->transform(), "LoadingNatives");
     natives->Stretch();
-    loading->nativeLoadingManager = natives->gameObject()->AddComponent<NativeLoadingManager>();
+    natives->gameObject()->AddComponent<NativeLoadingManager>(); // found by the loading screen
     panel->gameObject()->SetActive(false);
 }
 

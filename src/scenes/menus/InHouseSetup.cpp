@@ -31,7 +31,7 @@ constexpr Color kCard{0.10f, 0.13f, 0.26f, 0.97f};
 constexpr Color kShade{0.02f, 0.03f, 0.08f, 0.92f};
 // The loading native draws above the loading screen (1000), below the ad-loading prompt.
 constexpr int kLoadingNativeSortOrder = 1010;
-constexpr float kLoadingNativeScale = 0.8f;
+constexpr float kLoadingNativeScale = 0.76f; // 1000 units wide: the column is 760
 
 struct Layout {
     Vector2 anchor, position, size, pivot;
@@ -218,10 +218,11 @@ CrossPromoController* BuildLoadingNativeSlot() {
     DontDestroyOnLoad(canvas->gameObject());
     CrossPromoController* slot = BuildInHouseSlot(canvas->transform(), InHouse::Native, "InHouseLoadingNative");
     slot->GAString = "LoadingNative";
-    // The right half of the loading screen, above its progress bar; the network's native takes the left.
+    // In the loading screen's right column, between its tagline and its caption; the network's
+    // native takes the bottom left.
     if (GameObject* window = slot->PromoWindow.get()) {
         RectTransform* rt = window->GetComponent<RectTransform>();
-        rt->Place(Vector2(1, 0.5f), Vector2(-40, -20), rt->sizeDelta, Vector2(1, 0.5f));
+        rt->Place(Vector2(0.5f, 0.5f), Vector2(540, 90), rt->sizeDelta, Vector2(0.5f, 0.5f));
         window->transform()->SetLocalScale(Vector3(kLoadingNativeScale, kLoadingNativeScale, 1));
     }
     return slot;

@@ -18,6 +18,8 @@ namespace hideout {
 
 namespace {
 
+constexpr float kCardBesideNativeX = 545.0f;
+
 hideout::Button* CardButton(Transform* parent, const std::string& name, const std::string& label, UiFactory::ButtonStyle style,
                             Vector2 size, Vector2 at) {
     hideout::Button* b = UiFactory::Button(parent, name, label, style);
@@ -40,6 +42,8 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(820, 820);
+    // Right of the native banner the menu asks for (bottom left, up to 1080 units wide).
+    card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     card->gradient = 0.10f;
     card->color.a = 1.0f;
     Transform* c = card->transform();

@@ -223,7 +223,7 @@ CrossPromoController* BuildLoadingNativeSlot() {
     if (GameObject* window = slot->PromoWindow.get()) {
         RectTransform* rt = window->GetComponent<RectTransform>();
         rt->Place(Vector2(0.5f, 0.5f), Vector2(540, 90), rt->sizeDelta, Vector2(0.5f, 0.5f));
-        window->transform()->SetLocalScale(Vector3(kLoadingNativeScale, kLoadingNativeScale, 1));
+        rt->localScale = Vector3(kLoadingNativeScale, kLoadingNativeScale, 1);
     }
     return slot;
 }

@@ -86,7 +86,10 @@ void NativeLoadingManager::HideRightNative() {
         subscribed_ = false;
     }
     try {
-        InHouseAds::Current().HideInHouseAd(InHousePlacement::LoadingNative);
+        InHouseAds& inHouse = InHouseAds::Current();
+        const bool wasShowing = inHouse.IsShowing(InHousePlacement::LoadingNative);
+        inHouse.HideInHouseAd(InHousePlacement::LoadingNative);
+        if (wasShowing) Trace::Emit("native_placement", {{"placement", "LoadingRightNative"}, {"what", "disabled"}});
     } catch (const std::exception& e) { Log::Warning(std::string("[Vela Ads] loading native hide: ") + e.what()); }
 }
 

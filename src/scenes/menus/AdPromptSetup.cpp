@@ -17,6 +17,7 @@ namespace hideout {
 namespace {
 // Above the game's screens and the loading screen (1000), below the advertisements (32000 and up).
 constexpr int kPromptSortOrder = 31000;
+constexpr float kCardBesideNativeX = 545.0f;
 } // namespace
 
 AdLoadingPrompt* BuildAdLoadingPrompt() {
@@ -34,6 +35,8 @@ AdLoadingPrompt* BuildAdLoadingPrompt() {
 
     Image* card = UiFactory::Panel(panel->transform(), "AdPromptCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(560, 420);
+    // Right of a native banner that may be up (bottom left, up to 1080 units wide, drawn above).
+    card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     card->gradient = UiTheme::gradient;
     card->outlineWidth = 4.0f;
     card->outlineColor = UiTheme::accent;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/AdIds.h"
+#include "ads/AdLoadingPrompt.h"
 #include "ads/AdsManager.h"
 #include "ads/HideBannerHandler.h"
 #include "ads/TimerAdManager.h"
@@ -80,7 +81,19 @@ void AdsCalling::DecideNetwork(std::string_view network) {
     if (decision_) decision_->network = network;
 }
 
-void AdsCalling::Start() { LookUpAdapters(); }
+void AdsCalling::Start() {
+    LookUpAdapters();
+    Prompt();
+}
+
+AdLoadingPrompt* AdsCalling::Prompt() {
+    if (!_AdLoadingPrompt) _AdLoadingPrompt = AdLoadingPrompt::Instance();
+    return _AdLoadingPrompt.get();
+}
+
+void AdsCalling::ShowPrompt(bool show) {
+    if (AdLoadingPrompt* prompt = Prompt()) prompt->ShowPanel(show, kPromptCountdown);
+}
 
 void AdsCalling::LookUpAdapters() {
     // The adapters stand in the settings holder's network map (stand-ins until they are built),
@@ -257,13 +270,22 @@ Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::st
         co_return;
     }
     if (AdLoadingPanel) {
-        // The ad-loading prompt arrives with the native placements; until then there is no
-        // countdown to wait for.
-        Skipped("PersistentShowAds", "ad-loading prompt");
+        if (!Prompt()) Skipped("PersistentShowAds", "ad-loading prompt");
+        ShowPrompt(true);
+        // Real time throughout: the prompt pauses the game at a time scale of almost 0. A prompt
+        // that goes away counts as finished, so the run never waits for ever.
+        co_await WaitRealSeconds(kPromptStart);
+        co_await WaitUntil([this] {
+            const AdLoadingPrompt* prompt = _AdLoadingPrompt.get();
+            return !prompt || !prompt->CountDonwStarted;
+        });
         co_await WaitRealSeconds(kPromptSettle);
     }
-    DecisionScope scope(*this, "persistent_interstitial", caller);
-    InterstitialAds(false);
+    {
+        DecisionScope scope(*this, "persistent_interstitial", caller);
+        InterstitialAds(false);
+    }
+    if (AdLoadingPanel) ShowPrompt(false);
 }
 
 void AdsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime, std::string_view caller) {
@@ -284,12 +306,14 @@ Task<void> AdsCalling::LoadingPromptRun(float time, bool ConsiderTime, std::stri
         scope.Defer();
     }
     if (ConsiderTime) StopTheTime();
-    Skipped("ShowAdsWithADLoading", "ad-loading prompt");
+    if (!Prompt()) Skipped("ShowAdsWithADLoading", "ad-loading prompt");
+    ShowPrompt(true);
     co_await WaitRealSeconds(time);
     {
         DecisionScope scope(*this, "interstitial_with_loading", caller);
         InterstitialAds(false);
     }
+    ShowPrompt(false);
     if (ConsiderTime) ResumeTheTime();
 }
 

@@ -13,6 +13,8 @@
 
 namespace hideout {
 
+class AdLoadingPrompt;
+
 // The one component through which the game asks for an advertisement. It decides whether one may
 // appear now (advertisements removed, ad-free grace, share of interstitials, the timer's cooldown,
 // app-open restrictions, region rules), picks the network adapter that shows it, and falls back
@@ -39,6 +41,8 @@ public:
     AdNetworkRef FirstAdNetwork, SecondAdNetwork, ThirdAdNetwork;
     // The network adapters, taken from the advertising settings' network map.
     AdNetworkRef _AdmobAdsManager, _AppLovinAdsManager, _LevelPlayAdsManager;
+    // The ad-loading prompt, looked up at the first run (again while it is missing).
+    Ref<AdLoadingPrompt> _AdLoadingPrompt;
     // The time scale saved by StopTheTime.
     float CurrentTime = 1.0f;
 
@@ -120,6 +124,8 @@ public:
     static constexpr double kAppOpenDelay = 0.25;  // real seconds after a resume
     static constexpr double kClickRestriction = 3; // real seconds
     static constexpr double kPromptSettle = 0.5;   // real seconds after the prompt's countdown
+    static constexpr double kPromptStart = 0.15;   // real seconds before watching the countdown
+    static constexpr float kPromptCountdown = 3;
     static constexpr double kInHouseBannerGap = 0.15;
 
 protected:
@@ -137,6 +143,9 @@ private:
     // An attempt that showed no network advertisement gives the timer and app-open back.
     void EndAttemptWithoutShow();
     void LookUpAdapters();
+    AdLoadingPrompt* Prompt();
+    // Shows the prompt with its countdown, or hides it; nothing without a prompt.
+    void ShowPrompt(bool show);
     AdNetworkAdapter* Adapter(const AdNetworkRef& ref, const char* what, const char* call);
     bool ShowFromOrder(const AdNetworkRef& network, int place);
     void HideNativeBanners();

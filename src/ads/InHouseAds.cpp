@@ -57,6 +57,11 @@ InHouseAds& InHouseAds::Current() {
     return r.owner && r.ads ? *r.ads : none;
 }
 
+bool InHouseAds::IsRegistered() {
+    const Registration& r = Registered();
+    return r.owner && r.ads;
+}
+
 void InHouseAds::Use(Component* owner, InHouseAds* ads) { Registered() = {Ref<Component>(owner), owner ? ads : nullptr}; }
 
 } // namespace hideout

@@ -36,6 +36,8 @@ public:
 
     // The promotion registered by its component, or the do-nothing default.
     static InHouseAds& Current();
+    // A promotion component is registered (Current() is not the do-nothing default).
+    static bool IsRegistered();
     // `owner` holds the registration: it ends when the owner is destroyed or calls Use(nullptr, nullptr).
     static void Use(Component* owner, InHouseAds* ads);
 };

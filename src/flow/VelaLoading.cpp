@@ -1,6 +1,11 @@
 #include "flow/VelaLoading.h"
 
+#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCalling.h"
 #include "ads/AdsManager.h"
+#include "ads/AppLovinAdsManager.h"
+#include "ads/NativeLoadingManager.h"
+#include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Engine.h"
@@ -158,7 +163,8 @@ void VelaLoading::HideLoadingUI() {
 }
 
 void VelaLoading::ManageLoadingNative(bool isActive) {
-    if (Component* natives = nativeLoadingManager.get()) natives->SetEnabled(isActive);
+    FirstRun();
+    if (NativeLoadingManager* natives = nativeLoadingManager.get()) natives->SetEnabled(isActive);
 }
 
 const std::string& VelaLoading::Caption(Text* text) {
@@ -234,9 +240,49 @@ void VelaLoading::OnEnable() { VelaConfigLoader::OnJsonLoaded.Subscribe(this, &V
 
 void VelaLoading::OnDisable() { VelaConfigLoader::OnJsonLoaded.Unsubscribe(this, &VelaLoading::OnConfigLoaded); }
 
+void VelaLoading::Start() { FirstRun(); }
+
+void VelaLoading::FirstRun() {
+    if (firstRunDone_) return;
+    firstRunDone_ = true;
+    _admob = AdmobAdsManager::Instance();
+    _max = AppLovinAdsManager::Instance();
+    if (!nativeLoadingManager) nativeLoadingManager = GetComponentInChildren<NativeLoadingManager>(true);
+}
+
 void VelaLoading::OnConfigLoaded() {
-    // The splash native banner needs the advertising layer's facade and adapters; without them
-    // there is nothing to show.
+    StopTask(splashNative_);
+    splashNative_ = StartTask([this] { return SplashNative(); });
+}
+
+Task<void> VelaLoading::SplashNative() {
+    FirstRun();
+    AdsCalling* facade = AdsCalling::Instance();
+    if (!_admob || !_max || !facade || facade->NoAdsPurchased()) {
+        const char* why = !_admob || !_max ? "no_adapters" : !facade ? "no_facade" : "ads_removed";
+        Trace::Emit("splash_native", {{"what", "skipped"}, {"why", why}});
+        co_return;
+    }
+    facade->ShowNativeBanner("VelaLoading::SplashNative");
+    Trace::Emit("splash_native", {{"what", "shown"}});
+    const bool max = VelaAds::NativeAdProvider == VelaAds::Provider::Max;
+    // An adapter that goes away ends the wait: there is nothing left to hide.
+    co_await WaitUntil([this, max] {
+        if (max) return !_max || _max->IsNativeBannerLoaded();
+        return !_admob || _admob->IsNativeBannerLoaded();
+    });
+    if (max ? !_max : !_admob) co_return;
+    CanvasGroup* panel = LoadingPanel.get();
+    if (panel && panel->gameObject()->activeInHierarchy()) {
+        Trace::Emit("splash_native", {{"what", "left"}, {"why", "loading_panel"}});
+        co_return;
+    }
+    if (SceneManager::GetActiveScene().buildIndex == 0) {
+        Trace::Emit("splash_native", {{"what", "left"}, {"why", "first_scene"}});
+        co_return;
+    }
+    if (AdsCalling* f = AdsCalling::Instance()) f->HideNativeBanner();
+    Trace::Emit("splash_native", {{"what", "hidden"}});
 }
 
 } // namespace hideout

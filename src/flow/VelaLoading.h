@@ -10,8 +10,11 @@
 
 namespace hideout {
 
+class AdmobAdsManager;
+class AppLovinAdsManager;
 class AsyncOperation;
 class CanvasGroup;
+class NativeLoadingManager;
 class GameObject;
 class Image;
 class Text;
@@ -38,14 +41,19 @@ public:
     float defaultDelay = 3.0f;
     float splashDelay = 9.0f;
     float autoContinueDelay = 5.0f;
-    // The loading screen's native placements (a component inside LoadingPanel), when present.
-    Ref<Component> nativeLoadingManager;
+    // The loading screen's native placements (a component inside LoadingPanel), when present;
+    // searched among the children, inactive ones included, when first run.
+    Ref<NativeLoadingManager> nativeLoadingManager;
+    // The registered AdMob and AppLovin adapters, taken when first run.
+    Ref<AdmobAdsManager> _admob;
+    Ref<AppLovinAdsManager> _max;
 
     void SplashLoad(const std::string& scene);
     void BeforeGameplayLoadScene(const std::string& scene, float delay);
     void DefaultLoadScene(const std::string& scene);
     void ActivateScene();
-    // The remote advertising configuration arrived (the splash native joins with the ad layer).
+    // The remote advertising configuration has been handled: starts the splash native (a native
+    // banner during the splash, left up while a loading screen or the splash is on screen).
     void OnConfigLoaded();
 
     void ShowLoadingUI();
@@ -78,9 +86,12 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     void Update() override;
 
 private:
+    void FirstRun();
+    Task<void> SplashNative();
     Task<void> HeldLoad(std::string scene);
     Task<void> DirectLoad(std::string scene);
     Task<void> HapticLoop();
@@ -92,6 +103,8 @@ private:
     std::shared_ptr<AsyncOperation> _loadOp;
     TaskHandle _hapticRoutine;
     TaskHandle loadTask_;
+    TaskHandle splashNative_;
+    bool firstRunDone_ = false;
     Tween fade_;
     std::vector<std::pair<Ref<Text>, std::string>> captions_;
     bool _canActivate = false;

@@ -394,7 +394,7 @@ TEST_F(AdsCallingTest, PersistentInterstitials) {
     Time::setTimeScale(0.0001f);
     facade->PersistentShowAds(3, true, true, "test");
     facade->PersistentShowAds(3, true, true, "test");
-    t->Seconds(AdsCalling::kPromptSettle + 0.1);
+    t->Seconds(AdsCalling::kPromptStart + AdsCalling::kPromptSettle + 0.1);
     EXPECT_EQ(admob->shown, 1);
     EXPECT_EQ(Decisions(),
               (Strings{"persistent_interstitial share skipped -", "persistent_interstitial persistent_running skipped -",

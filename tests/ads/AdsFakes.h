@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     std::vector<std::string>* calls = nullptr;
     bool interstitialReady = false;
     bool rewardedReady = false;
+    bool nativeLoaded = false;
     int shown = 0, rewardedShown = 0, loads = 0, starts = 0;
 
     bool IsInterstitialLoaded() override { return interstitialReady; }
@@ -40,6 +42,7 @@ public:
     }
     void ShowBanner() override { Record("banner"); }
     void ShowNativeBanner() override { Record("native"); }
+    bool IsNativeBannerLoaded() const override { return nativeLoaded; }
 
     // What an adapter does when a full-screen advertisement has closed.
     static void Closed() {
@@ -53,13 +56,14 @@ private:
     }
 };
 
-// An in-house promotion whose placements all exist; records what it shows and hides.
+// An in-house promotion whose placements exist unless listed in `absent`; records what it shows and hides.
 class FakeInHouse : public Component, public InHouseAds {
 public:
     FakeInHouse() { receivesFrameSteps_ = false; }
     std::vector<std::string> shown;
     std::map<InHousePlacement, bool> showing;
     std::map<InHousePlacement, size_t> apps;
+    std::set<InHousePlacement> absent;
 
     bool ShowInHouseAd(InHousePlacement p) override {
         shown.emplace_back(InHousePlacementName(p));
@@ -67,7 +71,7 @@ public:
         return true;
     }
     void HideInHouseAd(InHousePlacement p) override { showing[p] = false; }
-    bool Exists(InHousePlacement) const override { return true; }
+    bool Exists(InHousePlacement p) const override { return !absent.contains(p); }
     bool IsShowing(InHousePlacement p) const override {
         auto it = showing.find(p);
         return it != showing.end() && it->second;

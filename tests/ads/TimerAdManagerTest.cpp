@@ -96,7 +96,7 @@ TEST_F(TimerAdManagerTest, FiresAPersistentInterstitialThenCoolsDown) {
     t->Seconds(0.6);
     ASSERT_TRUE(timer->IsInCoolDown);
     EXPECT_EQ(trace->Count("analytics", "screen", "Timer_Ad"), 1);
-    t->Seconds(AdsCalling::kPromptSettle); // behind the prompt
+    t->Seconds(AdsCalling::kPromptStart + AdsCalling::kPromptSettle + 0.05); // behind the prompt
     EXPECT_EQ(admob->shown, 1);
     const auto decisions = trace->Named("ad_decision");
     ASSERT_EQ(decisions.size(), 1u);

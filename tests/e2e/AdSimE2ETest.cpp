@@ -104,7 +104,10 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
     EXPECT_EQ(death["panel"], "death");
     EXPECT_EQ(death["frame"], decision["frame"]);
     EXPECT_NEAR(Time(closed[0]) - Time(shown[0]), 3.0, 0.06) << "closed by itself after its show time";
-    const auto revenue = test::EventsNamed(r.trace, "ad_revenue");
+    // The native banners of the loading screen and the death panel are paid for too.
+    std::vector<nlohmann::json> revenue;
+    for (const auto& e : test::EventsNamed(r.trace, "ad_revenue"))
+        if (e["kind"] == "interstitial") revenue.push_back(e);
     ASSERT_EQ(revenue.size(), 1u);
     EXPECT_EQ(revenue[0]["network"], "admob");
     EXPECT_EQ(revenue[0]["value"], 0.002);
@@ -114,7 +117,9 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
 }
 
 TEST_F(AdSimRun, NoFillFailsOverToTheNextNetworkAndToInHouse) {
-    const auto r = Run("fill0", R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}}})");
+    const auto r =
+        Run("fill0",
+            R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}, "native": {"fill": 0}}})");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_EQ(test::EventsNamed(r.trace, "player_died").size(), 1u) << r.run.output;
     EXPECT_TRUE(test::EventsNamed(r.trace, "ad_shown").empty());
@@ -156,8 +161,10 @@ TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
         if (Time(e) < Time(test::EventsNamed(a.trace, "player_died")[0]))
             outcomes.push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>() +
                                (e["ok"] == true ? " ok" : " none"));
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"admob interstitial none", "max interstitial none", "levelplay interstitial ok",
-                                                  "levelplay rewarded none", "levelplay rewarded ok"}));
+    // The loading screen's native banner fills every time (its fill is not set).
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"admob interstitial none", "admob native ok", "max interstitial none",
+                                        "levelplay interstitial ok", "levelplay rewarded none", "levelplay rewarded ok"}));
     const auto decision = DeathDecision(a.trace);
     ASSERT_FALSE(decision.is_null());
     EXPECT_EQ(decision["gate"], "order");

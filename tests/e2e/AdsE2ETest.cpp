@@ -17,7 +17,7 @@ namespace {
 // advertisement shows for 3 s and closes itself): splash, menu, Play, the opening flyover skipped,
 // a won match, Home, Play, the flyover skipped again, a lost match, Replay. Seed 21 draws House,
 // then the Warehouse (see GameLoopE2ETest). The order "213" puts LevelPlay first. An interstitial
-// pauses the game while it is up (the timer's one moves the win 3 s later), so each tap waits for
+// pauses the game while it is up (the timer's one, behind its 6.2 s countdown, moves the win 9 s later), so each tap waits for
 // the close. Every request a screen makes ends in exactly one decision, in the same frame, naming
 // its gate; each one shown comes up on the next frame and closes itself after its show time.
 TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
@@ -33,15 +33,15 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                              "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
                              "{\"t\":21.5,\"tap\":\"SkipBigButton\"}\n"
                              "{\"t\":22.0,\"tap\":\"PlacementButton\"}\n"
-                             "{\"t\":150.0,\"tap\":\"WinHomeButton\"}\n"
-                             "{\"t\":156.5,\"tap\":\"PlayButton\"}\n"
-                             "{\"t\":163.0,\"tap\":\"ContinueButton\"}\n"
-                             "{\"t\":164.0,\"tap\":\"SkipCutsceneButton\"}\n"
-                             "{\"t\":182.0,\"tap\":\"DeathReplayButton\"}\n";
+                             "{\"t\":156.5,\"tap\":\"WinHomeButton\"}\n"
+                             "{\"t\":163.0,\"tap\":\"PlayButton\"}\n"
+                             "{\"t\":169.5,\"tap\":\"ContinueButton\"}\n"
+                             "{\"t\":170.5,\"tap\":\"SkipCutsceneButton\"}\n"
+                             "{\"t\":188.5,\"tap\":\"DeathReplayButton\"}\n";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "186", "--services",
-                                 services.string(), "--input", script.string(), "--trace", trace.string(), "--data-dir",
-                                 (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "192.5",
+                                 "--services", services.string(), "--input", script.string(), "--trace", trace.string(),
+                                 "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
 
@@ -110,7 +110,9 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     const auto scenes = test::EventsNamed(lines, "scene_loaded");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back()["scene"], "Warehouse");
-    const auto banner = test::EventsNamed(lines, "ad_decision");
+    std::vector<nlohmann::json> banner; // the natives of the loading screen are decided too
+    for (const auto& d : test::EventsNamed(lines, "ad_decision"))
+        if (d["kind"] != "native") banner.push_back(d);
     ASSERT_FALSE(banner.empty());
     EXPECT_EQ(banner.front()["kind"], "banner");
     EXPECT_EQ(banner.front()["gate"], "banner_tutorial");

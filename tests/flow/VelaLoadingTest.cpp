@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCalling.h"
+#include "ads/NativeLoadingManager.h"
+#include "ads/VelaAds.h"
+#include "ads/VelaConfigLoader.h"
 #include "platform/core/Log.h"
+#include "platform/services/IronSource.h"
+#include "platform/services/MaxSdk.h"
+#include "platform/services/MobileAds.h"
 #include "platform/ui/Text.h"
+#include "support/TraceCapture.h"
 
 namespace hideout {
 namespace {
@@ -162,6 +171,106 @@ TEST_F(LoadingTest, ProgressFollowsTheHoldAndIsFullAtThePrompt) {
     Seconds(1.2);
     ASSERT_TRUE(loading().canActivate());
     EXPECT_EQ(loading().DisplayedProgress(), 1.0f);
+}
+
+// The long-lived objects with the whole advertising layer over the simulated networks, each cold
+// start with the advertising statics and packages fresh; the built-in configuration applies at once
+// (offline), so the test starts the networks itself.
+struct SplashNativeTest : test::FlowFixture {
+    std::unique_ptr<test::TraceCapture> trace;
+
+    static void ResetAds() {
+        VelaAds::ResetStaticsForTests();
+        VelaConfigLoader::ResetForTests();
+        AdsCalling::ResetStaticsForTests();
+        GoogleMobileAds::MobileAds::ResetForTests();
+        GoogleMobileAds::ConsentInformation::Reset();
+        MaxSdk::ResetForTests();
+        IronSource::ResetForTests();
+        AdmobAdsManager::ResetStaticsForTests();
+    }
+    void SetUp() override {
+        ResetAds();
+        FlowFixture::SetUp();
+    }
+    void TearDown() override {
+        trace.reset();
+        FlowFixture::TearDown();
+        ResetAds();
+    }
+    // A cold start whose networks have started (as a downloaded order starts them); the trace
+    // from then on.
+    void ColdStart() {
+        ResetAds();
+        Start();
+        VelaAds::Instance()->SetAdProvider("123");
+        Seconds(2.0);
+        trace.reset(); // one capture at a time
+        trace = std::make_unique<test::TraceCapture>();
+    }
+    std::string LastSplashNative() {
+        const auto events = trace->Named("splash_native");
+        if (events.empty()) return "none";
+        const auto& e = events.back();
+        return e["what"].get<std::string>() + (e.contains("why") ? " " + e["why"].get<std::string>() : "");
+    }
+};
+
+TEST_F(SplashNativeTest, TheLoadingScreenFindsItsNativePlacementsAtItsFirstRun) {
+    ASSERT_TRUE(loading().nativeLoadingManager);
+    EXPECT_FALSE(loading().nativeLoadingManager->gameObject()->activeInHierarchy()) << "inside the hidden panel";
+    EXPECT_TRUE(loading()._admob);
+    EXPECT_TRUE(loading()._max);
+}
+
+TEST_F(SplashNativeTest, LeftUpWhileALoadingScreenOrTheSplashIsShownHiddenOtherwise) {
+    struct Case {
+        const char* what;
+        bool panelUp;
+        const char* scene;
+        const char* expected;
+    };
+    for (const Case c :
+         {Case{"loading screen", true, "Boot", "left loading_panel"}, Case{"the splash", false, "Boot", "left first_scene"},
+          Case{"another scene", false, "MainMenu", "hidden"}}) {
+        SCOPED_TRACE(c.what);
+        ColdStart();
+        if (std::string(c.scene) != "Boot") {
+            t->engine().LoadScene(c.scene);
+            Frames(2);
+        }
+        if (c.panelUp)
+            loading().ShowLoadingUI(); // the loading screen's left slot opens a native placement
+        else
+            AdsCalling::Instance()->CanShowNativeAd = true; // as if a placement were open
+        loading().OnConfigLoaded();
+        EXPECT_EQ(LastSplashNative(), "shown");
+        Seconds(1.5);
+        EXPECT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+        EXPECT_EQ(LastSplashNative(), c.expected);
+        if (c.panelUp) loading().HideLoadingUI();
+    }
+}
+
+TEST_F(SplashNativeTest, SkippedWithAdvertisementsRemovedOrWithoutAdapters) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"ads removed", [] { PlayerPrefs::SetInt(VelaAds::Keys::AdsRemoved, 1); }, "skipped ads_removed"},
+                          Case{"no adapters", [] { Object::Destroy(AdmobAdsManager::Instance()); }, "skipped no_adapters"}}) {
+        SCOPED_TRACE(c.what);
+        ColdStart();
+        AdsCalling::Instance()->CanShowNativeAd = true;
+        c.change();
+        Frames(1);
+        loading().OnConfigLoaded();
+        Seconds(1.5);
+        EXPECT_EQ(LastSplashNative(), c.expected);
+        EXPECT_EQ(trace->Count("ad_decision", "caller", "VelaLoading::SplashNative"), 0);
+        PlayerPrefs::SetInt(VelaAds::Keys::AdsRemoved, 0);
+    }
 }
 
 } // namespace

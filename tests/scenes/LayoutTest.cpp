@@ -4,7 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdLoadingPrompt.h"
+#include "ads/AdmobAdsManager.h"
+#include "crosspromo/CrossPromoController.h"
+#include "crosspromo/IHAdsManager.h"
 #include "flow/GameCanvas.h"
+#include "flow/VelaLoading.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +22,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/MainMenuScene.h"
+#include "scenes/menus/SplashScene.h"
 #include "scenes/match/MatchScene.h"
 #include "support/ScreenLayout.h"
 #include "support/TempDir.h"
@@ -106,6 +112,54 @@ TEST_F(Layouts, MatchEndPanels) {
     Show("DeathPanel", false);
     Show("WinPanel");
     Check("win panel");
+}
+
+// The loading screen with its continue prompt, the network's native banner (the simulated one,
+// drawn at its real size and place) and the in-house loading native in its column, then the
+// ad-loading prompt over it.
+TEST_F(Layouts, LoadingScreenWithItsInHouseNativeAndTheAdPrompt) {
+    {
+        Engine::BuildScope scope;
+        EnsureLongLivedObjects();
+    }
+    t->Frames(1);
+    AdmobAdsManager::Instance()->Initialize(); // as a downloaded network order does
+    t->Seconds(1.5);
+    VelaLoading& loading = *VelaLoading::Instance();
+    loading.ShowLoadingUI(); // its left slot asks for the network's native banner
+    t->Seconds(1.0);
+    ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+    loading.EnableContinue();
+    IHAdsManager* registry = IHAdsManager::Instance();
+    ASSERT_TRUE(registry && registry->LoadingNative && registry->LoadingNative->PromoWindow);
+    registry->LoadingNative->PromoWindow->SetActive(true);
+    t->Seconds(1.2); // the captions have been revealed
+    Check("loading screen");
+    AdLoadingPrompt::Instance()->ShowPanel(true, 3);
+    Check("ad-loading prompt");
+}
+
+// The screens that ask for a native banner keep their controls clear of it.
+TEST_F(Layouts, EndPanelsAndPauseMenuBesideTheNetworkNative) {
+    t->engine().RegisterScene("Splash", [] {});
+    t->engine().RegisterScene("House", [] {
+        EnsureLongLivedObjects();
+        BuildMatch(BuildLevelScene("House"));
+    });
+    t->engine().LoadScene("House"); // not the first scene: the placements ask for their native
+    t->Frames(2);
+    AdmobAdsManager::Instance()->Initialize();
+    t->Seconds(1.5);
+    for (const char* panel : {"DeathPanel", "WinPanel"}) {
+        Show(panel);
+        t->Seconds(1.0);
+        ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded()) << panel;
+        Check(panel);
+        Show(panel, false);
+    }
+    GameCanvas::Instance()->OnClick_PauseBtn();
+    t->Frames(2);
+    Check("pause menu");
 }
 
 // The check itself: a control inside a panel is fine, two controls side by side are fine, one on

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/NativeAdsController.h"
 #include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/BrushIndicator.h"
@@ -138,10 +139,13 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     root->Stretch();
     Image* scrim = root->gameObject()->AddComponent<Image>();
     scrim->color = UiTheme::scrim;
+    root->gameObject()->AddComponent<NativeAdsController>();
 
     Image* card = UiFactory::Panel(root->transform(), "Card", UiTheme::panelSolid);
     RectTransform* crt = card->rectTransform();
-    crt->sizeDelta = Vector2(980, 600);
+    // Right of the native banner the panel asks for (bottom left, up to 1080 units wide).
+    crt->sizeDelta = Vector2(820, 600);
+    crt->anchoredPosition = Vector2(545, 0);
     card->outlineWidth = 4.0f;
     card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
 
@@ -168,16 +172,16 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     }
 
     Text* msg = UiFactory::Label(card->transform(), "Message", line, UiTheme::bodySize + 4, TextAnchor::MiddleCenter);
-    msg->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -255), Vector2(860, 90));
+    msg->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -255), Vector2(760, 90));
     msg->color = UiTheme::textMuted;
 
     Button* replay = PillButton(card->transform(), prefix + "ReplayButton", std::string(kGlyphReplay) + "  Replay",
-                                Style::Success, Vector2(380, 130), 46);
-    RectOf(replay)->Place(Vector2(0.5f, 0), Vector2(-210, 60), Vector2(380, 130));
+                                Style::Success, Vector2(350, 130), 46);
+    RectOf(replay)->Place(Vector2(0.5f, 0), Vector2(-185, 60), Vector2(350, 130));
     replay->onClick.Subscribe(canvas, &GameCanvas::OnClick_Replay);
     Button* home = PillButton(card->transform(), prefix + "HomeButton", std::string(kGlyphHome) + "  Home", Style::Secondary,
-                              Vector2(380, 130), 46);
-    RectOf(home)->Place(Vector2(0.5f, 0), Vector2(210, 60), Vector2(380, 130));
+                              Vector2(350, 130), 46);
+    RectOf(home)->Place(Vector2(0.5f, 0), Vector2(185, 60), Vector2(350, 130));
     home->onClick.Subscribe(canvas, &GameCanvas::OnClick_Home);
     GamepadShortcut::Add(replay, GamepadButton::A, GamepadButton::Start);
     GamepadShortcut::Add(home, GamepadButton::B);

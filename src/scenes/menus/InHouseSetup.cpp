@@ -29,6 +29,9 @@ namespace {
 
 constexpr Color kCard{0.10f, 0.13f, 0.26f, 0.97f};
 constexpr Color kShade{0.02f, 0.03f, 0.08f, 0.92f};
+// The loading native draws above the loading screen (1000), below the ad-loading prompt.
+constexpr int kLoadingNativeSortOrder = 1010;
+constexpr float kLoadingNativeScale = 0.76f; // 1000 units wide: the column is 760
 
 struct Layout {
     Vector2 anchor, position, size, pivot;
@@ -209,6 +212,22 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     return slot;
 }
 
+CrossPromoController* BuildLoadingNativeSlot() {
+    // Its own canvas: the loading screen (1000) would cover the promotion canvas.
+    hideout::Canvas* canvas = UiFactory::Canvas("InHouseLoadingCanvas", kLoadingNativeSortOrder);
+    DontDestroyOnLoad(canvas->gameObject());
+    CrossPromoController* slot = BuildInHouseSlot(canvas->transform(), InHouse::Native, "InHouseLoadingNative");
+    slot->GAString = "LoadingNative";
+    // In the loading screen's right column, between its tagline and its caption; the network's
+    // native takes the bottom left.
+    if (GameObject* window = slot->PromoWindow.get()) {
+        RectTransform* rt = window->GetComponent<RectTransform>();
+        rt->Place(Vector2(0.5f, 0.5f), Vector2(540, 90), rt->sizeDelta, Vector2(0.5f, 0.5f));
+        rt->localScale = Vector3(kLoadingNativeScale, kLoadingNativeScale, 1);
+    }
+    return slot;
+}
+
 void BuildInHouseLayer() {
     hideout::Canvas* canvas = UiFactory::Canvas("InHouseCanvas", 950);
     DontDestroyOnLoad(canvas->gameObject());
@@ -224,9 +243,7 @@ void BuildInHouseLayer() {
     registry->InHouseBannerOne->ShowAdOnStart = true;
     registry->InHouseBannerTwo = BuildInHouseSlot(root, InHouse::SecondBanner, "InHouseBannerTwo");
     registry->Native = BuildInHouseSlot(root, InHouse::Native, "InHouseNative");
-    CrossPromoController* loading = BuildInHouseSlot(root, InHouse::Native, "InHouseLoadingNative");
-    loading->GAString = "LoadingNative";
-    registry->LoadingNative = loading;
+    registry->LoadingNative = BuildLoadingNativeSlot();
     registry->AppOpen = BuildInHouseSlot(root, InHouse::AppOpen, "InHouseAppOpen");
     registry->InHouseAd = BuildInHouseSlot(root, InHouse::InhouseAd, "InHouseAd");
 }

@@ -16,6 +16,10 @@ class Transform;
 // "GameIcon". Each slot's descriptor address comes from the build's service settings.
 CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const std::string& name);
 
+// The loading screen's in-house native: a native slot on the right half of the screen, on its own
+// canvas that survives scene loads and draws above the loading screen.
+CrossPromoController* BuildLoadingNativeSlot();
+
 // The registry, the video catalogue and the slots of the long-lived advertising objects, on a
 // canvas that survives scene loads.
 void BuildInHouseLayer();

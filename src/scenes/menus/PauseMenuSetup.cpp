@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/HideBanner.h"
+#include "ads/NativeAdsController.h"
 #include "flow/GameLinks.h"
 #include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,8 @@
 namespace hideout {
 
 namespace {
+
+constexpr float kCardBesideNativeX = 545.0f;
 
 hideout::Button* CardButton(Transform* parent, const std::string& name, const std::string& label, UiFactory::ButtonStyle style,
                             Vector2 size, Vector2 at) {
@@ -37,9 +40,12 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     auto* menu = root->gameObject()->AddComponent<PauseMenu>();
     root->gameObject()->AddComponent<HideBanner>(); // no banner over the open menu
     menu->moreGamesLink = GameLinks::DeveloperPage();
+    root->gameObject()->AddComponent<NativeAdsController>();
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(820, 820);
+    // Right of the native banner the menu asks for (bottom left, up to 1080 units wide).
+    card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     card->gradient = 0.10f;
     card->color.a = 1.0f;
     Transform* c = card->transform();

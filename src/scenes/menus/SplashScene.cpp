@@ -1,5 +1,6 @@
 #include "scenes/menus/SplashScene.h"
 
+#include "ads/AdLoadingPrompt.h"
 #include "ads/AdsCalling.h"
 #include "ads/BannerTutorial.h"
 #include "ads/HideBannerHandler.h"
@@ -7,6 +8,7 @@
 #include "ads/AdmobAdsManager.h"
 #include "ads/AppLovinAdsManager.h"
 #include "ads/LevelPlayAdsManager.h"
+#include "ads/NativeLoadingManager.h"
 #include "ads/VelaAds.h"
 #include "ads/VelaConfigLoader.h"
 #include "analytics/AppTracking.h"
@@ -37,6 +39,7 @@
 #include "crosspromo/IHAdsManager.h"
 #include "scenes/AssetPath.h"
 #include "scenes/menus/BannerHideSetup.h"
+#include "scenes/menus/AdPromptSetup.h"
 #include "scenes/menus/InHouseSetup.h"
 #include "scenes/levels/LevelScenes.h"
 
@@ -46,6 +49,9 @@ namespace {
 
 constexpr Color kNight{0.07f, 0.10f, 0.22f, 1.0f};
 constexpr Color kNightDeep{0.04f, 0.05f, 0.12f, 1.0f};
+// The loading screen's column on the right of the network native banner.
+constexpr float kLoadingColumnX = 540.0f;
+constexpr float kLoadingColumnWidth = 760.0f;
 
 std::shared_ptr<AudioClip> LoadSound(const char* file) {
     const auto path = AssetPath(std::string("sounds/") + file);
@@ -129,18 +135,21 @@ void BuildLoadingScreen() {
     auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
     loading->LoadingPanel = group;
 
-    Text* title = BuildGameTitle(panel->transform(), 168.0f);
-    title->rectTransform()->anchoredPosition = Vector2(0, 150);
+    // The network's native banner takes the bottom left (up to 1080 x 900 units on a tablet): the
+    // title stays above it, everything else stands in a column on the right, around the in-house
+    // loading native (drawn on its own canvas, see BuildLoadingNativeSlot).
+    Text* title = BuildGameTitle(panel->transform(), 110.0f);
+    title->rectTransform()->anchoredPosition = Vector2(0, 440);
     Text* tagline = UiFactory::Label(panel->transform(), "Tagline", "Blend in. Stay still. Survive the seekers.",
-                                     UiTheme::bodySize, TextAnchor::MiddleCenter);
+                                     UiTheme::captionSize, TextAnchor::MiddleCenter);
     tagline->color = UiTheme::textMuted;
-    tagline->rectTransform()->sizeDelta = Vector2(1200, 60);
-    tagline->rectTransform()->anchoredPosition = Vector2(0, 30);
+    tagline->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 50);
+    tagline->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, 290);
 
     Text* caption =
         UiFactory::Label(panel->transform(), "LoadingText", "Loading...", UiTheme::headingSize, TextAnchor::MiddleCenter, true);
-    caption->rectTransform()->sizeDelta = Vector2(800, 70);
-    caption->rectTransform()->anchoredPosition = Vector2(0, -190);
+    caption->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 70);
+    caption->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -60);
     loading->LoadingTxt = caption;
 
     // Progress: a pill track with an accent fill and the percentage beside it.
@@ -148,8 +157,8 @@ void BuildLoadingScreen() {
     track->shadowColor = Color::clear();
     track->outlineWidth = 0.0f;
     track->raycastTarget = false;
-    track->rectTransform()->sizeDelta = Vector2(720, 18);
-    track->rectTransform()->anchoredPosition = Vector2(0, -250);
+    track->rectTransform()->sizeDelta = Vector2(560, 18);
+    track->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX - 60, -130);
     Image* fill = UiFactory::Panel(track->transform(), "LoadingFill", UiTheme::accent, 9.0f);
     fill->shadowColor = Color::clear();
     fill->outlineWidth = 0.0f;
@@ -164,35 +173,45 @@ void BuildLoadingScreen() {
         UiFactory::Label(panel->transform(), "LoadingPercent", "0%", UiTheme::captionSize, TextAnchor::MiddleLeft, true);
     percent->color = UiTheme::textMuted;
     percent->rectTransform()->sizeDelta = Vector2(140, 40);
-    percent->rectTransform()->anchoredPosition = Vector2(450, -250);
+    percent->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX + 310, -130);
     loading->LoadingPercent = percent;
 
     Text* tip = UiFactory::Label(panel->transform(), "Tip",
                                  "Tip: paint yourself in the colours around you - seekers look for what stands out.",
                                  UiTheme::captionSize, TextAnchor::MiddleCenter);
     tip->color = Color(1, 1, 1, 0.55f);
-    tip->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 70), Vector2(1600, 50), Vector2(0.5f, 0.5f));
+    tip->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 90);
+    tip->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -420);
 
-    // The whole screen takes the tap; the pill shows where to look.
-    hideout::Button* cont = UiFactory::Button(panel->transform(), "ContinueButton", "");
-    cont->gameObject()->GetComponent<Image>()->color = Color::clear();
-    cont->gameObject()->GetComponent<Image>()->shadowColor = Color::clear();
-    cont->rectTransform()->Stretch();
+    // The whole screen takes the tap; the pill, a button of its own, shows where to look (and
+    // stays clear of the native banners).
+    hideout::Button* area = UiFactory::Button(panel->transform(), "ContinueArea", "");
+    area->gameObject()->GetComponent<Image>()->color = Color::clear();
+    area->gameObject()->GetComponent<Image>()->shadowColor = Color::clear();
+    area->rectTransform()->Stretch();
+    area->onClick.Subscribe(loading, &VelaLoading::ActivateScene);
+    if (Transform* label = area->transform()->childCount() > 0 ? area->transform()->GetChild(0) : nullptr)
+        label->gameObject()->SetActive(false);
+    hideout::Button* cont = UiFactory::Button(area->transform(), "ContinueButton", "TAP TO CONTINUE");
+    Image* pill = cont->gameObject()->GetComponent<Image>();
+    pill->color = UiTheme::accent;
+    pill->cornerRadius = 44.0f;
+    pill->gradient = UiTheme::gradient;
+    cont->rectTransform()->sizeDelta = Vector2(560, 96);
+    cont->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -250);
     cont->onClick.Subscribe(loading, &VelaLoading::ActivateScene);
     GamepadShortcut::Add(cont, GamepadButton::A, GamepadButton::Start);
-    Image* pill = UiFactory::Panel(cont->transform(), "ContinuePill", UiTheme::accent, 44.0f);
-    pill->gradient = UiTheme::gradient;
-    pill->raycastTarget = false;
-    pill->rectTransform()->sizeDelta = Vector2(620, 96);
-    pill->rectTransform()->anchoredPosition = Vector2(0, -320);
-    Text* contText =
-        UiFactory::Label(pill->transform(), "ContinueText", "TAP TO CONTINUE", UiTheme::bodySize, TextAnchor::MiddleCenter, true);
+    Text* contText = cont->gameObject()->GetComponentInChildren<Text>(true);
+    contText->gameObject()->SetName("ContinueText");
     contText->color = UiTheme::textDark;
     contText->shadowColor = Color::clear();
-    contText->rectTransform()->Stretch();
-    loading->ClickForContinue = cont->gameObject();
+    loading->ClickForContinue = area->gameObject();
     loading->ClickForContinueTxt = contText;
-    cont->gameObject()->SetActive(false);
+    area->gameObject()->SetActive(false);
+
+    RectTransform* natives = UiFactory::Node(panel->transform(), "LoadingNatives");
+    natives->Stretch();
+    natives->gameObject()->AddComponent<NativeLoadingManager>(); // found by the loading screen
     panel->gameObject()->SetActive(false);
 }
 
@@ -222,6 +241,7 @@ Text* BuildGameTitle(Transform* parent, float fontSize) {
 
 void EnsureLongLivedObjects() {
     if (!VelaAds::Instance()) BuildAdsLayer();
+    if (!AdLoadingPrompt::Instance()) BuildAdLoadingPrompt();
     if (!SoundManager::Instance()) BuildSoundManager();
     if (!SceneLoader::Instance()) BuildSceneLoader();
     if (!VelaLoading::Instance()) BuildLoadingScreen();

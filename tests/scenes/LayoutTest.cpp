@@ -6,6 +6,7 @@
 
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AdmobAdsManager.h"
+#include "ads/VelaAds.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
 #include "flow/GameCanvas.h"
@@ -141,6 +142,8 @@ TEST_F(Layouts, LoadingScreenWithItsInHouseNativeAndTheAdPrompt) {
 
 // The screens that ask for a native banner keep their controls clear of it.
 TEST_F(Layouts, EndPanelsAndPauseMenuBesideTheNetworkNative) {
+    // The banner tutorial, done: it would otherwise come over the match a few seconds in.
+    PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
     t->engine().RegisterScene("Splash", [] {});
     t->engine().RegisterScene("House", [] {
         EnsureLongLivedObjects();

@@ -75,11 +75,13 @@ public:
 
     static constexpr double kReloadDelay = 1.0;
 
+    // The SDK has started (loads before that are turned down).
+    bool Started() const { return _isInitialized.value_or(false); }
+
 protected:
     void OnDestroy() override;
 
 private:
-    bool Started() const { return _isInitialized.value_or(false); }
     Task<void> LoadingAds();
     std::unique_ptr<BannerView> MakeBanner(const std::string& unit, bool single);
     bool firstBannerLoaded_ = false, secondBannerLoaded_ = false;

@@ -263,9 +263,18 @@ Task<void> VelaLoading::SplashNative() {
         Trace::Emit("splash_native", {{"what", "skipped"}, {"why", why}});
         co_return;
     }
+    const bool max = VelaAds::NativeAdProvider == VelaAds::Provider::Max;
+    // The notice comes before the networks start, and a network turns down a load before its start
+    // without asking again: the request waits for the start, for a few seconds at most.
+    const double giveUpAt = Time::realtimeSinceStartup() + kNativeNetworkStartWait;
+    co_await WaitUntil([this, max, giveUpAt] {
+        const bool started = max ? _max && _max->isInitialized : _admob && _admob->Started();
+        return started || Time::realtimeSinceStartup() >= giveUpAt;
+    });
+    facade = AdsCalling::Instance();
+    if (!facade || facade->NoAdsPurchased()) co_return;
     facade->ShowNativeBanner("VelaLoading::SplashNative");
     Trace::Emit("splash_native", {{"what", "shown"}});
-    const bool max = VelaAds::NativeAdProvider == VelaAds::Provider::Max;
     // An adapter that goes away ends the wait: there is nothing left to hide.
     co_await WaitUntil([this, max] {
         if (max) return !_max || _max->IsNativeBannerLoaded();

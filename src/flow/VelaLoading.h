@@ -81,6 +81,8 @@ public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kTextRevealSeconds = 1.0f;
     static constexpr float kPulseInterval = 0.5f;
+    // Longest real-time wait of the splash native for its network to start.
+    static constexpr float kNativeNetworkStartWait = 3.0f;
 
 protected:
     void OnCreate() override;

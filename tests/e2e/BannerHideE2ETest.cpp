@@ -13,9 +13,10 @@ namespace {
 double Time(const nlohmann::json& e) { return e["t"].get<double>(); }
 
 // A first start on a fresh data folder, configured from a loopback server, every simulated network
-// filling: the banner tutorial comes a few seconds after the main menu, a scripted tap on its hide
-// button completes it, and only then do banners and their hide buttons appear (30 s later).
-TEST(BannerHideRun, TheTutorialComesFirstAndBannersWithHideButtonsOnlyAfterIt) {
+// filling: the splash native comes after the configuration notice; the banner tutorial comes a few
+// seconds after the main menu, a scripted tap on its hide button completes it, and only then do
+// banners and their hide buttons appear (30 s later).
+TEST(BannerHideRun, TheSplashNativeFollowsTheConfigurationAndBannersComeOnlyAfterTheTutorial) {
     test::LocalServer server;
     test::TempDir dir;
     server.Answer("/ads.json", 200, R"({"Android": [{"ad_provider": "123", "ad_provider_Banner": "admob"}]})");
@@ -34,8 +35,12 @@ TEST(BannerHideRun, TheTutorialComesFirstAndBannersWithHideButtonsOnlyAfterIt) {
     const std::vector<nlohmann::json> trace = ReadTrace(tracePath);
 
     double menuAt = -1, shownAt = -1, completedAt = -1, returnedAt = -1, placedAt = -1, bannerLoadAt = -1;
+    double configAt = -1, splashNativeAt = -1, nativeLoadAt = -1;
     for (const auto& e : trace) {
         const std::string ev = e.value("ev", "");
+        if (ev == "ads_config" && configAt < 0) configAt = Time(e);
+        if (ev == "splash_native" && e["what"] == "shown") splashNativeAt = Time(e);
+        if (ev == "ad_load" && e["kind"] == "native" && e["ok"] == true && nativeLoadAt < 0) nativeLoadAt = Time(e);
         if (ev == "scene_loaded" && e["scene"] == "MainMenu" && menuAt < 0) menuAt = Time(e);
         if (ev == "ad_load" && e["kind"] == "banner" && bannerLoadAt < 0) bannerLoadAt = Time(e);
         if (ev != "banner_hide") continue;
@@ -52,6 +57,10 @@ TEST(BannerHideRun, TheTutorialComesFirstAndBannersWithHideButtonsOnlyAfterIt) {
         }
     }
     ASSERT_GT(menuAt, 0);
+    ASSERT_GE(configAt, 0);
+    EXPECT_GE(splashNativeAt, configAt) << "the splash native is asked for after the configuration notice";
+    EXPECT_GE(nativeLoadAt, splashNativeAt);
+    EXPECT_LT(nativeLoadAt, menuAt) << "and is on screen during the splash";
     EXPECT_GE(shownAt, menuAt + 3.0 - 1e-6) << "the tutorial waits its delay after the first scene change";
     EXPECT_LT(shownAt, 22.0);
     EXPECT_NEAR(completedAt, 22.05, 0.06);

@@ -22,9 +22,9 @@ size_t IndexOf(const std::vector<nlohmann::json>& lines, const std::string& ev, 
 }
 
 // A cold start with the configuration and a one-app promotion catalogue on loopback and the
-// simulated networks filling: the splash asks for its native once the configuration is in; the
-// networks start only after it, so that native comes with the next loading screen (Play), which
-// also shows the in-house loading native on its right. Long frames keep the screenshot's drawing short.
+// simulated networks filling: once the configuration is in, the splash asks for its native as soon
+// as its network has started and leaves it up over the splash's loading screen; the next loading
+// screen (Play) shows it again with the in-house loading native on its right. Long frames keep the screenshot's drawing short.
 TEST(NativeE2E, TheSplashNativeFollowsTheConfigurationAndTheLoadingScreenShowsBothNatives) {
     test::LocalServer server;
     server.Answer("/ads.json", 200, R"({"Android": [{"ad_provider": "123", "ad_miss_count": "1"}]})");
@@ -67,16 +67,21 @@ TEST(NativeE2E, TheSplashNativeFollowsTheConfigurationAndTheLoadingScreenShowsBo
     EXPECT_GT(asked, config) << "after the configuration notice";
     EXPECT_EQ(IndexOf(lines, "splash_native", "what", "shown", asked + 1), lines.size()) << "once a run";
 
-    // The Play loading screen: the network native loads and the splash native's task leaves it up.
-    const size_t play = IndexOf(lines, "loading", "path", "held", IndexOf(lines, "scene_loaded", "scene", "MainMenu"));
-    ASSERT_LT(play, lines.size());
-    const size_t native = IndexOf(lines, "ad_load", "kind", "native", play);
-    ASSERT_LT(native, lines.size());
+    // The splash's own loading screen: the native loads once its network has started and the task
+    // leaves it up there, before the menu comes.
+    const size_t menu = IndexOf(lines, "scene_loaded", "scene", "MainMenu");
+    ASSERT_LT(menu, lines.size());
+    const size_t native = IndexOf(lines, "ad_load", "kind", "native", asked);
+    ASSERT_LT(native, menu);
     EXPECT_EQ(lines[native]["ok"], true);
-    const size_t left = IndexOf(lines, "splash_native", "what", "left", play);
-    ASSERT_LT(left, lines.size());
+    const size_t left = IndexOf(lines, "splash_native", "what", "left", asked);
+    ASSERT_LT(left, menu);
     EXPECT_EQ(lines[left]["why"], "loading_panel");
-    const size_t right = IndexOf(lines, "native_placement", "placement", "LoadingRightNative");
+    // The Play loading screen opens both slots again: the loaded network native and the in-house one.
+    const size_t play = IndexOf(lines, "loading", "path", "held", menu);
+    ASSERT_LT(play, lines.size());
+    EXPECT_LT(IndexOf(lines, "native_placement", "placement", "LoadingLeftNative", play), lines.size());
+    const size_t right = IndexOf(lines, "native_placement", "placement", "LoadingRightNative", play);
     ASSERT_LT(right, lines.size());
     EXPECT_EQ(lines[right]["what"], "enabled");
     EXPECT_TRUE(std::filesystem::exists(shot));

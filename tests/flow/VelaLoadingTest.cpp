@@ -252,6 +252,31 @@ TEST_F(SplashNativeTest, LeftUpWhileALoadingScreenOrTheSplashIsShownHiddenOtherw
     }
 }
 
+// The notice comes before the networks start, and a network turns loads down until then: the
+// splash native waits for the start (a few seconds at most) instead of asking in vain.
+TEST_F(SplashNativeTest, WaitsForItsNetworkToStartBeforeAsking) {
+    for (const bool networksStart : {true, false}) {
+        SCOPED_TRACE(networksStart ? "networks start" : "networks never start");
+        ResetAds();
+        Start();
+        trace.reset();
+        trace = std::make_unique<test::TraceCapture>();
+        loading().ShowLoadingUI();
+        loading().OnConfigLoaded();
+        EXPECT_EQ(LastSplashNative(), "none");
+        if (networksStart) VelaAds::Instance()->SetAdProvider("123");
+        Seconds(VelaLoading::kNativeNetworkStartWait + 1.0f);
+        if (networksStart) {
+            EXPECT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+            EXPECT_EQ(LastSplashNative(), "left loading_panel");
+        } else {
+            EXPECT_EQ(LastSplashNative(), "shown") << "asked once the wait is over";
+            EXPECT_FALSE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+        }
+        loading().HideLoadingUI();
+    }
+}
+
 TEST_F(SplashNativeTest, SkippedWithAdvertisementsRemovedOrWithoutAdapters) {
     struct Case {
         const char* what;

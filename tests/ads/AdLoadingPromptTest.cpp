@@ -45,8 +45,7 @@ struct PromptTest : test::AdsFixture {
 
         BuildLayer(false);
         for (auto* ref : {&ads->_AdmobAdsManager, &ads->_LevelPlayAdsManager, &ads->_AppLovinAdsManager}) {
-            auto* fake = GameObject::Create("Fake", ads->transform())->AddComponent<test::FakeAdapter>();
-            fake->className = "Fake";
+            auto* fake = test::AddFakeAdapter(ads->transform(), "Fake", nullptr);
             *ref = Vela::Core::AdNetworkRef(fake);
             if (!admob) admob = fake;
         }

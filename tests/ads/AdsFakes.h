@@ -9,6 +9,8 @@
 #include "ads/InHouseAds.h"
 #include "ads/TimerAdManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace hideout::test {
 
@@ -55,6 +57,14 @@ private:
         if (calls) calls->push_back(className + ":" + what);
     }
 };
+
+// A recording adapter named `name` on its own object under `parent`.
+inline FakeAdapter* AddFakeAdapter(Transform* parent, const char* name, std::vector<std::string>* calls) {
+    auto* fake = GameObject::Create(name, parent)->AddComponent<FakeAdapter>();
+    fake->className = name;
+    fake->calls = calls;
+    return fake;
+}
 
 // An in-house promotion whose placements exist unless listed in `absent`; records what it shows and hides.
 class FakeInHouse : public Component, public InHouseAds {

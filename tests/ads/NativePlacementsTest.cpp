@@ -25,12 +25,7 @@ struct NativeTest : test::AdsFixture {
     test::FakeInHouse* inHouse = nullptr;
     std::unique_ptr<test::TraceCapture> trace;
 
-    test::FakeAdapter* Fake(const char* name) {
-        auto* fake = GameObject::Create(name, ads->transform())->AddComponent<test::FakeAdapter>();
-        fake->className = name;
-        fake->calls = &calls;
-        return fake;
-    }
+    test::FakeAdapter* Fake(const char* name) { return test::AddFakeAdapter(ads->transform(), name, &calls); }
     void SetUp() override {
         AdsFixture::SetUp();
         trace = std::make_unique<test::TraceCapture>();

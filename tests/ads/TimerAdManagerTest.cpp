@@ -26,8 +26,7 @@ struct TimerAdManagerTest : test::AdsFixture {
         t->engine().RegisterScene("Splash", [] {});
         t->engine().RegisterScene("Level", [] {});
         BuildLayer(false);
-        admob = GameObject::Create("AdmobAdsManager", ads->transform())->AddComponent<test::FakeAdapter>();
-        admob->className = "AdmobAdsManager";
+        admob = test::AddFakeAdapter(ads->transform(), "AdmobAdsManager", nullptr);
         admob->interstitialReady = true;
         ads->_AdmobAdsManager = Vela::Core::AdNetworkRef(admob);
         PlayerPrefs::SetInt(VelaAds::Keys::ShowAds, 1);

@@ -5,6 +5,7 @@
 #include "ads/AdIds.h"
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AdsManager.h"
+#include "ads/HideBanner.h"
 #include "ads/HideBannerHandler.h"
 #include "ads/TimerAdManager.h"
 #include "ads/VelaAds.h"
@@ -461,7 +462,7 @@ bool AdsCalling::IsInRussia() const {
 // ---- banners ------------------------------------------------------------------------------------
 
 bool AdsCalling::CanShowBanner() const {
-    if (NoAdsPurchased() || isBannerHiddenFromAd) return false;
+    if (NoAdsPurchased() || isBannerHiddenFromAd || HideBanner::AnyOpen()) return false;
     return VelaAds::Banner != BannerType::None;
 }
 
@@ -469,7 +470,8 @@ void AdsCalling::ShowBanner(std::string_view caller) {
     DecisionScope scope(*this, "banner", caller);
     if (PlayerPrefs::GetInt(Keys::BannerTutorial, 0) == 0) return Decide("banner_tutorial", "skipped");
     if (NoAdsPurchased()) return Decide("ads_removed", "skipped");
-    if (!CanShowBanner()) return Decide(isBannerHiddenFromAd ? "banner_hidden" : "no_layout", "skipped");
+    if (!CanShowBanner())
+        return Decide(isBannerHiddenFromAd ? "banner_hidden" : HideBanner::AnyOpen() ? "screen_open" : "no_layout", "skipped");
     const AdProvider provider = VelaAds::BannerAdProvider;
     if (provider != AdProvider::Admob && provider != AdProvider::Max) return Decide("banner_network", "skipped");
     const AdNetworkRef& ref = provider == AdProvider::Admob ? _AdmobAdsManager : _AppLovinAdsManager;

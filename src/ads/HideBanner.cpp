@@ -1,5 +1,6 @@
 #include "ads/HideBanner.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -20,7 +21,16 @@ void Dropped(const char* step, const std::exception* e) {
 
 } // namespace
 
+std::vector<Ref<HideBanner>>& HideBanner::Open() {
+    static std::vector<Ref<HideBanner>> open;
+    std::erase_if(open, [](const Ref<HideBanner>& h) { return !h; });
+    return open;
+}
+
+bool HideBanner::AnyOpen() { return !Open().empty(); }
+
 void HideBanner::OnEnable() {
+    Open().emplace_back(this);
     try {
         AdsCalling* facade = AdsCalling::Instance();
         if (!facade) return;
@@ -33,9 +43,12 @@ void HideBanner::OnEnable() {
 }
 
 void HideBanner::OnDisable() {
+    std::erase_if(Open(), [this](const Ref<HideBanner>& h) { return h.get() == this; });
     try {
-        if (AdsCalling* facade = AdsCalling::Instance()) facade->ShowBanner("HideBanner::OnDisable");
         StopHideTask();
+        // A screen under this one (the match under its pause menu) still wants none.
+        if (AnyOpen()) return;
+        if (AdsCalling* facade = AdsCalling::Instance()) facade->ShowBanner("HideBanner::OnDisable");
     } catch (const std::exception& e) { Dropped("OnDisable", &e); } catch (...) {
         Dropped("OnDisable", nullptr);
     }

@@ -1,12 +1,16 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Task.h"
 
 namespace hideout {
 
 // On a screen that must show no banner while it is open: banners are taken away when it opens
-// (and again every half second for five seconds, for one that finishes loading meanwhile) and
-// asked for again when it closes. Failures inside are dropped.
+// (and again every half second for five seconds, for one that finishes loading meanwhile), the
+// facade refuses new ones while it is open, and closing the last such screen asks for them again.
+// Failures inside are dropped.
 class HideBanner : public Component {
 public:
     TaskHandle HideTask;
@@ -15,10 +19,15 @@ public:
     static constexpr float kRepeat = 0.5f;
 
     void StopHideTask();
+    // Some screen with this component is open.
+    static bool AnyOpen();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static std::vector<Ref<HideBanner>>& Open();
 };
 
 } // namespace hideout

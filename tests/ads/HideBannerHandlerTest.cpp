@@ -287,10 +287,42 @@ TEST_F(HideBannerTest, AScreenWithHideBannerKeepsBannersAwayWhileOpenAndAsksForT
     EXPECT_FALSE(admob->FirstBannerLoaded());
     EXPECT_TRUE(BannerViews().empty());
 
+    // Past those five seconds a request (a hidden banner's return, another screen closing) is
+    // refused while the screen is open.
+    AdsCalling::Instance()->ShowBanner("test");
+    AdsCalling::Instance()->ShowBannerLeft();
+    t->Seconds(1.0);
+    EXPECT_FALSE(admob->FirstBannerLoaded());
+    EXPECT_EQ(trace->Named("ad_decision").back()["gate"], "screen_open");
+
     screen->SetActive(false);
     t->Seconds(1.0);
     EXPECT_TRUE(admob->FirstBannerLoaded());
     EXPECT_TRUE(SlotShown(0));
+    EXPECT_EQ(BannerViews().size(), 1u);
+}
+
+// A screen over another (the pause menu over the match): closing the upper one keeps banners away,
+// closing the last one asks for them.
+TEST_F(HideBannerTest, BannersComeBackOnlyWhenTheLastSuchScreenCloses) {
+    Start(true);
+    ASSERT_TRUE(admob->FirstBannerLoaded());
+    GameObject *match = nullptr, *pause = nullptr;
+    {
+        Engine::BuildScope scope;
+        match = GameObject::Create("Match");
+        match->AddComponent<HideBanner>();
+        pause = GameObject::Create("Pause");
+        pause->AddComponent<HideBanner>();
+    }
+    t->Seconds(6.0);
+    pause->SetActive(false);
+    t->Seconds(1.0);
+    EXPECT_FALSE(admob->FirstBannerLoaded()) << "the match is still open";
+    EXPECT_TRUE(BannerViews().empty());
+    Object::Destroy(match); // leaving the match
+    t->Seconds(1.0);
+    EXPECT_TRUE(admob->FirstBannerLoaded());
     EXPECT_EQ(BannerViews().size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/HideBanner.h"
 #include "ads/NativeAdsController.h"
 #include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
@@ -475,6 +476,8 @@ void BuildMatchInterface(MatchObjects& m) {
     GameObject* canvasObject = uiCanvas->gameObject();
     auto* gc = canvasObject->AddComponent<GameCanvas>();
     gc->pauseMenu = PauseMenuPrefab();
+    // The top strip (countdown, hide meter, mode buttons) is where banners sit: none while playing.
+    canvasObject->AddComponent<HideBanner>();
 
     BuildCharacterControls(root, gc, m);
     BuildSeekerMarks(root, m);

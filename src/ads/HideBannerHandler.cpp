@@ -124,30 +124,24 @@ void HideBannerHandler::SetBannerContainers(bool IsLevelPlay, bool IsDualBanner,
 
 void HideBannerHandler::HideWithFailed(const std::string& adUnitId, bool destroyBanner) {
     if (adUnitId.empty()) return;
-    for (size_t slot = 0; slot < bannerContainers.size(); ++slot) {
-        BannerPrompts& prompt = bannerContainers[slot];
-        if (prompt.bannerId != adUnitId) continue;
-        HideButton(static_cast<int>(slot), destroyBanner ? "failed" : "gone");
-        // Forgotten before the banner is removed: its adapter reports the removal back here.
-        const std::string id = prompt.bannerId;
-        prompt.bannerId.clear();
-        prompt.IsLevelPlayBanner = false;
-        if (destroyBanner)
-            if (AdsCalling* facade = AdsCalling::Instance()) facade->HideBannerWithID(false, id);
-    }
+    for (size_t slot = 0; slot < bannerContainers.size(); ++slot)
+        if (bannerContainers[slot].bannerId == adUnitId) ForgetSlot(slot, destroyBanner, false);
 }
 
 void HideBannerHandler::HideWithFailed(bool destroyBanner) {
-    for (size_t slot = 0; slot < bannerContainers.size(); ++slot) {
-        BannerPrompts& prompt = bannerContainers[slot];
-        if (!prompt.IsLevelPlayBanner) continue;
-        HideButton(static_cast<int>(slot), destroyBanner ? "failed" : "gone");
-        const std::string id = prompt.bannerId;
-        prompt.bannerId.clear();
-        prompt.IsLevelPlayBanner = false;
-        if (destroyBanner)
-            if (AdsCalling* facade = AdsCalling::Instance()) facade->HideBannerWithID(true, id);
-    }
+    for (size_t slot = 0; slot < bannerContainers.size(); ++slot)
+        if (bannerContainers[slot].IsLevelPlayBanner) ForgetSlot(slot, destroyBanner, true);
+}
+
+void HideBannerHandler::ForgetSlot(size_t slot, bool destroyBanner, bool isLevelPlay) {
+    BannerPrompts& prompt = bannerContainers[slot];
+    HideButton(static_cast<int>(slot), destroyBanner ? "failed" : "gone");
+    // Forgotten before the banner is removed: its adapter reports the removal back here.
+    const std::string id = prompt.bannerId;
+    prompt.bannerId.clear();
+    prompt.IsLevelPlayBanner = false;
+    if (destroyBanner)
+        if (AdsCalling* facade = AdsCalling::Instance()) facade->HideBannerWithID(isLevelPlay, id);
 }
 
 void HideBannerHandler::HandleHideBannerBtn(const std::string& adUnitId, bool isActive) {

@@ -76,6 +76,8 @@ protected:
 
 private:
     void FitCanvasToScreen();
+    // The slot's button hidden and its banner forgotten (and removed when `destroyBanner`).
+    void ForgetSlot(size_t slot, bool destroyBanner, bool isLevelPlay);
     enum class Side { Left, Right, Normal };
     Task<void> ReturnBanners(float wait, Side side);
     void StartReturn(Side side);

@@ -1,8 +1,10 @@
 #include "ads/NativeAdsController.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ads/AdNetworkAdapter.h"
 #include "ads/AdsCalling.h"
@@ -11,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Trace.h"
 
 namespace hideout {
@@ -27,6 +30,14 @@ void Dropped(std::string_view name, const char* what, const std::exception& e) {
     Log::Warning("[Vela Ads] native placement " + std::string(name) + " " + what + ": " + e.what());
 }
 
+// The placements open now, so that one closing under another (the death panel going while the
+// loading screen of the replay is up) leaves the other its native.
+std::vector<Ref<Component>>& OpenPlacements() {
+    static std::vector<Ref<Component>> open;
+    std::erase_if(open, [](const Ref<Component>& c) { return !c; });
+    return open;
+}
+
 } // namespace
 
 void NativeAdsController::OpenPlacement(Component& owner, TaskHandle& task, std::function<void()> watch, std::string_view name,
@@ -38,6 +49,8 @@ void NativeAdsController::OpenPlacement(Component& owner, TaskHandle& task, std:
         if (!facade) return TracePlacement(name, "skipped", "no_facade");
         if (facade->NoAdsPurchased()) return TracePlacement(name, "skipped", "ads_removed");
         facade->CanShowNativeAd = true;
+        if (std::find(OpenPlacements().begin(), OpenPlacements().end(), Ref<Component>(&owner)) == OpenPlacements().end())
+            OpenPlacements().emplace_back(&owner);
         TracePlacement(name, "enabled");
         facade->ShowNativeBanner(std::string("native:") + std::string(name));
         owner.StopTask(task);
@@ -50,9 +63,11 @@ void NativeAdsController::ClosePlacement(Component& owner, TaskHandle& task, std
     // The watch ends whatever else happens: a task left running would outlive the screen.
     owner.StopTask(task);
     task = TaskHandle();
+    std::erase_if(OpenPlacements(), [&owner](const Ref<Component>& c) { return c.get() == &owner; });
     try {
         AdsCalling* facade = AdsCalling::Instance();
         if (!facade || facade->NoAdsPurchased()) return;
+        if (!OpenPlacements().empty()) return TracePlacement(name, "disabled", "another_open");
         facade->CanShowNativeAd = false;
         facade->HideNativeBanner();
         TracePlacement(name, "disabled");

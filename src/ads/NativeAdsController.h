@@ -11,7 +11,8 @@ namespace hideout {
 // A screen region that wants a native banner while its screen is open. While enabled it asks the
 // facade for one and, every 0.15 s of real time, hides the in-house native whenever a network
 // native banner is loaded. Does nothing in the first scene of the build or with advertisements
-// removed; disabling always ends its watch.
+// removed; disabling always ends its watch, and gives the native up only when no other placement
+// is still open.
 class NativeAdsController : public Component {
 public:
     using AdNetworkRef = Vela::Core::AdNetworkRef;

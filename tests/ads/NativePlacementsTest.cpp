@@ -105,6 +105,20 @@ TEST_F(NativeTest, DisablingEndsTheWatchEvenAfterAdvertisementsWereRemoved) {
     EXPECT_FALSE(loading->LeftNativeTask.IsRunning());
 }
 
+// The death panel closing while the replay's loading screen is up (its scene unloads after the
+// loading screen opened): the loading screen keeps wanting its native.
+TEST_F(NativeTest, APlacementClosingUnderAnotherLeavesItTheNative) {
+    auto* panel = Placement<NativeAdsController>("DeathPanel");
+    auto* loading = Placement<NativeLoadingManager>("LoadingNatives");
+    ASSERT_TRUE(facade->CanShowNativeAd);
+    panel->SetEnabled(false);
+    EXPECT_TRUE(facade->CanShowNativeAd);
+    EXPECT_EQ(trace->Named("native_placement").back()["why"], "another_open");
+    EXPECT_TRUE(loading->LeftNativeTask.IsRunning());
+    loading->SetEnabled(false);
+    EXPECT_FALSE(facade->CanShowNativeAd) << "the last one closed";
+}
+
 TEST_F(NativeTest, TheInHouseNativeGivesWayToALoadedNetworkNative) {
     auto* placement = Placement<NativeAdsController>("DeathPanel");
     t->Seconds(1.0); // the references are found, one per step

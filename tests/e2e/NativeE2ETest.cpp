@@ -84,6 +84,7 @@ TEST(NativeE2E, TheSplashNativeFollowsTheConfigurationAndTheLoadingScreenShowsBo
     const size_t right = IndexOf(lines, "native_placement", "placement", "LoadingRightNative", play);
     ASSERT_LT(right, lines.size());
     EXPECT_EQ(lines[right]["what"], "enabled");
+    EXPECT_EQ(lines.back()["ev"], "quit") << "the loading screen closing at the teardown is not traced";
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::cout << "loading screen with both natives: " << shot.string() << std::endl;
 }

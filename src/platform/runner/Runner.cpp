@@ -399,6 +399,8 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         code = 1;
     }
     Trace::Emit("quit", {{"reason", run.quitReason}});
+    // "quit" is the run's last line: what the teardown does (screens closing) is not traced.
+    Trace::SetSink(nullptr);
     InputSystem::Instance().SetObserver(nullptr);
     run.recorder.End(run.quitReason);
     if (!run.recorder.error().empty()) {
@@ -408,7 +410,6 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     engine.Shutdown();
     if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
-    Trace::SetSink(nullptr);
     run.trace.Close();
     // Closing the window keeps what the player set; after the trace, so a replay traces alike.
     if (!o.headless) PlayerPrefs::Save();

@@ -36,13 +36,10 @@ std::string Number(float v) {
 
 } // namespace
 
-void HideBannerHandler::Start() { FitCanvasToScreen(); }
-
-// A window can be resized: the canvas follows, so that placed buttons keep their banners' pixels.
-void HideBannerHandler::Update() { FitCanvasToScreen(); }
-
-void HideBannerHandler::FitCanvasToScreen() {
-    // One canvas unit per screen pixel: the adapters report banner sizes in pixels.
+void HideBannerHandler::Start() {
+    // One canvas unit per screen pixel at the start: the adapters report banner sizes in pixels.
+    // After a window resize the canvas scales like the banner views, so a placed button keeps
+    // covering its banner.
     if (m_Canvas)
         m_Canvas->referenceResolution = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }

@@ -72,10 +72,8 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
-    void FitCanvasToScreen();
     // The slot's button hidden and its banner forgotten (and removed when `destroyBanner`).
     void ForgetSlot(size_t slot, bool destroyBanner, bool isLevelPlay);
     enum class Side { Left, Right, Normal };

@@ -6,6 +6,7 @@
 
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdsCalling.h"
 #include "ads/VelaAds.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
@@ -77,6 +78,21 @@ TEST_F(Layouts, MainMenuAndSettings) {
     Check("main menu");
     Show("SettingsPanel");
     Check("settings");
+}
+
+// The menu stands below the network's banner at the top, with the banner's hide button.
+TEST_F(Layouts, MainMenuBelowTheNetworkBanner) {
+    PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
+    t->engine().RegisterScene("Splash", [] {});
+    t->engine().RegisterScene("MainMenu", [] { BuildMainMenuScene(); });
+    t->engine().LoadScene("MainMenu"); // not the first scene
+    t->Frames(2);
+    AdmobAdsManager::Instance()->Initialize();
+    t->Seconds(1.5);
+    AdsCalling::Instance()->ShowBanner("test");
+    t->Seconds(1.0);
+    ASSERT_TRUE(AdmobAdsManager::Instance()->FirstBannerLoaded());
+    Check("main menu with a banner");
 }
 
 TEST_F(Layouts, MatchInterfaceInEveryMode) {

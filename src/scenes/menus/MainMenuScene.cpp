@@ -133,28 +133,29 @@ void BuildMainMenuScene() {
 
     BuildMenuBackdrop(root, "MenuBackground");
     Text* title = BuildGameTitle(root, 150.0f);
-    title->rectTransform()->anchoredPosition = Vector2(0, 300);
-    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 170), Vector2(900, 56));
+    // Everything stands below the banner strip at the top (a tablet banner is 270 units tall).
+    title->rectTransform()->anchoredPosition = Vector2(0, 170);
+    Text* tagline = Heading(root, "Tagline", "Hide in plain sight", UiTheme::bodySize, Vector2(0, 40), Vector2(900, 56));
     tagline->bold = false;
     tagline->color = UiTheme::textMuted;
     if (std::string notice = std::exchange(PendingNotice(), {}); !notice.empty()) {
-        Text* line = Heading(root, "NoticeText", notice, UiTheme::captionSize, Vector2(0, 110), Vector2(1500, 80));
+        Text* line = Heading(root, "NoticeText", notice, UiTheme::captionSize, Vector2(0, -20), Vector2(1500, 60));
         line->bold = false;
         line->color = UiTheme::danger;
     }
 
-    hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -10), 72.0f);
+    hideout::Button* play = MenuButton(root, "PlayButton", "PLAY", Style::Primary, Vector2(560, 170), Vector2(0, -140), 72.0f);
     play->onClick.Subscribe(menu, &MainMenu::OnClick_PlayBtn);
     GamepadShortcut::Add(play, GamepadButton::A, GamepadButton::Start);
 
     const Vector2 small(330, 104);
-    hideout::Button* settings = MenuButton(root, "SettingsButton", "Settings", Style::Secondary, small, Vector2(-360, -230));
+    hideout::Button* settings = MenuButton(root, "SettingsButton", "Settings", Style::Secondary, small, Vector2(-360, -360));
     settings->onClick.Subscribe(menu, &MainMenu::OnClick_SettingsBtn);
     GamepadShortcut::Add(settings, GamepadButton::Y);
     menu->settingsBtn = settings->gameObject();
-    MenuButton(root, "RateUsButton", "Rate Us", Style::Success, small, Vector2(0, -230))
+    MenuButton(root, "RateUsButton", "Rate Us", Style::Success, small, Vector2(0, -360))
         ->onClick.Subscribe(menu, &MainMenu::OnClick_RateUs);
-    MenuButton(root, "MoreGamesButton", "More Games", Style::Neutral, small, Vector2(360, -230))
+    MenuButton(root, "MoreGamesButton", "More Games", Style::Neutral, small, Vector2(360, -360))
         ->onClick.Subscribe(menu, &MainMenu::OnClick_MoreGames);
 
     hideout::Button* privacy = MenuButton(root, "PrivacyPolicyButton", "Privacy Policy", Style::Neutral, Vector2(300, 64),

@@ -95,6 +95,16 @@ TEST_F(Layouts, MainMenuBelowTheNetworkBanner) {
     Check("main menu with a banner");
 }
 
+// A first start: the banner tutorial over the menu, its hint clear of the title.
+TEST_F(Layouts, MainMenuWithTheBannerTutorial) {
+    t->engine().RegisterScene("Splash", [] {});
+    t->engine().RegisterScene("MainMenu", [] { BuildMainMenuScene(); });
+    t->engine().LoadScene("MainMenu");
+    t->Seconds(3.5); // the tutorial's delay after the scene change
+    Show("HideBannerTutorialPanel");
+    Check("main menu with the banner tutorial");
+}
+
 TEST_F(Layouts, MatchInterfaceInEveryMode) {
     MatchObjects m;
     {

@@ -106,8 +106,10 @@ GameObject* TutorialPanel(Transform* parent, Vector2 size, HideBannerHandler* ha
         h->HideBannerBtn();
     });
     Image* hint = Plain(panel->transform(), "Hint", Color(0.05f, 0.06f, 0.10f, 1.0f), button * 0.4f);
-    hint->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, -button * 1.3f), Vector2(size.x * 0.9f, button * 1.3f),
-                                 Vector2(0.5f, 1));
+    // Right under the banner, beside the hanging "x", so that it stays clear of what the screen
+    // shows below.
+    hint->rectTransform()->Place(Vector2(0, 0), Vector2(0, -6), Vector2(size.x - button * 1.6f - 12, button * 1.3f),
+                                 Vector2(0, 1));
     Text* text = Caption(hint->transform(), "HintText", "Tap x to hide banners for a while", button * 0.5f, Color::white(),
                          TextAnchor::MiddleCenter);
     text->rectTransform()->Stretch();

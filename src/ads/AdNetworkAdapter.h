@@ -5,6 +5,19 @@
 
 namespace hideout {
 
+// The loaded flags of a network's two banner units.
+struct BannerPair {
+    bool first = false, second = false;
+    // Sets the flag of `unit` when it is one of the two; any other unit changes nothing.
+    void Set(std::string_view unit, std::string_view firstUnit, std::string_view secondUnit, bool loaded) {
+        if (unit == firstUnit)
+            first = loaded;
+        else if (unit == secondUnit)
+            second = loaded;
+    }
+    bool None() const { return !first && !second; }
+};
+
 // What the advertisement facade asks of a network adapter besides interstitials: loads, rewarded
 // videos (LevelPlay), banners and native banners (AdMob, AppLovin MAX). A network offers what it
 // serves; every other call does nothing and every other flag reads false.

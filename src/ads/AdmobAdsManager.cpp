@@ -200,7 +200,7 @@ std::unique_ptr<AdmobAdsManager::BannerView> AdmobAdsManager::MakeBanner(const s
             if (!me) return;
             Log::Info(std::string(42, '%') + " banner loaded");
             me->AdmobLog(second ? "Admob Banner 2 ad loaded." : "Banner ad loaded.");
-            (second ? me->secondBannerLoaded_ : me->firstBannerLoaded_) = true;
+            (second ? me->banners_.second : me->banners_.first) = true;
             me->ShowHideBannerBtn(unit, raw);
             me->ResetBanner();
         };
@@ -209,7 +209,7 @@ std::unique_ptr<AdmobAdsManager::BannerView> AdmobAdsManager::MakeBanner(const s
             if (!me) return;
             Log::Info(std::string(42, '%') + " banner failed");
             me->AdmobLog("Banner ad failed to load with error: " + error.message);
-            (second ? me->secondBannerLoaded_ : me->firstBannerLoaded_) = false;
+            (second ? me->banners_.second : me->banners_.first) = false;
             me->HandleBannerFail(unit);
         };
     } else {
@@ -218,7 +218,7 @@ std::unique_ptr<AdmobAdsManager::BannerView> AdmobAdsManager::MakeBanner(const s
             if (!me) return;
             me->AdmobLog("Banner ad loaded.");
             Facade().HideInhouseBanner();
-            me->firstBannerLoaded_ = true;
+            me->banners_.first = true;
             me->ShowHideBannerBtn(unit, raw);
             me->ResetBanner();
         };
@@ -276,21 +276,21 @@ void AdmobAdsManager::RequestTopCenterBanner() {
 
 void AdmobAdsManager::ResetBanner() {
     if (VelaAds::Banner == BannerType::DualBanner) {
-        if (bannerView1 && firstBannerLoaded_) bannerView1->SetPosition(AdPosition::TopLeft);
-        if (bannerView2 && secondBannerLoaded_) bannerView2->SetPosition(AdPosition::TopRight);
+        if (bannerView1 && banners_.first) bannerView1->SetPosition(AdPosition::TopLeft);
+        if (bannerView2 && banners_.second) bannerView2->SetPosition(AdPosition::TopRight);
     } else if (VelaAds::Banner == BannerType::SingleBanner) {
-        if (bannerView1 && firstBannerLoaded_) bannerView1->SetPosition(AdPosition::Top);
+        if (bannerView1 && banners_.first) bannerView1->SetPosition(AdPosition::Top);
     }
 }
 
 void AdmobAdsManager::DestroyBannerOne() {
-    firstBannerLoaded_ = false;
+    banners_.first = false;
     bannerView1.reset();
     if (TutorialDone()) Facade().HideWithFailed(AdIds::AdmobBannerId, false);
 }
 
 void AdmobAdsManager::DestroyBannerTwo() {
-    secondBannerLoaded_ = false;
+    banners_.second = false;
     bannerView2.reset();
     if (TutorialDone()) Facade().HideWithFailed(AdIds::AdmobBanner2Id, false);
 }
@@ -316,18 +316,12 @@ void AdmobAdsManager::ShowHideBannerBtn(const std::string& adUnitId, BannerView*
 }
 
 void AdmobAdsManager::IsBothBannerLoaded(const std::string& adUnitId) {
-    if (adUnitId == AdIds::AdmobBannerId)
-        firstBannerLoaded_ = true;
-    else if (adUnitId == AdIds::AdmobBanner2Id)
-        secondBannerLoaded_ = true;
+    banners_.Set(adUnitId, AdIds::AdmobBannerId, AdIds::AdmobBanner2Id, true);
 }
 
 bool AdmobAdsManager::IsBothBannerNotLoaded(const std::string& adUnitId) {
-    if (adUnitId == AdIds::AdmobBannerId)
-        firstBannerLoaded_ = false;
-    else if (adUnitId == AdIds::AdmobBanner2Id)
-        secondBannerLoaded_ = false;
-    return !firstBannerLoaded_ && !secondBannerLoaded_;
+    banners_.Set(adUnitId, AdIds::AdmobBannerId, AdIds::AdmobBanner2Id, false);
+    return banners_.None();
 }
 
 void AdmobAdsManager::HandleBannerFail(const std::string& adUnitId) {

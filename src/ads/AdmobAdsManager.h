@@ -54,8 +54,8 @@ public:
     bool IsBothBannerNotLoaded(const std::string& adUnitId);
     void HandleBannerFail(const std::string& adUnitId);
     void ShowFailOverBanner();
-    bool FirstBannerLoaded() const override { return firstBannerLoaded_; }
-    bool SecondBannerLoaded() const override { return secondBannerLoaded_; }
+    bool FirstBannerLoaded() const override { return banners_.first; }
+    bool SecondBannerLoaded() const override { return banners_.second; }
 
     void ShowNativeBanner() override;
     void HideNativeBanner() override;
@@ -84,7 +84,7 @@ protected:
 private:
     Task<void> LoadingAds();
     std::unique_ptr<BannerView> MakeBanner(const std::string& unit, bool single);
-    bool firstBannerLoaded_ = false, secondBannerLoaded_ = false;
+    BannerPair banners_;
 };
 
 } // namespace hideout

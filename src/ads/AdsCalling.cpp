@@ -482,19 +482,17 @@ void AdsCalling::ShowBanner(std::string_view caller) {
 }
 
 void AdsCalling::ShowBannerLeft() {
-    if (!CanShowBanner()) return;
-    const bool max = VelaAds::BannerAdProvider == AdProvider::Max;
-    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager,
-                                      max ? "AppLovinAdsManager" : "AdmobAdsManager", "ShowBannerLeft"))
-        a->CreateBannerOne();
+    if (AdNetworkAdapter* a = BannerSideAdapter("ShowBannerLeft")) a->CreateBannerOne();
 }
 
 void AdsCalling::ShowBannerRight() {
-    if (!CanShowBanner()) return;
+    if (AdNetworkAdapter* a = BannerSideAdapter("ShowBannerRight")) a->CreateBannerTwo();
+}
+
+AdNetworkAdapter* AdsCalling::BannerSideAdapter(const char* call) {
+    if (!CanShowBanner()) return nullptr;
     const bool max = VelaAds::BannerAdProvider == AdProvider::Max;
-    if (AdNetworkAdapter* a = Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager,
-                                      max ? "AppLovinAdsManager" : "AdmobAdsManager", "ShowBannerRight"))
-        a->CreateBannerTwo();
+    return Adapter(max ? _AppLovinAdsManager : _AdmobAdsManager, max ? "AppLovinAdsManager" : "AdmobAdsManager", call);
 }
 
 void AdsCalling::ShowInHouseBanner() {

@@ -148,6 +148,8 @@ private:
     void ShowPrompt(bool show);
     AdNetworkAdapter* Adapter(const AdNetworkRef& ref, const char* what, const char* call);
     bool ShowFromOrder(const AdNetworkRef& network, int place);
+    // The banner network's adapter for one side of two banners, or null when banners may not show.
+    AdNetworkAdapter* BannerSideAdapter(const char* call);
     void HideNativeBanners();
 
     Task<void> PersistentRun(bool AdLoadingPanel, bool MustCall, std::string caller);

@@ -227,7 +227,7 @@ void AppLovinAdsManager::CreateTopCenterBanner() {
 }
 
 void AppLovinAdsManager::DestroyBothBanner() {
-    firstBannerLoaded_ = secondBannerLoaded_ = false;
+    banners_.first = banners_.second = false;
     MaxSdk::DestroyBanner(AdIds::AppLovinBannerId);
     MaxSdk::DestroyBanner(AdIds::AppLovinBanner2Id);
     if (TutorialDone()) {
@@ -238,8 +238,8 @@ void AppLovinAdsManager::DestroyBothBanner() {
 
 void AppLovinAdsManager::HideBanner(std::string_view Id) {
     if (Id.empty()) return;
-    if (Id == AdIds::AppLovinBannerId) firstBannerLoaded_ = false;
-    if (Id == AdIds::AppLovinBanner2Id) secondBannerLoaded_ = false;
+    if (Id == AdIds::AppLovinBannerId) banners_.first = false;
+    if (Id == AdIds::AppLovinBanner2Id) banners_.second = false;
     MaxSdk::DestroyBanner(std::string(Id));
 }
 
@@ -262,18 +262,12 @@ void AppLovinAdsManager::OnBannerLoaded(const std::string& adUnitId) {
 }
 
 void AppLovinAdsManager::IsBothBannerLoaded(const std::string& adUnitId) {
-    if (adUnitId == AdIds::AppLovinBannerId)
-        firstBannerLoaded_ = true;
-    else if (adUnitId == AdIds::AppLovinBanner2Id)
-        secondBannerLoaded_ = true;
+    banners_.Set(adUnitId, AdIds::AppLovinBannerId, AdIds::AppLovinBanner2Id, true);
 }
 
 bool AppLovinAdsManager::IsBothBannerNotLoaded(const std::string& adUnitId) {
-    if (adUnitId == AdIds::AppLovinBannerId)
-        firstBannerLoaded_ = false;
-    else if (adUnitId == AdIds::AppLovinBanner2Id)
-        secondBannerLoaded_ = false;
-    return !firstBannerLoaded_ && !secondBannerLoaded_;
+    banners_.Set(adUnitId, AdIds::AppLovinBannerId, AdIds::AppLovinBanner2Id, false);
+    return banners_.None();
 }
 
 void AppLovinAdsManager::HandleBannerFail(const std::string& adUnitId) {

@@ -45,8 +45,8 @@ public:
     void HandleBannerFail(const std::string& adUnitId);
     void FailOverBannerBanner();
     void FailOverForSingleBanner(const std::string& adUnitId);
-    bool FirstBannerLoaded() const override { return firstBannerLoaded_; }
-    bool SecondBannerLoaded() const override { return secondBannerLoaded_; }
+    bool FirstBannerLoaded() const override { return banners_.first; }
+    bool SecondBannerLoaded() const override { return banners_.second; }
 
     void ShowNativeBanner() override;
     void HideNativeBanner() override;
@@ -71,7 +71,8 @@ private:
     void OnMrecLoaded();
     bool Allowed() const;
     bool initNoticeRegistered_ = false, handlersRegistered_ = false, revenueSubscribed_ = false;
-    bool firstBannerLoaded_ = false, secondBannerLoaded_ = false, nativeBannerLoaded_ = false;
+    BannerPair banners_;
+    bool nativeBannerLoaded_ = false;
 };
 
 } // namespace hideout

@@ -1,6 +1,5 @@
 #include "ads/HideBanner.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -21,16 +20,15 @@ void Dropped(const char* step, const std::exception* e) {
 
 } // namespace
 
-std::vector<Ref<HideBanner>>& HideBanner::Open() {
-    static std::vector<Ref<HideBanner>> open;
-    std::erase_if(open, [](const Ref<HideBanner>& h) { return !h; });
+LiveRefs<HideBanner>& HideBanner::Open() {
+    static LiveRefs<HideBanner> open;
     return open;
 }
 
 bool HideBanner::AnyOpen() { return !Open().empty(); }
 
 void HideBanner::OnEnable() {
-    Open().emplace_back(this);
+    Open().Add(this);
     try {
         AdsCalling* facade = AdsCalling::Instance();
         if (!facade) return;
@@ -43,7 +41,7 @@ void HideBanner::OnEnable() {
 }
 
 void HideBanner::OnDisable() {
-    std::erase_if(Open(), [this](const Ref<HideBanner>& h) { return h.get() == this; });
+    Open().Remove(this);
     try {
         StopHideTask();
         // A screen under this one (the match under its pause menu) still wants none.

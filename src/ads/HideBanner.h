@@ -1,8 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/core/LiveRefs.h"
 #include "platform/core/Task.h"
 
 namespace hideout {
@@ -27,7 +25,7 @@ protected:
     void OnDisable() override;
 
 private:
-    static std::vector<Ref<HideBanner>>& Open();
+    static LiveRefs<HideBanner>& Open();
 };
 
 } // namespace hideout

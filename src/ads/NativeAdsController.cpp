@@ -1,10 +1,8 @@
 #include "ads/NativeAdsController.h"
 
-#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "ads/AdNetworkAdapter.h"
 #include "ads/AdsCalling.h"
@@ -13,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Ref.h"
+#include "platform/core/LiveRefs.h"
 #include "platform/core/Trace.h"
 
 namespace hideout {
@@ -32,9 +30,8 @@ void Dropped(std::string_view name, const char* what, const std::exception& e) {
 
 // The placements open now, so that one closing under another (the death panel going while the
 // loading screen of the replay is up) leaves the other its native.
-std::vector<Ref<Component>>& OpenPlacements() {
-    static std::vector<Ref<Component>> open;
-    std::erase_if(open, [](const Ref<Component>& c) { return !c; });
+LiveRefs<Component>& OpenPlacements() {
+    static LiveRefs<Component> open;
     return open;
 }
 
@@ -49,8 +46,7 @@ void NativeAdsController::OpenPlacement(Component& owner, TaskHandle& task, std:
         if (!facade) return TracePlacement(name, "skipped", "no_facade");
         if (facade->NoAdsPurchased()) return TracePlacement(name, "skipped", "ads_removed");
         facade->CanShowNativeAd = true;
-        if (std::find(OpenPlacements().begin(), OpenPlacements().end(), Ref<Component>(&owner)) == OpenPlacements().end())
-            OpenPlacements().emplace_back(&owner);
+        OpenPlacements().Add(&owner);
         TracePlacement(name, "enabled");
         facade->ShowNativeBanner(std::string("native:") + std::string(name));
         owner.StopTask(task);
@@ -63,7 +59,7 @@ void NativeAdsController::ClosePlacement(Component& owner, TaskHandle& task, std
     // The watch ends whatever else happens: a task left running would outlive the screen.
     owner.StopTask(task);
     task = TaskHandle();
-    std::erase_if(OpenPlacements(), [&owner](const Ref<Component>& c) { return c.get() == &owner; });
+    OpenPlacements().Remove(&owner);
     try {
         AdsCalling* facade = AdsCalling::Instance();
         if (!facade || facade->NoAdsPurchased()) return;

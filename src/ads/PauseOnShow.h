@@ -1,8 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/core/LiveRefs.h"
 
 namespace hideout {
 
@@ -23,8 +21,8 @@ protected:
     void OnDisable() override;
 
 private:
-    // The pauses on screen now, oldest first; dead handles are dropped when read.
-    static std::vector<Ref<PauseOnShow>>& Holders();
+    // The pauses on screen now, oldest first.
+    static LiveRefs<PauseOnShow>& Holders();
     bool holding_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -20,6 +21,7 @@ constexpr int kLoadFrames = 3; // frames a scene load takes to reach 0.9
 
 Engine::Engine()
     : tasks_(std::make_unique<TaskScheduler>()), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
+    StaticReset::RunAll();
     previous_ = g_current;
     g_current = this;
     Time::state() = Time::State{};

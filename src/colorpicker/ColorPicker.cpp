@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/ColorUtility.h"
-#include "colorpicker/NonVolatileReference.h"
-#include "colorpicker/SerializationManager.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/colormath/ColorUtility.h"
+#include "colorpicker/configuration/NonVolatileReference.h"
+#include "colorpicker/configuration/SerializationManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"

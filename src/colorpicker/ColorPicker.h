@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "colorpicker/HSVColor.h"
+#include "colorpicker/colormath/HSVColor.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"

@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/SerializationManager.h"
-#include "colorpicker/StateEncoding.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/configuration/SerializationManager.h"
+#include "colorpicker/configuration/StateEncoding.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/CrossPromoDescriptor.h"
 #include "crosspromo/InHouse.h"

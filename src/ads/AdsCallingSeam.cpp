@@ -1,9 +1,9 @@
 #include "ads/AdsCallingSeam.h"
 
 #include "ads/AdsCalling.h"
-#include "ads/HideBannerHandler.h"
 #include "ads/InHouseAds.h"
-#include "ads/TimerAdManager.h"
+#include "ads/banners/HideBannerHandler.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Ref.h"
 
 namespace hideout {

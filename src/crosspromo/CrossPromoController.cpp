@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdIds.h"
 #include "ads/AdsManager.h"
-#include "ads/HideBannerHandler.h"
-#include "ads/Utils.h"
-#include "ads/VelaAds.h"
+#include "ads/banners/HideBannerHandler.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/Utils.h"
+#include "ads/config/VelaAds.h"
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/IHVideoAdsManager.h"

@@ -1,7 +1,7 @@
 #include "crosspromo/PromoFacade.h"
 
 #include "ads/AdsCalling.h"
-#include "ads/VelaAds.h"
+#include "ads/config/VelaAds.h"
 #include "crosspromo/IHAdsManager.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Trace.h"

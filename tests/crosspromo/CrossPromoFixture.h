@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"

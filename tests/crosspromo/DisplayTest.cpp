@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CrossPromoFixture.h"
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 #include "crosspromo/LevelsAdsHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

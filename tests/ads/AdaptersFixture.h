@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
 #include "ads/networks/AdmobAdsManager.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/LevelPlayAdsManager.h"
 #include "platform/services/AdSimulator.h"

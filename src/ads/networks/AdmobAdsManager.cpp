@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"

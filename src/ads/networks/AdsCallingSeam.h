@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Seam.h"
 
 namespace hideout {
 
@@ -11,7 +11,7 @@ namespace hideout {
 // (AdsCalling), the interstitial timer (TimerAdManager), the in-house promotion (IHAdsManager)
 // and the banner-hide flow (HideBannerHandler). By default it reaches the game's own components,
 // skipping those that are absent (CanShowNativeAd then reads false); tests register a recorder.
-class AdsCallingSeam {
+class AdsCallingSeam : public Seam<AdsCallingSeam> {
 public:
     virtual ~AdsCallingSeam() = default;
 
@@ -41,10 +41,8 @@ public:
     // The facade's onGamePaused: raised with the paused flag when the application pauses or resumes.
     static Event<bool>& onGamePaused();
 
-    // The registered facade, or the do-nothing default.
-    static AdsCallingSeam& Current();
-    // `owner` holds the registration: it ends when the owner is destroyed or calls Use(nullptr, nullptr).
-    static void Use(Component* owner, AdsCallingSeam* facade);
+    // The game's own layer (LiveFacade, beside the facade).
+    static AdsCallingSeam& Live();
 };
 
 } // namespace hideout

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/Seam.h"
 
 namespace hideout {
 
@@ -15,7 +15,7 @@ using RevenueParameter = std::pair<std::string, std::variant<std::string, double
 // Where the network adapters report paid impressions: Firebase's revenue event
 // (FirebaseAnalytic.LogRevenue) and the Tenjin instance (TenjinAnalytics.Instance.tenjin). By
 // default it reaches the game's analytics components, skipping absent ones; tests register a recorder.
-class AnalyticsSeam {
+class AnalyticsSeam : public Seam<AnalyticsSeam> {
 public:
     virtual ~AnalyticsSeam() = default;
     // FirebaseAnalytic.LogRevenue: the "ad_impression" event with these parameters, in order.
@@ -30,8 +30,8 @@ public:
     static void RecordRevenue(std::string_view network, std::string_view kind, double value, std::string_view currency,
                               std::string_view precision);
 
-    static AnalyticsSeam& Current();
-    static void Use(Component* owner, AnalyticsSeam* analytics);
+    // The game's analytics components (LiveAnalytics, in the analytics folder).
+    static AnalyticsSeam& Live();
 };
 
 } // namespace hideout

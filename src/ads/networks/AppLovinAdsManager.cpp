@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
 #include "ads/networks/AdmobAdsManager.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 

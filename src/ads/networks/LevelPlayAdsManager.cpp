@@ -1,8 +1,8 @@
 #include "ads/networks/LevelPlayAdsManager.h"
 
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
 #include "ads/config/AdIds.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 

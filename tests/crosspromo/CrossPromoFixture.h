@@ -58,7 +58,6 @@ struct CrossPromoFixture : ::testing::Test {
         AdIds::LoadBuiltIn();
         VelaAds::ResetStaticsForTests();
         VelaConfigLoader::ResetForTests();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         trace = std::make_unique<TraceCapture>();
         t = std::make_unique<TestEngine>();
@@ -67,7 +66,6 @@ struct CrossPromoFixture : ::testing::Test {
     void TearDown() override {
         t.reset();
         trace.reset();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         PlayerPrefs::ResetForTests();
         DataFolder::SetOverride(std::nullopt);

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "ads/AdIds.h"
-#include "ads/AdLoadingPrompt.h"
 #include "ads/AdsManager.h"
-#include "ads/HideBanner.h"
-#include "ads/HideBannerHandler.h"
-#include "ads/TimerAdManager.h"
-#include "ads/VelaAds.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/banners/HideBannerHandler.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "ads/AdNetworkAdapter.h"
-#include "ads/IAdsInterface.h"
 #include "ads/InHouseAds.h"
-#include "ads/VelaSingleton.h"
+#include "ads/networks/AdNetworkAdapter.h"
+#include "ads/networks/IAdsInterface.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Task.h"
 

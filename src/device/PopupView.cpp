@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/net/ServiceSettings.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "ads/VelaCore.h"
-#include "ads/VelaSingleton.h"
+#include "base/VelaCore.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Task.h"
 #include "platform/services/NativeDialogs.h"
 

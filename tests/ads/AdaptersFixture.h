@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "ads/AdmobAdsManager.h"
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
-#include "ads/AppLovinAdsManager.h"
-#include "ads/LevelPlayAdsManager.h"
+#include "ads/networks/AdmobAdsManager.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
+#include "ads/networks/AppLovinAdsManager.h"
+#include "ads/networks/LevelPlayAdsManager.h"
 #include "platform/services/AdSimulator.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/IronSource.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdIds.h"
-#include "ads/AdNetworkStandIn.h"
 #include "ads/AdsCalling.h"
-#include "ads/TimerAdManager.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
+#include "ads/networks/AdNetworkStandIn.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

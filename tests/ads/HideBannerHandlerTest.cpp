@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AdaptersFixture.h"
-#include "ads/BannerTutorial.h"
-#include "ads/HideBanner.h"
-#include "ads/HideBannerBtnController.h"
-#include "ads/HideBannerHandler.h"
+#include "ads/banners/BannerTutorial.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/banners/HideBannerBtnController.h"
+#include "ads/banners/HideBannerHandler.h"
 #include "crosspromo/IHAdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "ads/SdkKeyManager.h"
-#include "ads/Utils.h"
 #include "AdsFixture.h"
+#include "ads/config/Utils.h"
+#include "ads/networks/SdkKeyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/services/DeviceInfo.h"

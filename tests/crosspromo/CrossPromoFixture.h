@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
@@ -58,7 +58,6 @@ struct CrossPromoFixture : ::testing::Test {
         AdIds::LoadBuiltIn();
         VelaAds::ResetStaticsForTests();
         VelaConfigLoader::ResetForTests();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         trace = std::make_unique<TraceCapture>();
         t = std::make_unique<TestEngine>();
@@ -67,7 +66,6 @@ struct CrossPromoFixture : ::testing::Test {
     void TearDown() override {
         t.reset();
         trace.reset();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         PlayerPrefs::ResetForTests();
         DataFolder::SetOverride(std::nullopt);

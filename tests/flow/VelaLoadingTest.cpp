@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "ads/AdmobAdsManager.h"
 #include "ads/AdsCalling.h"
-#include "ads/NativeLoadingManager.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
+#include "ads/natives/NativeLoadingManager.h"
+#include "ads/networks/AdmobAdsManager.h"
 #include "platform/core/Log.h"
 #include "platform/services/IronSource.h"
 #include "platform/services/MaxSdk.h"

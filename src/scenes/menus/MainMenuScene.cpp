@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/HideBanner.h"
+#include "ads/banners/HideBanner.h"
 #include "flow/GameLinks.h"
 #include "flow/MainMenu.h"
 #include "flow/SettingsMenu.h"

@@ -8,6 +8,7 @@
 #include "ads/AppLovinAdsManager.h"
 #include "ads/LevelPlayAdsManager.h"
 #include "device/AndroidDeviceTypeChecker.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
@@ -17,13 +18,6 @@
 
 namespace hideout {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 } // namespace
 
@@ -212,10 +206,10 @@ void VelaAds::SetApplovinStatus(std::string_view value) { DisableApplovin = Pars
 
 VelaAds::Status VelaAds::ParseStatus(std::string_view value) { return IsYes(value) ? Status::Yes : Status::No; }
 
-bool VelaAds::IsYes(std::string_view value) { return !value.empty() && Lower(value) == "yes"; }
+bool VelaAds::IsYes(std::string_view value) { return !value.empty() && AsciiLower(value) == "yes"; }
 
 std::optional<VelaAds::Provider> VelaAds::ParseBannerProvider(std::string_view provider) {
-    const std::string lower = Lower(provider);
+    const std::string lower = AsciiLower(provider);
     if (lower == "admob") return Provider::Admob;
     if (lower == "max" || lower == "applovin") return Provider::Max;
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Gamepad.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/runner/RunLimits.h"
@@ -441,15 +442,6 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::mo
     std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
 }
 
-namespace {
-bool SameKeyName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-} // namespace
-
 void ScriptPlayer::Advance(double gameTime, ScriptSink& sink) {
     if (quit_) return;
     // Only what earlier Advances started is stepped here, so no release shares a press's Advance.
@@ -509,7 +501,7 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
             }
             // Pressing a held key keeps it down until the later of the two ends.
             auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
-                return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
+                return actions_[a.index].kind == Kind::Key && AsciiEqualsIgnoreCase(actions_[a.index].target, s.target);
             });
             if (held != active_.end()) {
                 held->end = std::max(held->end, s.t + s.duration);
@@ -549,7 +541,7 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
                 break;
             }
             auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
-                return actions_[a.index].kind == Kind::Pad && SameKeyName(actions_[a.index].target, s.target);
+                return actions_[a.index].kind == Kind::Pad && AsciiEqualsIgnoreCase(actions_[a.index].target, s.target);
             });
             if (held != active_.end()) {
                 held->end = std::max(held->end, s.t + s.duration);

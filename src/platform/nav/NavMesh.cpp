@@ -173,8 +173,8 @@ std::string Rasterize(BuildContext& ctx, const std::vector<NavMeshBuildSource>& 
 }
 
 // The walkable spans of the rasterised sources, compacted, eroded by the agent's radius and cut into regions.
-std::string BuildRegions(BuildContext& ctx, const std::vector<NavMeshBuildSource>& sources, const rcConfig& cfg,
-                         float lowest, NavMeshPartition partition, CompactPtr& chf) {
+std::string BuildRegions(BuildContext& ctx, const std::vector<NavMeshBuildSource>& sources, const rcConfig& cfg, float lowest,
+                         NavMeshPartition partition, CompactPtr& chf) {
     HeightfieldPtr solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return "out of memory for the heightfield";
@@ -187,8 +187,7 @@ std::string BuildRegions(BuildContext& ctx, const std::vector<NavMeshBuildSource
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return "compacting failed " + ctx.lastError;
     solid.reset();
-    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
-        return "erosion failed " + ctx.lastError;
+    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "erosion failed " + ctx.lastError;
     const bool regions =
         partition == NavMeshPartition::Monotone
             ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)

@@ -435,7 +435,8 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
 
     ScriptedInput scripted(engine);
     if (o.headless)
-        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(), Screen::height());
+        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(),
+                           Screen::height());
     engine.LoadScene(run.startScene);
     int code = 0;
     if (o.headless)

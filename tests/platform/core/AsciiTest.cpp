@@ -15,7 +15,7 @@ TEST(Ascii, LowersOnlyTheAsciiCapitals) {
         {"", ""},
         {"AdMob", "admob"},
         {"SHOT.PNG", "shot.png"},
-        {"@[`{", "@[`{"}, // the bytes on either side of the letters
+        {"@[`{", "@[`{"},             // the bytes on either side of the letters
         {"ÄÖ Ünicode", "ÄÖ Ünicode"}, // UTF-8 bytes stay as they are
         {std::string("A\0B", 3), std::string("a\0b", 3)},
     };

@@ -7,6 +7,7 @@
 #include "ads/networks/AdmobAdsManager.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/LevelPlayAdsManager.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
@@ -16,16 +17,6 @@
 #include "platform/services/Haptics.h"
 
 namespace hideout {
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-} // namespace
 
 void VelaAds::Start() {
     if (IsInstance()) StartTask([this] { return StartUp(); });
@@ -212,10 +203,10 @@ void VelaAds::SetApplovinStatus(std::string_view value) { DisableApplovin = Pars
 
 VelaAds::Status VelaAds::ParseStatus(std::string_view value) { return IsYes(value) ? Status::Yes : Status::No; }
 
-bool VelaAds::IsYes(std::string_view value) { return !value.empty() && Lower(value) == "yes"; }
+bool VelaAds::IsYes(std::string_view value) { return !value.empty() && AsciiLower(value) == "yes"; }
 
 std::optional<VelaAds::Provider> VelaAds::ParseBannerProvider(std::string_view provider) {
-    const std::string lower = Lower(provider);
+    const std::string lower = AsciiLower(provider);
     if (lower == "admob") return Provider::Admob;
     if (lower == "max" || lower == "applovin") return Provider::Max;
     return std::nullopt;

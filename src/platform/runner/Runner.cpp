@@ -34,7 +34,6 @@
 #include "platform/runner/GameWindow.h"
 #include "platform/net/WebRequests.h"
 #include "platform/runner/InputRecorder.h"
-#include "platform/services/LinkOpener.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
@@ -248,61 +247,43 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     return 0;
 }
 
-} // namespace
-
-int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFileLocator shippedServices) {
-    ParseResult parsed = ParseCommandLine(argc, argv);
+// Ends the program before a run for bad options, --help and --version: its exit code.
+std::optional<int> AnswerWithoutRunning(const ParseResult& parsed) {
     if (!parsed.ok()) {
         Fail(parsed.error + " (see hideout --help)");
         return 2;
     }
-    Run run;
-    run.options = parsed.options;
-    const RunOptions& o = run.options;
-    if (o.help) {
+    if (parsed.options.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    if (o.version) {
+    if (parsed.options.version) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
+    return std::nullopt;
+}
 
-    if (const std::string error = LoadServices(o, shippedServices); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
+// The service and ad-sim settings made current; the first problem otherwise.
+std::string LoadSettings(const RunOptions& o, ServicesFileLocator shippedServices) {
+    if (std::string error = LoadServices(o, shippedServices); !error.empty()) return error;
     if (o.adSim) {
         AdSimSettingsResult adSim = LoadAdSimSettings(*o.adSim);
-        if (!adSim.ok()) {
-            Fail("bad ad-sim settings: " + adSim.errors.front());
-            return 2;
-        }
+        if (!adSim.ok()) return "bad ad-sim settings: " + adSim.errors.front();
         AdSimSettings::SetCurrent(adSim.settings);
     }
-    Log::KeepOutput(o.verbose);
+    return {};
+}
 
-    Engine engine;
-    if (registerScenes) registerScenes(engine);
-    if (o.listScenes) {
-        for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
-        return 0;
-    }
-
-    std::optional<RecordingHeader> recording;
-    if (o.input) {
-        ScriptParseResult script =
-            ParseInputScriptFile(*o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
-        if (!script.error.empty()) {
-            Fail(script.error);
-            return 2;
-        }
-        run.script.emplace(std::move(script.actions));
-        run.frameSteps = std::move(script.frameSteps);
-        recording = script.recording;
-    }
-    // A recording starts as its run did, unless the command line says otherwise.
-    if (recording) {
+// Reads --input; a recording starts as its run did, unless the command line says otherwise.
+std::string LoadInputScript(Run& run) {
+    if (!run.options.input) return {};
+    ScriptParseResult script =
+        ParseInputScriptFile(*run.options.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
+    if (!script.error.empty()) return script.error;
+    run.script.emplace(std::move(script.actions));
+    run.frameSteps = std::move(script.frameSteps);
+    if (const std::optional<RecordingHeader>& recording = script.recording) {
         if (!run.options.scene) run.options.scene = recording->scene;
         if (!run.options.seed) run.options.seed = recording->seed;
         if (!run.options.sizeGiven) {
@@ -310,42 +291,37 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
             run.options.height = recording->height;
         }
     }
-    run.startScene = o.scene.value_or(engine.SceneNameAt(0));
-    const std::string& startScene = run.startScene;
-    if (engine.BuildIndexOf(startScene) < 0) {
-        Fail("unknown scene '" + Log::Escape(startScene) + "' (see hideout --list-scenes)");
-        return 2;
-    }
-    int64_t headlessFrames = 0;
-    if (o.headless) {
-        std::string error;
-        headlessFrames = HeadlessFrames(run, error);
-        if (headlessFrames < 0) {
-            Fail(error);
-            return 2;
-        }
-    }
-    if (o.trace) {
-        std::string error;
-        if (!run.trace.Open(*o.trace, &error)) {
-            Fail(error);
-            return 2;
-        }
-    }
+    return {};
+}
+
+std::string ChooseStartScene(const Engine& engine, Run& run) {
+    run.startScene = run.options.scene.value_or(engine.SceneNameAt(0));
+    if (engine.BuildIndexOf(run.startScene) < 0)
+        return "unknown scene '" + Log::Escape(run.startScene) + "' (see hideout --list-scenes)";
+    return {};
+}
+
+// Opens the trace and the recording the command line asks for; the recording observes the raw input.
+std::string OpenOutputs(Run& run) {
+    const RunOptions& o = run.options;
+    if (std::string error; o.trace && !run.trace.Open(*o.trace, &error)) return error;
     if (o.record) {
-        std::string error;
-        if (!run.recorder.Open(*o.record, &error)) {
-            Fail(error);
-            return 2;
-        }
+        if (std::string error; !run.recorder.Open(*o.record, &error)) return error;
         InputSystem::Instance().SetObserver([&run](const InputSystem::RawEvent& e) { run.recorder.Observe(e); });
     }
+    return {};
+}
 
+// The process-wide settings of the run: data folder, seeds and screen size.
+void ApplyRunSettings(const RunOptions& o) {
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
     AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);
+}
 
+// Sends the trace to the run's writer and traces the scene loads, failed scenes and saved prefs.
+void TraceRun(Engine& engine, Run& run) {
     Trace::SetSink([&run](std::string_view ev, const nlohmann::ordered_json& fields) {
         run.trace.Write(Time::unscaledTimeAsDouble(), Time::frameCount(), ev, fields);
     });
@@ -359,36 +335,32 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         if (run.options.headless && run.failure.empty()) run.failure = "scene " + scene.name + " could not be built: " + error;
     });
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
+}
 
-    // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
-    OffscreenContext offscreen;
-    if (o.headless && o.screenshot) {
-        std::string error;
-        if (!offscreen.Create(o.width, o.height, &error) || !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
-            Fail("cannot render the screenshot: " + error);
-            return 1;
-        }
+// Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
+bool StartOffscreen(Engine& engine, const RunOptions& o, OffscreenContext& offscreen) {
+    std::string error;
+    if (offscreen.Create(o.width, o.height, &error) && engine.Service<Renderer>().InitializeGL(o.width, o.height, &error))
+        return true;
+    Fail("cannot render the screenshot: " + error);
+    return false;
+}
+
+// A run that ended well fails when the screenshot it asked for was not written.
+int ReportScreenshot(Engine& engine, const Run& run, int code) {
+    const RunOptions& o = run.options;
+    if (!o.screenshot || code != 0) return code;
+    Renderer* renderer = engine.FindService<Renderer>();
+    if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
+        Fail("the screenshot " + o.screenshot->string() + " was not written");
+        return 1;
     }
+    std::printf("screenshot: %s\n", o.screenshot->string().c_str());
+    return code;
+}
 
-    ScriptedInput scripted(engine);
-    if (o.headless)
-        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), startScene, Screen::width(), Screen::height());
-    engine.LoadScene(startScene);
-    int code = 0;
-    if (o.headless)
-        RunHeadless(engine, run, scripted, headlessFrames);
-    else
-        code = RunWindow(engine, run, scripted);
-    if (o.screenshot && code == 0) {
-        Renderer* renderer = engine.FindService<Renderer>();
-        if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
-            Fail("the screenshot " + o.screenshot->string() + " was not written");
-            code = 1;
-        } else {
-            std::printf("screenshot: %s\n", o.screenshot->string().c_str());
-        }
-    }
-
+// Traces the quit with the run's outcome and ends the trace and the recording there.
+int EndRun(Run& run, const ScriptedInput& scripted, int code) {
     if (!scripted.failure().empty()) {
         run.quitReason = "script failed";
         Fail(scripted.failure());
@@ -407,12 +379,17 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         Fail(run.recorder.error());
         code = code ? code : 1;
     }
+    return code;
+}
+
+// Shuts the engine down and closes the trace.
+int TearDown(Engine& engine, Run& run, int code) {
     engine.Shutdown();
     if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
     run.trace.Close();
     // Closing the window keeps what the player set; after the trace, so a replay traces alike.
-    if (!o.headless) PlayerPrefs::Save();
+    if (!run.options.headless) PlayerPrefs::Save();
     // Reported last: a trace that failed on its final lines or its close fails the run too.
     if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
     if (!run.failure.empty()) {
@@ -420,6 +397,55 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         code = 1;
     }
     return code;
+}
+
+} // namespace
+
+int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFileLocator shippedServices) {
+    const ParseResult parsed = ParseCommandLine(argc, argv);
+    if (const std::optional<int> code = AnswerWithoutRunning(parsed)) return *code;
+    Run run;
+    run.options = parsed.options;
+    const RunOptions& o = run.options;
+    if (const std::string error = LoadSettings(o, shippedServices); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    Log::KeepOutput(o.verbose);
+
+    Engine engine;
+    if (registerScenes) registerScenes(engine);
+    if (o.listScenes) {
+        for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
+        return 0;
+    }
+    std::string error = LoadInputScript(run);
+    if (error.empty()) error = ChooseStartScene(engine, run);
+    int64_t headlessFrames = 0;
+    if (error.empty() && o.headless) headlessFrames = HeadlessFrames(run, error);
+    if (error.empty()) error = OpenOutputs(run);
+    if (!error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    ApplyRunSettings(o);
+    TraceRun(engine, run);
+    OffscreenContext offscreen;
+    if (o.headless && o.screenshot && !StartOffscreen(engine, o, offscreen)) return 1;
+
+    ScriptedInput scripted(engine);
+    if (o.headless)
+        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(),
+                           Screen::height());
+    engine.LoadScene(run.startScene);
+    int code = 0;
+    if (o.headless)
+        RunHeadless(engine, run, scripted, headlessFrames);
+    else
+        code = RunWindow(engine, run, scripted);
+    code = ReportScreenshot(engine, run, code);
+    code = EndRun(run, scripted, code);
+    return TearDown(engine, run, code);
 }
 
 } // namespace hideout

@@ -32,8 +32,8 @@ hideout::Button* MenuButton(Transform* parent, const std::string& name, const st
     hideout::Button* b = UiFactory::Button(parent, name, label, style);
     b->rectTransform()->sizeDelta = size;
     b->rectTransform()->anchoredPosition = at;
-    if (Transform* label = b->transform()->Find("Label"))
-        if (Text* t = label->gameObject()->GetComponent<Text>()) t->fontSize = fontSize;
+    if (Transform* labelObject = b->transform()->Find("Label"))
+        if (Text* t = labelObject->gameObject()->GetComponent<Text>()) t->fontSize = fontSize;
     return b;
 }
 

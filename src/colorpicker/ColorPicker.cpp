@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -20,6 +21,13 @@
 #include "platform/ui/UiTextInput.h"
 
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+Event<bool> ColorPicker::onEyedropperStateChange;
+
+namespace {
+const bool registered = StaticReset::Register([] { ColorPicker::onEyedropperStateChange.Clear(); });
+} // namespace
 
 // Colour operations:
 //   set CurrentColorHSV   value as is        notice   outside events (changed, preview)

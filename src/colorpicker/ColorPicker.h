@@ -67,7 +67,7 @@ public:
     Event<> Opening;
     Event<> Closing;
     // One for all pickers: true when the eyedropper starts, false when it stops.
-    inline static Event<bool> onEyedropperStateChange;
+    static Event<bool> onEyedropperStateChange;
 
     ColorPicker();
     ~ColorPicker() override;

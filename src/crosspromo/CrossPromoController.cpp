@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
@@ -38,7 +39,13 @@ namespace hideout {
 
 using Utils = Vela::Core::Utils;
 
+// Defined here with its reset, so that every user of it links it.
+std::filesystem::path CrossPromoController::AppIconPath;
+
 namespace {
+
+// Each run's scene builder gives the icon again.
+const bool registered = StaticReset::Register([] { CrossPromoController::AppIconPath.clear(); });
 
 GameObject* ChildObject(Component* c, int index) {
     if (!c) return nullptr;

@@ -19,7 +19,7 @@ public:
     void ResumeTheTime() {}
 
     // Set for 2 seconds by ResetTheBanner (the facade's OpenLinkExternally once it exists).
-    inline static bool OpenLinkExternally = false;
+    static bool OpenLinkExternally;
 };
 
 } // namespace hideout

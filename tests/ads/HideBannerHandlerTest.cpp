@@ -35,7 +35,6 @@ struct HideBannerTest : test::AdsFixture {
 
     void SetUp() override {
         AdsFixture::SetUp();
-        test::AdaptersFixture::ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         DeviceInfo::SetTablet(false);
@@ -46,11 +45,9 @@ struct HideBannerTest : test::AdsFixture {
     void TearDown() override {
         t.reset();
         trace.reset();
-        test::AdaptersFixture::ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         DeviceInfo::SetTablet(std::nullopt);
-        AdsCallingSeam::onGamePaused().Clear();
         AdsFixture::TearDown();
     }
 

@@ -55,12 +55,10 @@ struct CrossPromoFixture : ::testing::Test {
         PlayerPrefs::Load(dir / "prefs.json");
         DataFolder::SetOverride(dir / "data");
         ServiceSettings::SetCurrent(LoadServiceSettings(ShippedSettings(), std::nullopt).settings);
-        AdIds::LoadBuiltIn();
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         trace = std::make_unique<TraceCapture>();
         t = std::make_unique<TestEngine>();
+        AdIds::LoadBuiltIn();
         canvas = UiFactory::Canvas("InHouseTestCanvas", 950)->transform();
     }
     void TearDown() override {
@@ -70,8 +68,6 @@ struct CrossPromoFixture : ::testing::Test {
         PlayerPrefs::ResetForTests();
         DataFolder::SetOverride(std::nullopt);
         ServiceSettings::SetCurrent({});
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
     }
 
     std::filesystem::path Data() const { return dir / "data"; }

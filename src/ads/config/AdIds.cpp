@@ -1,11 +1,21 @@
 #include "ads/config/AdIds.h"
 
+#include "platform/core/StaticReset.h"
 #include "platform/net/ServiceSettings.h"
 
 namespace hideout {
+namespace {
+
+bool loaded = false;
+
+// A configuration replaces the identifiers for its run only: the first user in the next run takes
+// the built-in values again.
+const bool registered = StaticReset::Register([] { loaded = false; });
+
+} // namespace
 
 void AdIds::EnsureLoaded() {
-    if (!loaded_) LoadBuiltIn();
+    if (!loaded) LoadBuiltIn();
 }
 
 void AdIds::LoadBuiltIn() {
@@ -29,7 +39,7 @@ void AdIds::LoadBuiltIn() {
     Bundle = s.bundle;
     KeyPass.clear();
     KeyPath.clear();
-    loaded_ = true;
+    loaded = true;
 }
 
 } // namespace hideout

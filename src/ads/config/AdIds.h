@@ -28,9 +28,6 @@ public:
     static void EnsureLoaded();
     // Takes them again, dropping whatever a configuration replaced (tests).
     static void LoadBuiltIn();
-
-private:
-    inline static bool loaded_ = false;
 };
 
 } // namespace hideout

@@ -12,11 +12,30 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StaticReset.h"
 #include "platform/services/AndroidDeviceTypeChecker.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Haptics.h"
 
 namespace hideout {
+
+// Defined here with their reset, so that every user of them links it.
+VelaAds::BannerType VelaAds::Banner = BannerType::None;
+VelaAds::Status VelaAds::DisableAds = Status::No, VelaAds::DisableInhouse = Status::No, VelaAds::DisableApplovin = Status::No,
+                VelaAds::DisableIAP = Status::Yes;
+VelaAds::Provider VelaAds::AdProvider = Provider::IronSource;
+VelaAds::Provider VelaAds::BannerAdProvider = Provider::Admob, VelaAds::NativeAdProvider = Provider::Admob;
+VelaAds::Percentage VelaAds::AdsPercentage = Percentage::P100;
+int VelaAds::AdsMissCount = 0;
+VelaAds::AdNetworkRef VelaAds::FirstAdNetwork, VelaAds::SecondAdNetwork, VelaAds::ThirdAdNetwork;
+Event<VelaAds::Status> VelaAds::OnDisableAdsChanged;
+Event<VelaAds::Percentage> VelaAds::OnAdsPercentageChanged;
+
+namespace {
+
+const bool registered = StaticReset::Register([] { VelaAds::ResetStatics(); });
+
+} // namespace
 
 void VelaAds::Start() {
     if (IsInstance()) StartTask([this] { return StartUp(); });
@@ -235,7 +254,7 @@ bool VelaAds::IsTablet() {
 
 bool VelaAds::HasEnoughMemory() { return HasEnoughMemory(DeviceInfo::systemMemoryMegabytes()); }
 
-void VelaAds::ResetStaticsForTests() {
+void VelaAds::ResetStatics() {
     SetDefaultStatics(BannerType::None);
     AdsMissCount = 0;
     FirstAdNetwork = SecondAdNetwork = ThirdAdNetwork = AdNetworkRef();

@@ -46,22 +46,18 @@ public:
         static constexpr const char* AdsRemoved = "Ads_Removed"; // 1 once advertisements were removed
     };
 
-    // Process-wide settings (ApplyDefaultValues sets them in the first frame).
-    inline static BannerType Banner = BannerType::None;
-    inline static Status DisableAds = Status::No;
-    inline static Status DisableInhouse = Status::No;
-    inline static Status DisableApplovin = Status::No;
-    inline static Status DisableIAP = Status::Yes;
-    inline static Provider AdProvider = Provider::IronSource; // kept for display
-    inline static Provider BannerAdProvider = Provider::Admob;
-    inline static Provider NativeAdProvider = Provider::Admob;
-    inline static Percentage AdsPercentage = Percentage::P100;
+    // The run's settings (ApplyDefaultValues sets them in the first frame).
+    static BannerType Banner;
+    static Status DisableAds, DisableInhouse, DisableApplovin, DisableIAP;
+    static Provider AdProvider; // kept for display
+    static Provider BannerAdProvider, NativeAdProvider;
+    static Percentage AdsPercentage;
     // Interstitial or app-open requests still to skip while the ad-free grace lasts (not stored).
-    inline static int AdsMissCount = 0;
-    inline static AdNetworkRef FirstAdNetwork, SecondAdNetwork, ThirdAdNetwork;
+    static int AdsMissCount;
+    static AdNetworkRef FirstAdNetwork, SecondAdNetwork, ThirdAdNetwork;
 
-    inline static Event<Status> OnDisableAdsChanged;
-    inline static Event<Percentage> OnAdsPercentageChanged;
+    static Event<Status> OnDisableAdsChanged;
+    static Event<Percentage> OnAdsPercentageChanged;
 
     // Scene value: the banner layout before any configuration; seeds Banner.
     BannerType banner = BannerType::None;
@@ -105,8 +101,8 @@ public:
     static bool HasEnoughMemory();
     static bool HasEnoughMemory(int megabytes) { return megabytes > 5199; }
 
-    // Every static back to its process-start value (tests).
-    static void ResetStaticsForTests();
+    // Every static back to its process-start value; each new engine does it.
+    static void ResetStatics();
 
     static constexpr double kBannerDelaySeconds = 7.0;
     static constexpr double kFirstNetworkDelay = 0.2;

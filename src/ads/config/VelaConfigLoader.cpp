@@ -9,16 +9,26 @@
 #include "ads/config/VelaAds.h"
 #include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Trace.h"
 #include "platform/net/ServiceIds.h"
 #include "platform/net/WebRequests.h"
 
 namespace hideout {
+
+// Defined here with their reset, so that every user of them links it.
+std::vector<std::string> VelaConfigLoader::AdIdsComparer::localIds;
+Event<> VelaConfigLoader::OnJsonLoaded;
+bool VelaConfigLoader::IdsMatched = false;
+bool VelaConfigLoader::isJsonLoaded = false;
+
 namespace {
 
 using Json = nlohmann::json;
 using Data = VelaConfigLoader::AdIdsData;
 using Refusal = VelaConfigLoader::Refusal;
+
+const bool registered = StaticReset::Register([] { VelaConfigLoader::ResetStatics(); });
 
 bool AnyText(std::string_view) { return true; }
 
@@ -276,7 +286,7 @@ void VelaConfigLoader::Finish(bool remote, const std::vector<std::string>& appli
     SetIsJsonLoaded(true);
 }
 
-void VelaConfigLoader::ResetForTests() {
+void VelaConfigLoader::ResetStatics() {
     isJsonLoaded = false;
     OnJsonLoaded.Clear();
     IdsMatched = false;

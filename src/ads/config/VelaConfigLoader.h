@@ -55,7 +55,7 @@ public:
         static AdIdsData Parse(const nlohmann::json& node, std::vector<Refusal>* notText = nullptr);
     };
     struct AdIdsComparer {
-        inline static std::vector<std::string> localIds;
+        static std::vector<std::string> localIds;
         static void SetLocalIds(std::vector<std::string> ids) { localIds = std::move(ids); }
         // True when every non-empty one of the nine identifiers of `data` is among localIds.
         static bool Compare(const AdIdsData& data);
@@ -71,8 +71,8 @@ public:
     static bool IsJsonLoaded() { return isJsonLoaded; }
     // Turning it true raises OnJsonLoaded (once); false after true is ignored.
     static void SetIsJsonLoaded(bool value);
-    inline static Event<> OnJsonLoaded;
-    inline static bool IdsMatched = false;
+    static Event<> OnJsonLoaded;
+    static bool IdsMatched;
 
     // Reads a whole document: the first entry of `platformKey`, each value checked against its form.
     static ParsedConfig ParseDocument(std::string_view text, std::string_view platformKey = KEY_ANDROID);
@@ -81,8 +81,8 @@ public:
     // Applies a checked entry in the fixed order; returns the member names applied.
     std::vector<std::string> ApplyRuntimeConfig(const AdIdsData& data);
 
-    // Every static back to its process-start value (tests).
-    static void ResetForTests();
+    // Every static back to its process-start value; each new engine does it.
+    static void ResetStatics();
 
 protected:
     void Start() override;
@@ -92,7 +92,7 @@ private:
     // Traces the result and closes the latch.
     void Finish(bool remote, const std::vector<std::string>& applied, const std::vector<Refusal>& refused);
 
-    inline static bool isJsonLoaded = false;
+    static bool isJsonLoaded;
 };
 
 } // namespace hideout

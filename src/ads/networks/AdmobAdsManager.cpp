@@ -9,8 +9,13 @@
 #include "ads/networks/AppLovinAdsManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/StaticReset.h"
 
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+std::optional<bool> AdmobAdsManager::_isInitialized;
+
 namespace {
 
 using namespace GoogleMobileAds;
@@ -25,6 +30,9 @@ AdSize BannerSize() { return VelaAds::IsTablet() ? AdSize{468, 90} : AdSize::Ban
 AdSize NativeSize() { return VelaAds::IsTablet() ? AdSize{360, 300} : AdSize::MediumRectangle(); }
 
 const std::string kNotStarted = "The Mobile Ads SDK has not started";
+
+// Each run starts the SDK anew.
+const bool registered = StaticReset::Register([] { AdmobAdsManager::_isInitialized.reset(); });
 
 } // namespace
 

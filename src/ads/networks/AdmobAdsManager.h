@@ -22,7 +22,7 @@ public:
     bool ShowDebug = false;
     TaskHandle LoadingTask;
     // Absent: SDK not started; false: start requested; true: started.
-    inline static std::optional<bool> _isInitialized;
+    static std::optional<bool> _isInitialized;
     std::unique_ptr<BannerView> bannerView1, bannerView2, NativebannerView;
     bool IsNativeBannerLoadedFlag = false;
     std::shared_ptr<GoogleMobileAds::InterstitialAd> interstitial;
@@ -71,7 +71,6 @@ public:
     // The record handed to Tenjin for one paid impression.
     static std::string ImpressionRecord(const std::string& adUnitId, const GoogleMobileAds::ResponseInfo& responseInfo,
                                         const GoogleMobileAds::AdValue& adValue);
-    static void ResetStaticsForTests() { _isInitialized.reset(); }
 
     static constexpr double kReloadDelay = 1.0;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Trace.h"
 #include "platform/net/UrlRules.h"
 
@@ -24,6 +25,9 @@ State& state() {
     static State s;
     return s;
 }
+
+// The last link is the run's; the desktop opener is the window build's setting and stays.
+const bool registered = StaticReset::Register([] { state().last.clear(); });
 
 // The opener returns as soon as it has handed the address on; collect the ones that ended.
 void ReapChildren() {
@@ -79,10 +83,5 @@ void LinkOpener::UseDesktopOpener(bool use) { state().desktop = use; }
 bool LinkOpener::desktopOpening() { return state().desktop; }
 
 const std::string& LinkOpener::LastOpened() { return state().last; }
-
-void LinkOpener::ResetForTests() {
-    state().desktop = false;
-    state().last.clear();
-}
 
 } // namespace hideout

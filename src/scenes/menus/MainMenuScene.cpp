@@ -8,6 +8,7 @@
 #include "flow/MainMenu.h"
 #include "flow/SettingsMenu.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/GamepadShortcut.h"
@@ -119,6 +120,11 @@ std::string& PendingNotice() {
     static std::string notice;
     return notice;
 }
+
+namespace {
+// A notice left by a failed scene is for the menu of the same run.
+const bool registered = StaticReset::Register([] { PendingNotice().clear(); });
+} // namespace
 
 void SetMainMenuNotice(std::string text) { PendingNotice() = std::move(text); }
 

@@ -11,7 +11,6 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/menus/MainMenuScene.h"
@@ -39,14 +38,11 @@ struct FlowFixture : ::testing::Test {
         PlayerPrefs::Load(dir / "prefs.json");
         Start();
     }
-    // Everything a test may leave behind in the process goes back to a first launch, so that the
-    // tests hold in any order in one process (--gtest_shuffle).
+    // The preferences go back to a first launch (a new engine resets the rest), so that the tests
+    // hold in any order in one process (--gtest_shuffle).
     void TearDown() override {
         t.reset();
         PlayerPrefs::ResetForTests();
-        Time::setTimeScale(1.0f);
-        QualitySettings::SetQualityLevel(0);
-        Haptics::ClearHistory();
     }
     // A cold start (again): a new engine on the same preference file.
     void Start() {

@@ -6,9 +6,15 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/render/Texture2D.h"
 
 namespace hideout {
+namespace {
+
+const bool registered = StaticReset::Register([] { Cursor::Reset(); });
+
+} // namespace
 
 bool Cursor::WindowActive() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 

@@ -3,8 +3,18 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 
 namespace hideout {
+
+// Defined here with its reset: every new engine starts at the lowest level.
+int QualitySettings::level_ = 0;
+
+namespace {
+
+const bool registered = StaticReset::Register([] { QualitySettings::SetQualityLevel(0); });
+
+} // namespace
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> table = {

@@ -26,7 +26,7 @@ public:
     static const QualityLevel& current() { return levels()[static_cast<size_t>(level_)]; }
 
 private:
-    inline static int level_ = 0;
+    static int level_;
 };
 
 } // namespace hideout

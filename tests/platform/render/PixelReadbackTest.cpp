@@ -43,7 +43,6 @@ TEST_F(GlRenderTest, PixelReadbackGivesEachFrameItsOwnColourInOrder) {
 
 TEST(PixelReadbackHeadlessTest, ReadsTheEmptyFrameColourAtOnce) {
     test::TestEngine t;
-    RenderSettings::Reset();
     PixelReadback reads;
     reads.Request(3, 4);
     const auto c = reads.Collect();

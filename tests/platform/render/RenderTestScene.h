@@ -88,17 +88,14 @@ protected:
     void SetUp() override {
         ASSERT_NE(context_, nullptr) << contextError_;
         ASSERT_TRUE(context_->MakeCurrent());
-        RenderSettings::Reset();
-        QualitySettings::SetQualityLevel(2);
         engine_ = std::make_unique<TestEngine>();
+        QualitySettings::SetQualityLevel(2);
         renderer_ = &engine_->engine().Service<Renderer>();
         std::string error;
         ASSERT_TRUE(renderer_->InitializeGL(kWidth, kHeight, &error)) << error;
     }
     void TearDown() override {
         engine_.reset();
-        RenderSettings::Reset();
-        QualitySettings::SetQualityLevel(0);
     }
 
     // The frame's pixel, read back through a texture as the game does.

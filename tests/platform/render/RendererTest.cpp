@@ -288,8 +288,8 @@ TEST_F(GlRenderTest, ParticlesAreOneDrawCallPerSystemAndAddLight) {
 }
 
 TEST(RendererHeadlessTest, CountsCulledDrawsWithoutGl) {
-    QualitySettings::SetQualityLevel(2);
     test::TestEngine t;
+    QualitySettings::SetQualityLevel(2);
     Renderer& r = t.engine().Service<Renderer>();
     EXPECT_FALSE(r.glReady());
     AddMesh("Front", QuadMesh(1), Solid(Color::white()), Vector3(0, 0, 0));

@@ -26,7 +26,6 @@
 #include "platform/core/Time.h"
 #include "platform/net/ServiceIds.h"
 #include "platform/net/ServiceSettings.h"
-#include "platform/services/LinkOpener.h"
 
 namespace {
 
@@ -90,14 +89,10 @@ void Apply(const Parsed& parsed) {
     SetUpOnce();
     PlayerPrefs::ResetForTests();
     PlayerPrefs::Load(DataFolder::Path() / "prefs.json");
-    AdIds::LoadBuiltIn();
-    AdIds::JsonLink.clear(); // the loader below finds nothing to download
-    VelaAds::ResetStaticsForTests();
-    VelaConfigLoader::ResetForTests();
-    AdsCalling::ResetStaticsForTests();
-    LinkOpener::ResetForTests();
     {
-        Engine engine;
+        Engine engine; // a new run: the advertising layer's statics start from their defaults
+        AdIds::LoadBuiltIn();
+        AdIds::JsonLink.clear(); // the loader below finds nothing to download
         GameObject* go = GameObject::Create("VelaAds");
         VelaAds* ads = go->AddComponent<VelaAds>();
         ads->banner = VelaAds::BannerType::SingleBanner;
@@ -125,7 +120,6 @@ void Apply(const Parsed& parsed) {
             Expect(std::isfinite(timer->CoolDownTime) && timer->CoolDownTime >= 0);
         }
     }
-    VelaConfigLoader::ResetForTests();
 }
 
 } // namespace

@@ -114,6 +114,8 @@ Task<void> CrossPromoController::HandleResponse(std::string responseJson) {
     descriptor = d;
     Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "catalogue"}, {"source", "download"}, {"apps", d.AppsCount}});
     for (const auto& drop : d.dropped) TraceEvent("refused", drop.id, drop.why);
+    if (d.tooMany > 0)
+        Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "refused"}, {"why", "too many apps"}, {"count", d.tooMany}});
     if (inHouse == InHouse::LevelAd || inHouse == InHouse::Icon) {
         if (SaveCatalogueCache(inHouse, responseJson)) TraceEvent("cached", {}, "descriptor");
     }

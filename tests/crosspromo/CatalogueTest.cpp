@@ -172,6 +172,27 @@ TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPic
     EXPECT_EQ(level->Apps.size(), 4u);
 }
 
+TEST_F(CatalogueTest, AnOversizedCatalogueKeepsItsFirstAppsAndCountsTheRestOnce) {
+    std::vector<nlohmann::json> apps;
+    for (int k = 0; k < 5000; ++k) apps.push_back(App("com.maker.app" + std::to_string(k), "{{HOST}}/p.png"));
+    Serve("/apps.json", 200, Catalogue(apps));
+    server.Answer("/p.png", 200, Png(Color::red()), "image/png");
+    server.Start();
+    CrossPromoController* slot = Slot(InHouse::TopBanner, server.Url("/apps.json"));
+    t->Frames(1);
+    slot->FetchInhouseData();
+    Settle();
+    EXPECT_EQ(static_cast<int>(slot->Apps.size()), CrossPromoController::kMaxApps);
+    EXPECT_EQ(slot->Apps.back().Id, "com.maker.app" + std::to_string(CrossPromoController::kMaxApps - 1));
+    std::vector<nlohmann::ordered_json> refused;
+    for (const auto& f : trace->Named("crosspromo"))
+        if (f["what"] == "refused") refused.push_back(f);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0]["why"], "too many apps");
+    EXPECT_EQ(refused[0]["count"], 5000 - CrossPromoController::kMaxApps);
+    EXPECT_FALSE(refused[0].contains("app"));
+}
+
 TEST_F(CatalogueTest, AnEmptyCatalogueWithShowAdOnStartShowsNothing) {
     Serve("/apps.json", 200, Catalogue({}));
     server.Start();

@@ -10,10 +10,11 @@
 #include "ads/config/AdIds.h"
 #include "ads/config/Utils.h"
 #include "ads/config/VelaAds.h"
-#include "crosspromo/PromoFacade.h"
+#include "crosspromo/CatalogueDownloads.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/IHVideoAdsManager.h"
 #include "crosspromo/LevelsAdsHandler.h"
+#include "crosspromo/PromoFacade.h"
 #include "crosspromo/TaskWithData.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
@@ -85,9 +86,7 @@ void CrossPromoController::Start() {
 void CrossPromoController::FetchInhouseData() { downloadTask_ = StartTask(DownloadJsonDescriptor()); }
 
 Task<void> CrossPromoController::DownloadJsonDescriptor() {
-    WebRequestOptions options;
-    options.maxBytes = WebRequestOptions::kJsonMaxBytes;
-    WebResponse r = co_await WebRequests::Fetch(DescriptorUrl, options);
+    WebResponse r = co_await CatalogueDownloads::Fetch(DescriptorUrl);
     if (!r.ok) {
         if (LogOn) Log::Error("CrossPromo: WWW error: " + r.error);
         TraceEvent("refused", {}, "catalogue download failed");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "CrossPromoFixture.h"
 #include "ads/config/Utils.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 
 namespace hideout {
 namespace {
@@ -13,7 +16,14 @@ using Utils = Vela::Core::Utils;
 using test::CrossPromoFixture;
 using Strings = std::vector<std::string>;
 
-struct CatalogueTest : CrossPromoFixture {};
+struct CatalogueTest : CrossPromoFixture {
+    // The paths of the web requests made so far, in order.
+    Strings Requests() const {
+        Strings out;
+        for (const auto& f : trace->Named("web_request")) out.push_back(f["path"].get<std::string>());
+        return out;
+    }
+};
 
 TEST_F(CatalogueTest, ParsingKeepsOnlyThisMakersOtherAppsWithSafeIds) {
     AdIds::EnsureLoaded();
@@ -170,6 +180,47 @@ TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPic
     Settle();
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::LevelAd));
     EXPECT_EQ(level->Apps.size(), 4u);
+}
+
+TEST_F(CatalogueTest, TheSlotsShareOneDownloadOfEachAddressPerStart) {
+    Serve("/apps.json", 200, ServedCatalogue(2));
+    Serve("/other.json", 200, ServedCatalogue(1));
+    server.Answer("/videos.json", 200, Catalogue({}));
+    ServePictures(2);
+    server.Start();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        TearDown();
+        SetUp();
+        GameObject* managers = GameObject::Create("Managers");
+        auto* registry = managers->AddComponent<IHAdsManager>();
+        managers->AddComponent<IHVideoAdsManager>()->DescriptorUrl = server.Url("/videos.json");
+        registry->InHouseBannerOne = Slot(InHouse::TopBanner, server.Url("/apps.json"));
+        registry->InHouseBannerTwo = Slot(InHouse::SecondBanner, server.Url("/apps.json"));
+        registry->Native = Slot(InHouse::Native, server.Url("/apps.json"));
+        registry->InHouseAd = Slot(InHouse::InhouseAd, server.Url("/apps.json"));
+        registry->Icon = Slot(InHouse::Icon, server.Url("/apps.json"));
+        registry->AppOpen = Slot(InHouse::AppOpen, server.Url("/other.json"));
+        t->Frames(1);
+        VelaConfigLoader::SetIsJsonLoaded(true);
+        Settle();
+        Strings catalogues;
+        for (const auto& path : Requests())
+            if (path.ends_with(".json")) catalogues.push_back(path);
+        std::sort(catalogues.begin(), catalogues.end());
+        EXPECT_EQ(catalogues, (Strings{"/apps.json", "/other.json", "/videos.json"}));
+        for (const auto* slot : {&registry->InHouseBannerOne, &registry->InHouseBannerTwo, &registry->Native,
+                                 &registry->InHouseAd, &registry->Icon})
+            EXPECT_EQ(Ids((*slot)->Apps), (Strings{"com.maker.app0", "com.maker.app1"})) << (*slot)->kindName();
+        EXPECT_EQ(Ids(registry->AppOpen->Apps), (Strings{"com.maker.app0"}));
+
+        // A slot asking again in the same start gets the same answer without a request.
+        registry->Icon->FetchInhouseData();
+        Settle();
+        const Strings requests = Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "/apps.json"), 1);
+        EXPECT_EQ(registry->Icon->Apps.size(), 4u);
+    }
 }
 
 TEST_F(CatalogueTest, AnOversizedCatalogueKeepsItsFirstAppsAndCountsTheRestOnce) {

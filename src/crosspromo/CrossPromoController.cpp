@@ -154,10 +154,16 @@ Task<void> CrossPromoController::HandleResponseFromOldFile() {
     }
     descriptor = d;
     Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "catalogue"}, {"source", "cache"}, {"apps", d.AppsCount}});
-    if (d.AppsCount > 0) {
-        KeepApps(d);
-        if (ShowAdOnStart) ShowAd();
+    if (d.AppsCount <= 0) co_return;
+    KeepApps(d);
+    // The pictures went with the run that fetched them: fetch those not on disk, one after another.
+    for (int i = 0; i < d.AppsCount; ++i) {
+        if (Utils::FileExists(Utils::GetImagePath(inHouse, d.Items[static_cast<size_t>(i)].Id.value_or("")))) continue;
+        TaskWithData<bool> download;
+        co_await download.Run(downloadImage(i));
+        if (!download.result.value_or(false) && LogOn) Log::Error("CrossPromo: Failded to load image");
     }
+    if (ShowAdOnStart) ShowAd();
 }
 
 Task<bool> CrossPromoController::downloadImage(int index) {
@@ -585,6 +591,8 @@ void CrossPromoController::OnDisable() { StopVideo(); }
 void CrossPromoController::OnDestroy() {
     StopVideo();
     renderTexture.reset();
+    // A slot that goes with its scene takes its pictures along, as at quit.
+    DeleteDownloads();
 }
 
 } // namespace hideout

@@ -162,17 +162,21 @@ TEST_F(CatalogueTest, TheCacheIsReplacedOnlyByACatalogueAndACorruptCacheCountsAs
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::LevelAd));
 }
 
-TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPictures) {
+TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndFetchesOnlyItsMissingPictures) {
     Serve("/apps.json", 200, ServedCatalogue(2));
     ServePictures(2);
     server.Start();
     ASSERT_TRUE(FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(InHouse::Icon), Hosted(ServedCatalogue(2))));
+    // The first app's picture is still on disk; the second one's went at the last quit.
+    const auto kept = Utils::GetImagePath(InHouse::LevelAd, "com.maker.app0");
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(kept, Png(Color::red())));
     CrossPromoController* level = Slot(InHouse::LevelAd, server.Url("/apps.json"));
     level->UseOldFile = true;
     Settle();
     EXPECT_EQ(Ids(level->Apps), (Strings{"com.maker.app0", "com.maker.app1"}));
-    EXPECT_EQ(server.hits(), 0) << "a cached load downloads nothing";
-    EXPECT_TRUE(level->downloadedFiles.empty());
+    EXPECT_EQ(Requests(), (Strings{"/p1.png"})) << "no catalogue download, only the missing picture";
+    ASSERT_EQ(level->downloadedFiles, (std::vector<std::filesystem::path>{Data() / "LevelAdImagecom.maker.app1.png"}));
+    EXPECT_TRUE(std::filesystem::exists(level->downloadedFiles[0]));
     EXPECT_FALSE(Utils::ConfigFileExists(InHouse::LevelAd));
 
     // Its own download writes its own cache and appends the same apps again.
@@ -180,6 +184,26 @@ TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPic
     Settle();
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::LevelAd));
     EXPECT_EQ(level->Apps.size(), 4u);
+}
+
+TEST_F(CatalogueTest, ACachedCatalogueWithShowAdOnStartShowsOnceItsPictureIsFetched) {
+    ServePictures(1);
+    server.Start();
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(InHouse::Icon), Hosted(ServedCatalogue(1))));
+    GameObject::Create("Registry")->AddComponent<IHAdsManager>();
+    CrossPromoController* level = Slot(InHouse::LevelAd, server.Url("/apps.json"));
+    level->UseOldFile = true;
+    level->ShowAdOnStart = true;
+    Settle();
+    EXPECT_TRUE(level->IsShowing);
+    EXPECT_EQ(Shown("LevelAd"), (Strings{"com.maker.app0"}));
+    ASSERT_TRUE(level->PromoImage->sprite);
+    EXPECT_GT(level->PromoImage->sprite->texture->GetPixel(1, 1).b, 0.8f);
+
+    // Destroyed with its scene, the slot takes its pictures with it.
+    Object::Destroy(level->gameObject());
+    t->Frames(1);
+    EXPECT_FALSE(std::filesystem::exists(Utils::GetImagePath(InHouse::LevelAd, "com.maker.app0")));
 }
 
 TEST_F(CatalogueTest, TheSlotsShareOneDownloadOfEachAddressPerStart) {

@@ -356,6 +356,11 @@ Task<void> CrossPromoController::ShowingTask() {
             if (!self || self->showGeneration_ != generation) return; // hidden or replaced meanwhile
             self->OnVideoPrepared(vp);
         };
+        // A file that passed its checks and still does not play: the next app after RefreshTime,
+        // as for a missing picture.
+        m_VideoPlayer->errorReceived = [self, generation](VideoPlayer&, const std::string&) {
+            if (self && self->showGeneration_ == generation) self->ResetAd(self->RefreshTime);
+        };
         m_VideoPlayer->Prepare();
         if (inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner || inHouse == InHouse::Native) {
             if (PromoImage) PromoImage->sprite.reset();

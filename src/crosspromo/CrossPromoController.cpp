@@ -364,16 +364,10 @@ Task<void> CrossPromoController::ShowingTask() {
         m_VideoPlayer->Prepare();
         if (inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner || inHouse == InHouse::Native) {
             if (PromoImage) PromoImage->sprite.reset();
-            if (AppOpenAppName) AppOpenAppName->SetText(video.app.AppTitle.value_or(""));
             if (inHouse == InHouse::SecondBanner)
                 Tweens::Restart(kTweenBannerTwo);
             else if (inHouse == InHouse::TopBanner)
                 Tweens::Restart(kTweenBannerOne);
-            if (AppOpenAppIcon) {
-                auto icon = GetIconSpriteFor(video.app.Id.value_or(""));
-                AppOpenAppIcon->sprite = icon ? std::make_shared<Sprite>(*icon) : nullptr;
-                AppOpenAppIcon->SetEnabled(static_cast<bool>(AppOpenAppIcon->sprite));
-            }
         }
         Complete(video.app);
         co_return;
@@ -455,12 +449,13 @@ void CrossPromoController::Complete(const AppItem& app) {
             if (parent && parent->parent()) parent->parent()->gameObject()->SetActive(CanShowVideoAd());
         }
         hideNatives();
-    } else if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn) {
-        HideBannerBtn->SetActive(VelaAds::AdsPercentage != VelaAds::Percentage::P55 &&
-                                 PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);
-    } else if (AppOpenAppName && inHouse != InHouse::LevelAd) {
-        AppOpenAppName->SetText(title);
+    } else if (inHouse != InHouse::LevelAd) {
+        // Banners and natives name the app beside its icon, for a picture as for a video.
+        if (AppOpenAppName) AppOpenAppName->SetText(title);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn)
+            HideBannerBtn->SetActive(VelaAds::AdsPercentage != VelaAds::Percentage::P55 &&
+                                     PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);
     }
     if (PromoWindow) PromoWindow->SetActive(true);
     IsShowing = true;

@@ -50,7 +50,8 @@ TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
     for (int i = 0; i < 3; ++i) t->Seconds(top->RefreshTime + 0.05);
     EXPECT_EQ(Shown("TopBanner"), (Strings{"com.maker.app0", "com.maker.app1", "com.maker.app2", "com.maker.app0"}));
     EXPECT_TRUE(firstPicture.expired()) << "a replaced picture is released";
-    EXPECT_EQ(top->AppOpenAppName->text(), "") << "a banner showing a picture names no app";
+    EXPECT_EQ(top->AppOpenAppName->text(), "App 0") << "a banner showing a picture names its app";
+    EXPECT_FALSE(top->AppOpenAppIcon->enabled()) << "without the app's icon nothing is drawn in its place";
 
     top->HideInhouseAd();
     EXPECT_FALSE(top->refreshPending());

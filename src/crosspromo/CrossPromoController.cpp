@@ -17,6 +17,7 @@
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/TaskWithData.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hideout {
 
@@ -441,8 +443,6 @@ void CrossPromoController::Complete(const AppItem& app) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         Tweens::Restart(kTweenInhouseIcon);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
-        StopTask(countdownTask_);
-        countdownTask_ = StartTask(CloseCountdown());
         // The title bar (the title's grandparent) is for videos; a picture carries its own.
         if (AppOpenAppName) {
             Transform* parent = AppOpenAppName->transform()->parent();
@@ -459,7 +459,26 @@ void CrossPromoController::Complete(const AppItem& app) {
     }
     if (PromoWindow) PromoWindow->SetActive(true);
     IsShowing = true;
+    shownInScene_ = SceneManager::GetActiveScene().handle;
     TraceEvent("shown", id, showingVideo_ ? "video" : "picture");
+    if (inHouse == InHouse::InhouseAd) {
+        StopTask(countdownTask_);
+        countdownTask_ = StartTask(CloseCountdown());
+    }
+}
+
+bool CrossPromoController::windowOnScreen() const {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui || !PromoWindow || !PromoWindow->activeInHierarchy()) return false;
+    ui->PrepareTargets();
+    return ui->ReachableCentre(PromoWindow.get()).has_value();
+}
+
+void CrossPromoController::OnSceneLoaded(const Scene& scene) {
+    if (inHouse != InHouse::InhouseAd && inHouse != InHouse::AppOpen) return;
+    if (!IsShowing || shownInScene_ == scene.handle) return;
+    TraceEvent("hidden", {}, "scene_change");
+    HideInhouseAd();
 }
 
 Task<void> CrossPromoController::CloseCountdown() {
@@ -476,6 +495,9 @@ Task<void> CrossPromoController::CloseCountdown() {
     SetActive(cross.get(), false);
     if (text) text->SetText("5");
     SetActive(textObject.get(), true);
+    // The count starts when the player can see it, not under a loading screen.
+    WaitUntil seen([this] { return windowOnScreen(); });
+    co_await seen;
     // Deadlines from the start, so that a late frame does not push the later steps back.
     const double start = Time::unscaledTimeAsDouble();
     auto until = [start](double at) { return WaitRealSeconds(start + at - Time::unscaledTimeAsDouble()); };
@@ -586,7 +608,12 @@ std::function<void()> CrossPromoController::getBtnAction(const std::string& id) 
     return [url] { PromoFacade::Current().OpenLink(url); };
 }
 
-void CrossPromoController::OnDisable() { StopVideo(); }
+void CrossPromoController::OnEnable() { SceneManager::sceneLoaded().Subscribe(this, &CrossPromoController::OnSceneLoaded); }
+
+void CrossPromoController::OnDisable() {
+    if (Engine* e = Engine::TryCurrent()) e->sceneLoaded.Unsubscribe(this, &CrossPromoController::OnSceneLoaded);
+    StopVideo();
+}
 
 void CrossPromoController::OnDestroy() {
     StopVideo();

@@ -3,6 +3,7 @@
 #include "CrossPromoFixture.h"
 #include "ads/config/Utils.h"
 #include "crosspromo/LevelsAdsHandler.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -274,6 +275,35 @@ TEST_F(DisplayTest, TheInstallButtonOpensTheStoreHidesTheNativeAndReportsTheClic
     EXPECT_FALSE(native->IsShowing);
     EXPECT_EQ(trace->Count("analytics", "screen", "Image Native Inhouse Clicked"), 1);
     EXPECT_EQ(trace->Count("crosspromo", "what", "clicked"), 1);
+}
+
+TEST_F(DisplayTest, WithoutAFacadeTheInstallButtonOpensTheStorePageThroughTheLinkOpener) {
+    struct Case {
+        std::string store;
+        bool opened; // the link opener's rules: https and the store schemes only
+    };
+    const std::vector<Case> cases = {{ServiceSettings::Current().storeWebUrl, true}, {"http://127.0.0.1:9", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        TearDown();
+        SetUp();
+        LinkOpener::ResetForTests();
+        ServiceSettings settings = ServiceSettings::Current();
+        settings.storeWebUrl = c.store;
+        ServiceSettings::SetCurrent(settings);
+        CrossPromoController* banner = WithApps(InHouse::TopBanner, 1);
+        registry->InHouseBannerOne = banner;
+        t->Frames(1);
+        banner->ShowAd();
+        t->Frames(1);
+        ASSERT_TRUE(banner->IsShowing);
+        banner->PlayBtn->onClick.Raise();
+        t->Frames(1);
+        const std::string url = CrossPromoController::StorePageUrl("com.maker.app0");
+        EXPECT_EQ(LinkOpener::LastOpened(), c.opened ? url : std::string());
+        EXPECT_EQ(Links().size(), c.opened ? 1u : 0u) << "the trace says a link was opened only when one was";
+    }
+    LinkOpener::ResetForTests();
 }
 
 TEST_F(DisplayTest, NothingShowsWithoutAppsPicturesOrPermission) {

@@ -103,6 +103,7 @@ void CheckDescriptor(const CrossPromoDescriptor& d) {
         return;
     }
     Expect(d.AppsCount == static_cast<int>(d.Items.size()) && d.AppsCount <= CrossPromoDescriptor::kMaxApps);
+    Expect(d.tooMany >= 0 && (d.tooMany == 0 || d.AppsCount == CrossPromoDescriptor::kMaxApps));
     const ServiceSettings& s = Shipped();
     for (const AppItem& item : d.Items) {
         Expect(item.Id && item.StoreID && item.IconUrl);

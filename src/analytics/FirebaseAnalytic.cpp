@@ -53,6 +53,8 @@ void FirebaseAnalytic::Update() {
     if (failure >= 0)
         Log::Error("Could not resolve all Firebase dependencies: " +
                    std::string(FirebasePackage::StatusName(static_cast<DependencyStatus>(failure))));
+    // The app, and its crash reporting, starts once the check has passed, not at the first event.
+    if (isInitialzed()) StartApp();
 }
 
 void FirebaseAnalytic::StartApp() {

@@ -12,7 +12,8 @@
 namespace hideout {
 
 // Reports screens and advertisement revenue to the analytics package once its dependency check
-// has passed. The check finishes on the package's own thread, which only sets the ready flag;
+// has passed, and starts the package's app (with its crash reporting) on the first frame after it
+// passed. The check finishes on the package's own thread, which only sets the ready flag;
 // everything sent before that is dropped, not queued.
 class FirebaseAnalytic : public VelaSingleton<FirebaseAnalytic> {
 public:

@@ -10,12 +10,14 @@
 #include "ads/config/AdIds.h"
 #include "ads/config/Utils.h"
 #include "ads/config/VelaAds.h"
-#include "crosspromo/PromoFacade.h"
+#include "crosspromo/CatalogueDownloads.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/IHVideoAdsManager.h"
 #include "crosspromo/LevelsAdsHandler.h"
+#include "crosspromo/PromoFacade.h"
 #include "crosspromo/TaskWithData.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hideout {
 
@@ -92,9 +95,7 @@ void CrossPromoController::Start() {
 void CrossPromoController::FetchInhouseData() { downloadTask_ = StartTask(DownloadJsonDescriptor()); }
 
 Task<void> CrossPromoController::DownloadJsonDescriptor() {
-    WebRequestOptions options;
-    options.maxBytes = WebRequestOptions::kJsonMaxBytes;
-    WebResponse r = co_await WebRequests::Fetch(DescriptorUrl, options);
+    WebResponse r = co_await CatalogueDownloads::Fetch(DescriptorUrl);
     if (!r.ok) {
         if (LogOn) Log::Error("CrossPromo: WWW error: " + r.error);
         TraceEvent("refused", {}, "catalogue download failed");
@@ -121,6 +122,8 @@ Task<void> CrossPromoController::HandleResponse(std::string responseJson) {
     descriptor = d;
     Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "catalogue"}, {"source", "download"}, {"apps", d.AppsCount}});
     for (const auto& drop : d.dropped) TraceEvent("refused", drop.id, drop.why);
+    if (d.tooMany > 0)
+        Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "refused"}, {"why", "too many apps"}, {"count", d.tooMany}});
     if (inHouse == InHouse::LevelAd || inHouse == InHouse::Icon) {
         if (SaveCatalogueCache(inHouse, responseJson)) TraceEvent("cached", {}, "descriptor");
     }
@@ -160,10 +163,16 @@ Task<void> CrossPromoController::HandleResponseFromOldFile() {
     }
     descriptor = d;
     Trace::Emit("crosspromo", {{"slot", kindName()}, {"what", "catalogue"}, {"source", "cache"}, {"apps", d.AppsCount}});
-    if (d.AppsCount > 0) {
-        KeepApps(d);
-        if (ShowAdOnStart) ShowAd();
+    if (d.AppsCount <= 0) co_return;
+    KeepApps(d);
+    // The pictures went with the run that fetched them: fetch those not on disk, one after another.
+    for (int i = 0; i < d.AppsCount; ++i) {
+        if (Utils::FileExists(Utils::GetImagePath(inHouse, d.Items[static_cast<size_t>(i)].Id.value_or("")))) continue;
+        TaskWithData<bool> download;
+        co_await download.Run(downloadImage(i));
+        if (!download.result.value_or(false) && LogOn) Log::Error("CrossPromo: Failded to load image");
     }
+    if (ShowAdOnStart) ShowAd();
 }
 
 Task<bool> CrossPromoController::downloadImage(int index) {
@@ -356,19 +365,18 @@ Task<void> CrossPromoController::ShowingTask() {
             if (!self || self->showGeneration_ != generation) return; // hidden or replaced meanwhile
             self->OnVideoPrepared(vp);
         };
+        // A file that passed its checks and still does not play: the next app after RefreshTime,
+        // as for a missing picture.
+        m_VideoPlayer->errorReceived = [self, generation](VideoPlayer&, const std::string&) {
+            if (self && self->showGeneration_ == generation) self->ResetAd(self->RefreshTime);
+        };
         m_VideoPlayer->Prepare();
         if (inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner || inHouse == InHouse::Native) {
             if (PromoImage) PromoImage->sprite.reset();
-            if (AppOpenAppName) AppOpenAppName->SetText(video.app.AppTitle.value_or(""));
             if (inHouse == InHouse::SecondBanner)
                 Tweens::Restart(kTweenBannerTwo);
             else if (inHouse == InHouse::TopBanner)
                 Tweens::Restart(kTweenBannerOne);
-            if (AppOpenAppIcon) {
-                auto icon = GetIconSpriteFor(video.app.Id.value_or(""));
-                AppOpenAppIcon->sprite = icon ? std::make_shared<Sprite>(*icon) : nullptr;
-                AppOpenAppIcon->SetEnabled(static_cast<bool>(AppOpenAppIcon->sprite));
-            }
         }
         Complete(video.app);
         co_return;
@@ -442,24 +450,42 @@ void CrossPromoController::Complete(const AppItem& app) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         Tweens::Restart(kTweenInhouseIcon);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
-        StopTask(countdownTask_);
-        countdownTask_ = StartTask(CloseCountdown());
         // The title bar (the title's grandparent) is for videos; a picture carries its own.
         if (AppOpenAppName) {
             Transform* parent = AppOpenAppName->transform()->parent();
             if (parent && parent->parent()) parent->parent()->gameObject()->SetActive(CanShowVideoAd());
         }
         hideNatives();
-    } else if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn) {
-        HideBannerBtn->SetActive(VelaAds::AdsPercentage != VelaAds::Percentage::P55 &&
-                                 PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);
-    } else if (AppOpenAppName && inHouse != InHouse::LevelAd) {
-        AppOpenAppName->SetText(title);
+    } else if (inHouse != InHouse::LevelAd) {
+        // Banners and natives name the app beside its icon, for a picture as for a video.
+        if (AppOpenAppName) AppOpenAppName->SetText(title);
         setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn)
+            HideBannerBtn->SetActive(VelaAds::AdsPercentage != VelaAds::Percentage::P55 &&
+                                     PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);
     }
     if (PromoWindow) PromoWindow->SetActive(true);
     IsShowing = true;
+    shownInScene_ = SceneManager::GetActiveScene().handle;
     TraceEvent("shown", id, showingVideo_ ? "video" : "picture");
+    if (inHouse == InHouse::InhouseAd) {
+        StopTask(countdownTask_);
+        countdownTask_ = StartTask(CloseCountdown());
+    }
+}
+
+bool CrossPromoController::windowOnScreen() const {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui || !PromoWindow || !PromoWindow->activeInHierarchy()) return false;
+    ui->PrepareTargets();
+    return ui->ReachableCentre(PromoWindow.get()).has_value();
+}
+
+void CrossPromoController::OnSceneLoaded(const Scene& scene) {
+    if (inHouse != InHouse::InhouseAd && inHouse != InHouse::AppOpen) return;
+    if (!IsShowing || shownInScene_ == scene.handle) return;
+    TraceEvent("hidden", {}, "scene_change");
+    HideInhouseAd();
 }
 
 Task<void> CrossPromoController::CloseCountdown() {
@@ -476,6 +502,9 @@ Task<void> CrossPromoController::CloseCountdown() {
     SetActive(cross.get(), false);
     if (text) text->SetText("5");
     SetActive(textObject.get(), true);
+    // The count starts when the player can see it, not under a loading screen.
+    WaitUntil seen([this] { return windowOnScreen(); });
+    co_await seen;
     // Deadlines from the start, so that a late frame does not push the later steps back.
     const double start = Time::unscaledTimeAsDouble();
     auto until = [start](double at) { return WaitRealSeconds(start + at - Time::unscaledTimeAsDouble()); };
@@ -586,11 +615,18 @@ std::function<void()> CrossPromoController::getBtnAction(const std::string& id) 
     return [url] { PromoFacade::Current().OpenLink(url); };
 }
 
-void CrossPromoController::OnDisable() { StopVideo(); }
+void CrossPromoController::OnEnable() { SceneManager::sceneLoaded().Subscribe(this, &CrossPromoController::OnSceneLoaded); }
+
+void CrossPromoController::OnDisable() {
+    if (Engine* e = Engine::TryCurrent()) e->sceneLoaded.Unsubscribe(this, &CrossPromoController::OnSceneLoaded);
+    StopVideo();
+}
 
 void CrossPromoController::OnDestroy() {
     StopVideo();
     renderTexture.reset();
+    // A slot that goes with its scene takes its pictures along, as at quit.
+    DeleteDownloads();
 }
 
 } // namespace hideout

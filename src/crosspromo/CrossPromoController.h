@@ -18,6 +18,7 @@ namespace hideout {
 
 class Button;
 class Image;
+struct Scene;
 class Text;
 class VideoPlayer;
 class LevelsAdsHandler;
@@ -120,6 +121,7 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
@@ -133,11 +135,16 @@ private:
     void TraceEvent(std::string_view what, std::string_view app = {}, std::string_view why = {}) const;
     LevelsAdsHandler* levelHandler() const;
     void DeleteDownloads();
+    // The window is drawn and a tap at its centre would reach it: nothing covers it.
+    bool windowOnScreen() const;
+    // A full-screen window still up when a new scene comes was opened for a screen that is gone.
+    void OnSceneLoaded(const Scene& scene);
 
     TaskHandle showTask_, refreshTask_, countdownTask_, nativeHideTask_, downloadTask_;
     std::optional<AppItem> selected_;
     bool showingVideo_ = false;
     int showGeneration_ = 0; // a late "prepared" notice of an earlier show is ignored
+    int shownInScene_ = 0;   // the active scene's handle at the last completed show
 };
 
 } // namespace hideout

@@ -68,7 +68,7 @@ CrossPromoDescriptor CrossPromoDescriptor::Parse(std::string_view text, std::str
         else if (!item->IconUrl || !UrlRules::Refusal(*item->IconUrl).empty())
             drop("bad address");
         else if (static_cast<int>(d.Items.size()) >= kMaxApps)
-            drop("too many apps");
+            ++d.tooMany;
         else
             d.Items.push_back(std::move(*item));
     }

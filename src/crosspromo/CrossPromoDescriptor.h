@@ -28,6 +28,7 @@ struct CrossPromoDescriptor {
         std::string why;
     };
     std::vector<Dropped> dropped;
+    int tooMany = 0;    // apps past kMaxApps otherwise kept: counted, not listed in `dropped`
     bool valid = false; // the text was JSON with the platform's array
     std::string error;  // why it was not
 

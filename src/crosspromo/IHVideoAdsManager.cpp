@@ -3,6 +3,7 @@
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
 #include "ads/config/VelaConfigLoader.h"
+#include "crosspromo/CatalogueDownloads.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/TaskWithData.h"
@@ -57,7 +58,7 @@ void IHVideoAdsManager::FetchVideos() {
 }
 
 Task<void> IHVideoAdsManager::DownloadJsonDescriptor() {
-    WebResponse r = co_await WebRequests::Fetch(DescriptorUrl);
+    WebResponse r = co_await CatalogueDownloads::Fetch(DescriptorUrl);
     if (!r.ok) {
         Log::Error("CrossPromo: WWW error: " + r.error);
         TraceVideo("refused", {}, "catalogue download failed");

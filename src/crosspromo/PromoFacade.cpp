@@ -5,7 +5,7 @@
 #include "crosspromo/IHAdsManager.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/StaticReset.h"
-#include "platform/core/Trace.h"
+#include "platform/services/LinkOpener.h"
 
 namespace hideout {
 namespace {
@@ -53,7 +53,8 @@ public:
             f->OpenLink(url);
             return;
         }
-        Trace::Emit("link_opened", {{"url", url}});
+        // The link opener's own rules; it traces only what it really opened.
+        LinkOpener::Open(url);
     }
 
     void ClearNativeFlag() { nativeFlag_ = false; }

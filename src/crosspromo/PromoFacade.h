@@ -7,7 +7,8 @@ namespace hideout {
 
 // What the in-house promotion asks of the advertisement facade `AdsCalling`. The live default asks
 // the facade; without one its answers are those of a facade with no network native banner: ads
-// removed per VelaAds and the stored state, links only traced, natives through the registry.
+// removed per VelaAds and the stored state, links through the platform's link opener (under its
+// rules), natives through the registry.
 // Tests register a stand-in.
 class PromoFacade : public Seam<PromoFacade> {
 public:

@@ -54,6 +54,18 @@ TEST_F(FirebaseAnalyticTest, ScreensReportedBeforeTheCheckHasPassedAreDropped) {
     for (const auto& line : Lines(FirebasePackage::kPackage)) EXPECT_TRUE(line.contains("t")) << line.dump();
 }
 
+TEST_F(FirebaseAnalyticTest, TheAppAndItsCrashReportingStartWhenTheCheckPassesWithoutAnyEvent) {
+    Build();
+    FramesUntil([&] { return analytics->isInitialzed(); });
+    ASSERT_TRUE(analytics->isInitialzed());
+    const double passedBy = Time::unscaledTimeAsDouble();
+    t->Frames(1);
+    const auto lines = Lines(FirebasePackage::kPackage);
+    ASSERT_EQ(Events(FirebasePackage::kPackage), (std::vector<std::string>{"set_log_level", "app_started"}));
+    EXPECT_EQ(lines[1]["params"]["crash_reporting"], true);
+    EXPECT_LE(lines[1]["t"].get<double>(), passedBy + t->dt() + 1e-3) << "on the frame after the check passed";
+}
+
 TEST_F(FirebaseAnalyticTest, AFailedCheckIsLoggedOnceAndNothingIsEverSent) {
     FirebasePackage::ForceResult(Status::UnavailableMissing);
     FirebasePackage::SetCheckSeconds(0.05);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "CrossPromoFixture.h"
 #include "ads/config/Utils.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 
 namespace hideout {
 namespace {
@@ -13,7 +16,14 @@ using Utils = Vela::Core::Utils;
 using test::CrossPromoFixture;
 using Strings = std::vector<std::string>;
 
-struct CatalogueTest : CrossPromoFixture {};
+struct CatalogueTest : CrossPromoFixture {
+    // The paths of the web requests made so far, in order.
+    Strings Requests() const {
+        Strings out;
+        for (const auto& f : trace->Named("web_request")) out.push_back(f["path"].get<std::string>());
+        return out;
+    }
+};
 
 TEST_F(CatalogueTest, ParsingKeepsOnlyThisMakersOtherAppsWithSafeIds) {
     AdIds::EnsureLoaded();
@@ -152,17 +162,21 @@ TEST_F(CatalogueTest, TheCacheIsReplacedOnlyByACatalogueAndACorruptCacheCountsAs
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::LevelAd));
 }
 
-TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPictures) {
+TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndFetchesOnlyItsMissingPictures) {
     Serve("/apps.json", 200, ServedCatalogue(2));
     ServePictures(2);
     server.Start();
     ASSERT_TRUE(FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(InHouse::Icon), Hosted(ServedCatalogue(2))));
+    // The first app's picture is still on disk; the second one's went at the last quit.
+    const auto kept = Utils::GetImagePath(InHouse::LevelAd, "com.maker.app0");
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(kept, Png(Color::red())));
     CrossPromoController* level = Slot(InHouse::LevelAd, server.Url("/apps.json"));
     level->UseOldFile = true;
     Settle();
     EXPECT_EQ(Ids(level->Apps), (Strings{"com.maker.app0", "com.maker.app1"}));
-    EXPECT_EQ(server.hits(), 0) << "a cached load downloads nothing";
-    EXPECT_TRUE(level->downloadedFiles.empty());
+    EXPECT_EQ(Requests(), (Strings{"/p1.png"})) << "no catalogue download, only the missing picture";
+    ASSERT_EQ(level->downloadedFiles, (std::vector<std::filesystem::path>{Data() / "LevelAdImagecom.maker.app1.png"}));
+    EXPECT_TRUE(std::filesystem::exists(level->downloadedFiles[0]));
     EXPECT_FALSE(Utils::ConfigFileExists(InHouse::LevelAd));
 
     // Its own download writes its own cache and appends the same apps again.
@@ -170,6 +184,88 @@ TEST_F(CatalogueTest, ALevelSlotWithUseOldFileReadsTheIconCacheAndDownloadsNoPic
     Settle();
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::LevelAd));
     EXPECT_EQ(level->Apps.size(), 4u);
+}
+
+TEST_F(CatalogueTest, ACachedCatalogueWithShowAdOnStartShowsOnceItsPictureIsFetched) {
+    ServePictures(1);
+    server.Start();
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(Utils::GetSettingsFilePath(InHouse::Icon), Hosted(ServedCatalogue(1))));
+    GameObject::Create("Registry")->AddComponent<IHAdsManager>();
+    CrossPromoController* level = Slot(InHouse::LevelAd, server.Url("/apps.json"));
+    level->UseOldFile = true;
+    level->ShowAdOnStart = true;
+    Settle();
+    EXPECT_TRUE(level->IsShowing);
+    EXPECT_EQ(Shown("LevelAd"), (Strings{"com.maker.app0"}));
+    ASSERT_TRUE(level->PromoImage->sprite);
+    EXPECT_GT(level->PromoImage->sprite->texture->GetPixel(1, 1).b, 0.8f);
+
+    // Destroyed with its scene, the slot takes its pictures with it.
+    Object::Destroy(level->gameObject());
+    t->Frames(1);
+    EXPECT_FALSE(std::filesystem::exists(Utils::GetImagePath(InHouse::LevelAd, "com.maker.app0")));
+}
+
+TEST_F(CatalogueTest, TheSlotsShareOneDownloadOfEachAddressPerStart) {
+    Serve("/apps.json", 200, ServedCatalogue(2));
+    Serve("/other.json", 200, ServedCatalogue(1));
+    server.Answer("/videos.json", 200, Catalogue({}));
+    ServePictures(2);
+    server.Start();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        TearDown();
+        SetUp();
+        GameObject* managers = GameObject::Create("Managers");
+        auto* registry = managers->AddComponent<IHAdsManager>();
+        managers->AddComponent<IHVideoAdsManager>()->DescriptorUrl = server.Url("/videos.json");
+        registry->InHouseBannerOne = Slot(InHouse::TopBanner, server.Url("/apps.json"));
+        registry->InHouseBannerTwo = Slot(InHouse::SecondBanner, server.Url("/apps.json"));
+        registry->Native = Slot(InHouse::Native, server.Url("/apps.json"));
+        registry->InHouseAd = Slot(InHouse::InhouseAd, server.Url("/apps.json"));
+        registry->Icon = Slot(InHouse::Icon, server.Url("/apps.json"));
+        registry->AppOpen = Slot(InHouse::AppOpen, server.Url("/other.json"));
+        t->Frames(1);
+        VelaConfigLoader::SetIsJsonLoaded(true);
+        Settle();
+        Strings catalogues;
+        for (const auto& path : Requests())
+            if (path.ends_with(".json")) catalogues.push_back(path);
+        std::sort(catalogues.begin(), catalogues.end());
+        EXPECT_EQ(catalogues, (Strings{"/apps.json", "/other.json", "/videos.json"}));
+        for (const auto* slot : {&registry->InHouseBannerOne, &registry->InHouseBannerTwo, &registry->Native,
+                                 &registry->InHouseAd, &registry->Icon})
+            EXPECT_EQ(Ids((*slot)->Apps), (Strings{"com.maker.app0", "com.maker.app1"})) << (*slot)->kindName();
+        EXPECT_EQ(Ids(registry->AppOpen->Apps), (Strings{"com.maker.app0"}));
+
+        // A slot asking again in the same start gets the same answer without a request.
+        registry->Icon->FetchInhouseData();
+        Settle();
+        const Strings requests = Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "/apps.json"), 1);
+        EXPECT_EQ(registry->Icon->Apps.size(), 4u);
+    }
+}
+
+TEST_F(CatalogueTest, AnOversizedCatalogueKeepsItsFirstAppsAndCountsTheRestOnce) {
+    std::vector<nlohmann::json> apps;
+    for (int k = 0; k < 5000; ++k) apps.push_back(App("com.maker.app" + std::to_string(k), "{{HOST}}/p.png"));
+    Serve("/apps.json", 200, Catalogue(apps));
+    server.Answer("/p.png", 200, Png(Color::red()), "image/png");
+    server.Start();
+    CrossPromoController* slot = Slot(InHouse::TopBanner, server.Url("/apps.json"));
+    t->Frames(1);
+    slot->FetchInhouseData();
+    Settle();
+    EXPECT_EQ(static_cast<int>(slot->Apps.size()), CrossPromoController::kMaxApps);
+    EXPECT_EQ(slot->Apps.back().Id, "com.maker.app" + std::to_string(CrossPromoController::kMaxApps - 1));
+    std::vector<nlohmann::ordered_json> refused;
+    for (const auto& f : trace->Named("crosspromo"))
+        if (f["what"] == "refused") refused.push_back(f);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0]["why"], "too many apps");
+    EXPECT_EQ(refused[0]["count"], 5000 - CrossPromoController::kMaxApps);
+    EXPECT_FALSE(refused[0].contains("app"));
 }
 
 TEST_F(CatalogueTest, AnEmptyCatalogueWithShowAdOnStartShowsNothing) {

@@ -3,8 +3,10 @@
 #include "CrossPromoFixture.h"
 #include "ads/config/Utils.h"
 #include "crosspromo/LevelsAdsHandler.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hideout {
@@ -36,6 +38,12 @@ struct DisplayTest : test::CrossPromoFixture {
         return slot;
     }
     std::vector<nlohmann::ordered_json> Links() const { return trace->Named("link_opened"); }
+    // A screen over the promotion canvas that takes every pointer (as the loading screen does).
+    GameObject* Cover() {
+        Image* panel = UiFactory::Panel(UiFactory::Canvas("Cover", 1000)->transform(), "CoverPanel", Color::black(), 0.0f);
+        panel->rectTransform()->Stretch();
+        return panel->gameObject();
+    }
 };
 
 TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
@@ -50,7 +58,8 @@ TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
     for (int i = 0; i < 3; ++i) t->Seconds(top->RefreshTime + 0.05);
     EXPECT_EQ(Shown("TopBanner"), (Strings{"com.maker.app0", "com.maker.app1", "com.maker.app2", "com.maker.app0"}));
     EXPECT_TRUE(firstPicture.expired()) << "a replaced picture is released";
-    EXPECT_EQ(top->AppOpenAppName->text(), "") << "a banner showing a picture names no app";
+    EXPECT_EQ(top->AppOpenAppName->text(), "App 0") << "a banner showing a picture names its app";
+    EXPECT_FALSE(top->AppOpenAppIcon->enabled()) << "without the app's icon nothing is drawn in its place";
 
     top->HideInhouseAd();
     EXPECT_FALSE(top->refreshPending());
@@ -135,35 +144,78 @@ TEST_F(DisplayTest, TheIconBesideATitleIsTheIconOfThatApp) {
 }
 
 TEST_F(DisplayTest, TheFullScreenSlotOpensTheStoreOnceAfterItsCountdown) {
-    CrossPromoController* ad = WithApps(InHouse::InhouseAd, 2);
-    registry->InHouseAd = ad;
-    t->Frames(1);
-    registry->ShowInHouseAd(ad);
-    t->Frames(1);
-    ASSERT_TRUE(ad->IsShowing);
-    Text* count = ad->OkBtn->transform()->GetChild(2)->gameObject()->GetComponent<Text>();
-    GameObject* cross = ad->OkBtn->transform()->GetChild(1)->gameObject();
-    struct Step {
-        double at;
-        std::string count;
-        bool clickable, crossShown;
-        size_t links;
-    };
-    const std::vector<Step> steps = {{1.5, "5", false, false, 0}, {2.5, "4", false, false, 0}, {6.5, "0", false, false, 0},
-                                     {7.2, "0", false, true, 0},  {7.6, "0", true, true, 1},   {20.0, "0", true, true, 1}};
-    double now = 0;
-    for (const Step& s : steps) {
-        t->Seconds(s.at - now);
-        now = s.at;
-        SCOPED_TRACE(s.at);
-        if (!s.crossShown) { EXPECT_EQ(count->text(), s.count); }
-        EXPECT_EQ(ad->OkBtn->interactable(), s.clickable);
-        EXPECT_EQ(cross->activeSelf(), s.crossShown);
-        EXPECT_EQ(Links().size(), s.links);
+    // Shown under a screen that covers it (a loading screen), it counts from when it is uncovered.
+    for (double covered : {0.0, 4.0}) {
+        SCOPED_TRACE(covered);
+        TearDown();
+        SetUp();
+        GameObject* cover = Cover();
+        cover->SetActive(covered > 0);
+        CrossPromoController* ad = WithApps(InHouse::InhouseAd, 2);
+        registry->InHouseAd = ad;
+        t->Frames(1);
+        registry->ShowInHouseAd(ad);
+        t->Frames(1);
+        ASSERT_TRUE(ad->IsShowing);
+        Text* count = ad->OkBtn->transform()->GetChild(2)->gameObject()->GetComponent<Text>();
+        GameObject* cross = ad->OkBtn->transform()->GetChild(1)->gameObject();
+        t->Seconds(covered);
+        EXPECT_EQ(count->text(), "5");
+        EXPECT_FALSE(ad->OkBtn->interactable());
+        cover->SetActive(false);
+        struct Step {
+            double at;
+            std::string count;
+            bool clickable, crossShown;
+            size_t links;
+        };
+        const std::vector<Step> steps = {{1.5, "5", false, false, 0}, {2.5, "4", false, false, 0}, {6.5, "0", false, false, 0},
+                                         {7.2, "0", false, true, 0},  {7.6, "0", true, true, 1},   {20.0, "0", true, true, 1}};
+        double now = 0;
+        for (const Step& s : steps) {
+            t->Seconds(s.at - now);
+            now = s.at;
+            SCOPED_TRACE(s.at);
+            if (!s.crossShown) { EXPECT_EQ(count->text(), s.count); }
+            EXPECT_EQ(ad->OkBtn->interactable(), s.clickable);
+            EXPECT_EQ(cross->activeSelf(), s.crossShown);
+            EXPECT_EQ(Links().size(), s.links);
+        }
+        ASSERT_EQ(Links().size(), 1u);
+        EXPECT_EQ(Links()[0]["url"], CrossPromoController::StorePageUrl("com.maker.app0"));
+        EXPECT_EQ(Shown("InhouseAd").size(), 1u) << "the full-screen slot never refreshes";
     }
-    ASSERT_EQ(Links().size(), 1u);
-    EXPECT_EQ(Links()[0]["url"], CrossPromoController::StorePageUrl("com.maker.app0"));
-    EXPECT_EQ(Shown("InhouseAd").size(), 1u) << "the full-screen slot never refreshes";
+}
+
+TEST_F(DisplayTest, NoFullScreenAdvertisementOutlivesTheSceneChangeThatHidesIt) {
+    for (InHouse kind : {InHouse::InhouseAd, InHouse::AppOpen}) {
+        SCOPED_TRACE(EnumName(kind));
+        TearDown();
+        SetUp();
+        t->engine().RegisterScene("Level", [] { GameObject::Create("LevelRoot"); });
+        DontDestroyOnLoad(canvas->gameObject());
+        DontDestroyOnLoad(registry->gameObject());
+        GameObject* cover = Cover();
+        DontDestroyOnLoad(cover->transform()->root()->gameObject());
+        CrossPromoController* ad = WithApps(kind, 1);
+        t->Frames(1);
+        ad->ShowAd(); // the scene change's screen comes up over it
+        t->Frames(1);
+        ASSERT_TRUE(ad->IsShowing);
+        ASSERT_TRUE(SceneManager::LoadScene("Level"));
+        t->Frames(2);
+        cover->SetActive(false);
+        EXPECT_FALSE(ad->IsShowing);
+        EXPECT_FALSE(ad->PromoWindow->activeSelf());
+        EXPECT_EQ(trace->Count("crosspromo", "why", "scene_change"), 1);
+        t->Seconds(10);
+        EXPECT_TRUE(Links().empty()) << "nothing opens by itself in the new scene";
+
+        // One shown in the new scene stays.
+        ad->ShowAd();
+        t->Seconds(1);
+        EXPECT_TRUE(ad->IsShowing);
+    }
 }
 
 TEST_F(DisplayTest, HidingDuringTheCountdownOpensNothingAndBringsTheNativeBack) {
@@ -223,6 +275,35 @@ TEST_F(DisplayTest, TheInstallButtonOpensTheStoreHidesTheNativeAndReportsTheClic
     EXPECT_FALSE(native->IsShowing);
     EXPECT_EQ(trace->Count("analytics", "screen", "Image Native Inhouse Clicked"), 1);
     EXPECT_EQ(trace->Count("crosspromo", "what", "clicked"), 1);
+}
+
+TEST_F(DisplayTest, WithoutAFacadeTheInstallButtonOpensTheStorePageThroughTheLinkOpener) {
+    struct Case {
+        std::string store;
+        bool opened; // the link opener's rules: https and the store schemes only
+    };
+    const std::vector<Case> cases = {{ServiceSettings::Current().storeWebUrl, true}, {"http://127.0.0.1:9", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        TearDown();
+        SetUp();
+        LinkOpener::ResetForTests();
+        ServiceSettings settings = ServiceSettings::Current();
+        settings.storeWebUrl = c.store;
+        ServiceSettings::SetCurrent(settings);
+        CrossPromoController* banner = WithApps(InHouse::TopBanner, 1);
+        registry->InHouseBannerOne = banner;
+        t->Frames(1);
+        banner->ShowAd();
+        t->Frames(1);
+        ASSERT_TRUE(banner->IsShowing);
+        banner->PlayBtn->onClick.Raise();
+        t->Frames(1);
+        const std::string url = CrossPromoController::StorePageUrl("com.maker.app0");
+        EXPECT_EQ(LinkOpener::LastOpened(), c.opened ? url : std::string());
+        EXPECT_EQ(Links().size(), c.opened ? 1u : 0u) << "the trace says a link was opened only when one was";
+    }
+    LinkOpener::ResetForTests();
 }
 
 TEST_F(DisplayTest, NothingShowsWithoutAppsPicturesOrPermission) {

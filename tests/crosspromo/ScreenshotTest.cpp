@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -10,6 +11,9 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace hideout {
 namespace {
@@ -71,6 +75,36 @@ TEST_F(ScreenshotTest, TheFullScreenAdvertisementDuringItsCountdown) {
     EXPECT_LT(middle.b, 80);
     const Color32 corner = At(img, 10, kHeight - 10);
     EXPECT_LT(corner.r + corner.g + corner.b, 120) << "a dark shade around it";
+}
+
+TEST_F(ScreenshotTest, APictureBannerNamesItsAppAndDrawsNoEmptyIcon) {
+    CrossPromoController* top = Slot(InHouse::TopBanner);
+    AppItem app;
+    app.StoreID = AdIds::StoreID;
+    app.Id = "com.maker.rooftop";
+    app.AppTitle = "Rooftop Runner";
+    app.IconUrl = "https://cdn.example.com/rooftop.png";
+    top->Apps.push_back(app);
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(Utils::GetImagePath(InHouse::TopBanner, *app.Id), Png(Color(0.9f, 0.35f, 0.1f, 1))));
+    registry->InHouseBannerOne = top;
+    t->Frames(1);
+    top->ShowAd();
+    t->Frames(2);
+    ASSERT_TRUE(top->IsShowing);
+    const auto img = Shot("inhouse_picture_banner.png");
+    // The icon's place shows the banner's card (no Icon slot has a picture of the app).
+    const Vector2 icon = top->AppOpenAppIcon->rectTransform()->screenCenter();
+    const Color32 iconPixel = At(img, static_cast<int>(icon.x), kHeight - static_cast<int>(icon.y));
+    EXPECT_LT(iconPixel.r + iconPixel.g + iconPixel.b, 300) << "not a white square";
+    // The title is written in light letters on the dark card.
+    const Rect title = top->AppOpenAppName->rectTransform()->screenRect();
+    int light = 0;
+    for (int y = std::max(0, static_cast<int>(title.yMin())); y < std::min(kHeight, static_cast<int>(title.yMax())); ++y)
+        for (int x = std::max(0, static_cast<int>(title.xMin())); x < std::min(kWidth, static_cast<int>(title.xMax())); ++x) {
+            const Color32 p = At(img, x, kHeight - 1 - y);
+            light += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(light, 50) << "the app's title is drawn";
 }
 
 TEST_F(ScreenshotTest, AVideoFramePlayingInTheFullScreenAdvertisement) {

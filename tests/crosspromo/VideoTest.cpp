@@ -155,6 +155,30 @@ TEST_F(VideoTest, HidingStopsTheVideoAndALatePreparedNoticeIsIgnored) {
     EXPECT_FALSE(top->PromoWindow->activeSelf());
 }
 
+TEST_F(VideoTest, AVideoThatFailsInThePlayerIsFollowedByTheNextOneAfterTheRefreshTime) {
+    Serve("/videos.json", 200,
+          Catalogue({App("com.maker.first", "{{HOST}}/v0.mp4", "First"), App("com.maker.second", "{{HOST}}/v1.mp4", "Second")}));
+    server.Answer("/v0.mp4", 200, Clip("red", 0.5), "video/mp4");
+    server.Answer("/v1.mp4", 200, Clip("green", 0.5), "video/mp4");
+    Serve("/apps.json", 200, Catalogue({}));
+    server.Start();
+    Build();
+    ConfigLoaded();
+    ASSERT_EQ(videos->videos().size(), 2u);
+    // The first file passed its check at download, and is spoilt since: readable, but no video.
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(IHVideoAdsManager::VideoPath(0), std::string(4096, 'x')));
+    top->RefreshTime = 1.0f;
+    top->ShowAd();
+    t->Frames(1);
+    ASSERT_EQ(Shown("TopBanner"), (Strings{"com.maker.first"}));
+    VideoPlayer* player = top->m_VideoPlayer.get();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(StepUntil([&] { return !player->isPlaying() && top->refreshPending(); }));
+    EXPECT_FALSE(player->isPrepared());
+    ASSERT_TRUE(StepUntil([&] { return Shown("TopBanner").size() == 2 && top->m_VideoPlayer->isPlaying(); }));
+    EXPECT_EQ(Shown("TopBanner").back(), "com.maker.second");
+}
+
 TEST_F(VideoTest, AVideoWithoutALengthRefreshesAfterTheRefreshTime) {
     server.Start();
     Build();

@@ -35,12 +35,16 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
     ASSERT_EQ(test::EventsNamed(lines, "player_died").size(), 1u) << run.output;
 
     std::vector<std::string> screens;
-    for (const auto& l : JsonLines(data / "analytics" / "firebase.jsonl")) screens.push_back(l["event"]);
+    const auto firebase = JsonLines(data / "analytics" / "firebase.jsonl");
+    for (const auto& l : firebase) screens.push_back(l["event"]);
     // The banner tutorial starts a few seconds after the menu came, on a first start.
     const std::vector<std::string> expected = {
         "set_log_level", "app_started",  "MainMenu", "MainMenu_PlayBtn", "Hide_Banner_Tutorial_Started",
         "Gameplay",      "Gameplay_Fail"};
     EXPECT_EQ(screens, expected);
+    // The package, and its crash reporting, starts when its check has passed, long before the menu.
+    ASSERT_GE(firebase.size(), 2u);
+    EXPECT_LT(firebase[1]["t"].get<double>(), 1.0);
     const auto attribution = JsonLines(data / "analytics" / "tenjin.jsonl");
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_EQ(attribution[0]["event"], "connect");

@@ -55,12 +55,20 @@ struct CatalogueServer {
         route("/pics/green.png", MediaSamples::Png(0.2f, 0.75f, 0.3f, 64, 64), "image/png");
         route("/pics/blue.png", MediaSamples::Png(0.2f, 0.4f, 0.9f, 64, 64), "image/png");
         route("/videos/sea.mp4", MediaSamples::Clip("teal", 2.0), "video/mp4");
+        route("/ads/config.json", R"({"Android": [{"ad_provider": "123", "ad_miss_count": "0"}]})", "application/json");
         server.Start();
     }
     std::filesystem::path Services(const std::filesystem::path& dir) const {
         const auto file = dir / "services.json";
         std::ofstream(file) << R"({"jsonLink": "", "crossPromoDescriptorUrl": ")" << server.Url("/catalogue/apps.json")
                             << R"(", "videoDescriptorUrl": ")" << server.Url("/catalogue/videos.json") << R"("})";
+        return file;
+    }
+    // Pictures only, and the advertising configuration that starts the networks.
+    std::filesystem::path PictureServices(const std::filesystem::path& dir) const {
+        const auto file = dir / "services.json";
+        std::ofstream(file) << R"({"jsonLink": ")" << server.Url("/ads/config.json") << R"(", "crossPromoDescriptorUrl": ")"
+                            << server.Url("/catalogue/apps.json") << R"(", "videoDescriptorUrl": ""})";
         return file;
     }
 };
@@ -93,7 +101,9 @@ TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
     const std::set<std::string> all = {"AppOpen", "Icon", "InhouseAd", "Native", "SecondBanner", "TopBanner", "Video"};
     EXPECT_EQ(Slots(events, "catalogue"),
               (std::set<std::string>{"AppOpen", "Icon", "InhouseAd", "LevelAd", "Native", "SecondBanner", "TopBanner", "Video"}));
-    EXPECT_EQ(Slots(events, "cached"), all);
+    std::set<std::string> cached = all;
+    cached.insert("LevelAd"); // the menu card fetches the pictures its cached catalogue lacks
+    EXPECT_EQ(Slots(events, "cached"), cached);
     std::set<std::string> refusedWhy;
     for (const auto& e : events)
         if (e["what"] == "refused") refusedWhy.insert(e["why"].get<std::string>());
@@ -118,6 +128,45 @@ TEST(CrossPromo, ARunAgainstALoopbackCatalogueCachesAndShowsTheSlots) {
         EXPECT_EQ(f.find("Image"), std::string::npos) << f;
         EXPECT_EQ(f.find("tempVideo"), std::string::npos) << f;
     }
+}
+
+// Pictures only, and no network fills: the menu card shows its picture, and Play's in-house
+// advertisement, under the loading screen, ends with the scene change instead of covering the match.
+TEST(CrossPromo, APlayWithoutNetworkFillLeavesNoInHouseAdvertisementOverTheMatch) {
+    CatalogueServer catalogue;
+    test::TempDir dir;
+    const auto data = dir / "data";
+    const auto trace = dir / "t.jsonl";
+    const auto adSim = dir / "ad-sim.json";
+    std::ofstream(adSim) << R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "appopen": {"fill": 0}}})";
+    const auto script = dir / "play.jsonl";
+    std::ofstream(script) << "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
+                             "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
+                             "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n";
+    auto run = test::RunHideout({"--headless", "--seconds", "30", "--dt", "0.05", "--wait-network", "--services",
+                                 catalogue.PictureServices(dir.path()).string(), "--ad-sim", adSim.string(), "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+
+    int catalogueRequests = 0;
+    for (const auto& e : test::EventsNamed(lines, "web_request")) catalogueRequests += e["path"] == "/catalogue/apps.json";
+    EXPECT_EQ(catalogueRequests, 1) << "one download of the catalogue, shared by every slot";
+
+    const auto events = test::EventsNamed(lines, "crosspromo");
+    auto count = [&](const std::string& slot, const std::string& what, const std::string& why) {
+        int n = 0;
+        for (const auto& e : events) n += e["slot"] == slot && e["what"] == what && e.value("why", "") == why;
+        return n;
+    };
+    EXPECT_GE(count("LevelAd", "shown", "picture"), 1) << "the menu card shows the picture it fetched";
+    int inHouse = 0;
+    for (const auto& e : test::EventsNamed(lines, "ad_decision"))
+        inHouse += e["caller"] == "MainMenu::OnClick_PlayBtn" && e["result"] == "in_house";
+    ASSERT_EQ(inHouse, 1) << run.output;
+    EXPECT_EQ(count("InhouseAd", "shown", "picture"), 1);
+    EXPECT_EQ(count("InhouseAd", "hidden", "scene_change"), 1);
+    EXPECT_TRUE(test::EventsNamed(lines, "link_opened").empty()) << "no store page opened by itself";
 }
 
 } // namespace

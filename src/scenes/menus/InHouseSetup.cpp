@@ -96,6 +96,7 @@ void BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
     Image* icon =
         PlainImage(row->transform(), "AppIcon", Vector2(iconSide, iconSide), Vector2(-l.titleSize.x * 0.5f + iconSide * 0.5f, 0));
     icon->preserveAspect = true;
+    icon->SetEnabled(false); // drawn once a show gives it the app's icon
     slot->AppOpenAppIcon = icon;
     Text* title = PlainText(row->transform(), "Title", "", l.titleFont, TextAnchor::MiddleLeft, true);
     title->rectTransform()->sizeDelta = Vector2(l.titleSize.x - iconSide - 20, l.titleSize.y);

@@ -286,8 +286,7 @@ TEST_F(DisplayTest, WithoutAFacadeTheInstallButtonOpensTheStorePageThroughTheLin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
         TearDown();
-        SetUp();
-        LinkOpener::ResetForTests();
+        SetUp(); // a new engine: the opener forgets the last link
         ServiceSettings settings = ServiceSettings::Current();
         settings.storeWebUrl = c.store;
         ServiceSettings::SetCurrent(settings);
@@ -303,7 +302,6 @@ TEST_F(DisplayTest, WithoutAFacadeTheInstallButtonOpensTheStorePageThroughTheLin
         EXPECT_EQ(LinkOpener::LastOpened(), c.opened ? url : std::string());
         EXPECT_EQ(Links().size(), c.opened ? 1u : 0u) << "the trace says a link was opened only when one was";
     }
-    LinkOpener::ResetForTests();
 }
 
 TEST_F(DisplayTest, NothingShowsWithoutAppsPicturesOrPermission) {

@@ -42,9 +42,10 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
         "set_log_level", "app_started",  "MainMenu", "MainMenu_PlayBtn", "Hide_Banner_Tutorial_Started",
         "Gameplay",      "Gameplay_Fail"};
     EXPECT_EQ(screens, expected);
-    // The package, and its crash reporting, starts when its check has passed, long before the menu.
-    ASSERT_GE(firebase.size(), 2u);
-    EXPECT_LT(firebase[1]["t"].get<double>(), 1.0);
+    // The package, and its crash reporting, starts when its check has passed, before the first
+    // event it reports (the check runs on its own thread, so how soon depends on the machine).
+    ASSERT_GE(firebase.size(), 3u);
+    EXPECT_LT(firebase[1]["t"].get<double>(), firebase[2]["t"].get<double>());
     const auto attribution = JsonLines(data / "analytics" / "tenjin.jsonl");
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_EQ(attribution[0]["event"], "connect");

@@ -257,7 +257,7 @@ TEST_F(CatalogueTest, AnOversizedCatalogueKeepsItsFirstAppsAndCountsTheRestOnce)
     t->Frames(1);
     slot->FetchInhouseData();
     Settle();
-    EXPECT_EQ(static_cast<int>(slot->Apps.size()), CrossPromoController::kMaxApps);
+    ASSERT_EQ(static_cast<int>(slot->Apps.size()), CrossPromoController::kMaxApps);
     EXPECT_EQ(slot->Apps.back().Id, "com.maker.app" + std::to_string(CrossPromoController::kMaxApps - 1));
     std::vector<nlohmann::ordered_json> refused;
     for (const auto& f : trace->Named("crosspromo"))

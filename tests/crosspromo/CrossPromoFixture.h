@@ -129,10 +129,14 @@ struct CrossPromoFixture : ::testing::Test {
     void Settle() {
         WebRequests& web = t->engine().Service<WebRequests>();
         int quiet = 0;
-        RunUntil([&] {
-            quiet = web.pending() == 0 ? quiet + 1 : 0;
-            return quiet > 6;
-        });
+        // A generous bound: a loaded machine under the sanitizers serves fifty pictures slowly.
+        const bool settled = RunUntil(
+            [&] {
+                quiet = web.pending() == 0 ? quiet + 1 : 0;
+                return quiet > 6;
+            },
+            60.0);
+        EXPECT_TRUE(settled) << "web requests still pending";
     }
 
     CrossPromoController* Slot(InHouse kind, const std::string& url = {}, const std::string& name = {}) {

@@ -21,7 +21,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 // A match played in the window (offscreen, driven by a script: joystick, keys, a camera drag, taps
 // on the interface, the gamepad stick, the pause menu) is recorded, and the recording replayed
-// headless gives the same trace, line for line.
+// headless gives the same trace, line for line. The window runs by the wall clock: the pause menu is
+// given a second to come up, for a loaded machine's slow frames.
 TEST(RecordReplay, WindowRunReplaysHeadlessWithTheSameTrace) {
     test::TempDir dir;
     std::ofstream(dir / "play.jsonl") << R"({"t":0.3,"joystick":[0,1],"for":0.8}
@@ -32,8 +33,8 @@ TEST(RecordReplay, WindowRunReplaysHeadlessWithTheSameTrace) {
 {"t":2.2,"pad":"LeftX","value":0.8}
 {"t":2.5,"pad":"LeftX","value":0}
 {"t":2.8,"tap":"PauseButton"}
-{"t":3.2,"tap":"ResumeButton"}
-{"t":3.6,"quit":true}
+{"t":4.0,"tap":"ResumeButton"}
+{"t":4.4,"quit":true}
 )";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const auto window = test::RunHideout({"--scene", "House", "--seed", "5", "--input", (dir / "play.jsonl").string(), "--record",

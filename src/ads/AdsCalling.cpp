@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/AdsManager.h"
+#include "ads/NativeRatingSeam.h"
 #include "ads/banners/HideBanner.h"
 #include "ads/banners/HideBannerHandler.h"
 #include "ads/config/AdIds.h"
@@ -675,10 +676,7 @@ void AdsCalling::MoreGames() {
     OpenLink(url);
 }
 
-void AdsCalling::ShowNativeRating() {
-    // The rating dialog arrives with the device services.
-    Skipped("ShowNativeRating", "rating dialog");
-}
+void AdsCalling::ShowNativeRating() { NativeRatingSeam::Current().ShowNativeRating(); }
 
 void AdsCalling::ShowBannerTutorial() {
     if (HideBannerHandler* handler = HideBannerHandler::Instance())

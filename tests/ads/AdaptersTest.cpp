@@ -373,6 +373,31 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
     EXPECT_GE(facade->Count("CanShowAppOpen=true"), 6);
 }
 
+// A load asked for while one is in flight starts nothing: one answer, one interstitial.
+TEST_F(AdaptersFixture, EachNetworkLoadsOneInterstitialAtATime) {
+    Knobs([](AdSimSettings& s) {
+        for (AdNetwork n : {AdNetwork::Admob, AdNetwork::Max, AdNetwork::LevelPlay}) s.Of(n, AdFormat::Interstitial).latency = 4;
+    });
+    struct Net {
+        const char* name;
+        AdNetworkAdapter* adapter;
+        void (AdaptersFixture::*start)();
+    } nets[] = {{"admob", admob, &AdaptersFixture::StartAdmob},
+                {"max", max, &AdaptersFixture::StartMax},
+                {"levelplay", levelPlay, &AdaptersFixture::StartLevelPlay}};
+    for (const Net& net : nets) {
+        SCOPED_TRACE(net.name);
+        (this->*net.start)(); // its first load is still in flight
+        ASSERT_FALSE(net.adapter->IsInterstitialLoaded());
+        net.adapter->LoadAds();
+        t->Seconds(1.2);
+        net.adapter->LoadAds();
+        t->Seconds(6.0);
+        EXPECT_EQ(Loads(net.name, "interstitial"), 1);
+        EXPECT_TRUE(net.adapter->IsInterstitialLoaded());
+    }
+}
+
 // ----- Revenue -----
 
 TEST_F(AdaptersFixture, RevenueReachesAnalyticsOnceAnImpressionWithItsParametersInOrder) {

@@ -106,6 +106,9 @@ void AdmobAdsManager::ShowInterstitial() {
 }
 
 void AdmobAdsManager::LoadInterstitial() {
+    // The SDK loads every request it is given: one at a time, or a second answer would take the
+    // place of the first.
+    if (interstitialLoading_) return;
     if (interstitial) {
         interstitial->Destroy();
         interstitial.reset();
@@ -115,11 +118,13 @@ void AdmobAdsManager::LoadInterstitial() {
         AdmobLog("Interstitial ad failed to load with error: " + kNotStarted);
         return;
     }
+    interstitialLoading_ = true;
     Ref<AdmobAdsManager> self(this);
     InterstitialAd::Load(AdIds::AdmobInterstitialId, AdRequest{},
                          [self](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
                              AdmobAdsManager* me = self.get();
                              if (!me) return;
+                             me->interstitialLoading_ = false;
                              if (error) {
                                  me->AdmobLog("Interstitial ad failed to load with error: " + error->message);
                                  return;
@@ -129,6 +134,7 @@ void AdmobAdsManager::LoadInterstitial() {
                                  return;
                              }
                              me->AdmobLog("Interstitial ad loaded.");
+                             if (me->interstitial) me->interstitial->Destroy();
                              me->interstitial = ad;
                              InterstitialAd* raw = ad.get();
                              ad->OnAdFullScreenContentOpened = [self] {

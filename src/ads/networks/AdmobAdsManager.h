@@ -85,6 +85,7 @@ private:
     Task<void> LoadingAds();
     std::unique_ptr<BannerView> MakeBanner(const std::string& unit, bool single);
     BannerPair banners_;
+    bool interstitialLoading_ = false;
 };
 
 } // namespace hideout

@@ -340,6 +340,7 @@ TEST_F(AdaptersFixture, FailedNativesFailOverOnlyWhileTheirPlacementWantsOne) {
 
 // ----- Reloads -----
 
+// Also while a pausing screen almost stops game time: reloads wait in real time.
 TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
     StartAdmob();
     StartMax();
@@ -347,9 +348,13 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
     struct Net {
         const char* name;
         AdNetworkAdapter* adapter;
-    } nets[] = {{"admob", admob}, {"max", max}, {"levelplay", levelPlay}};
+        float timeScale;
+    } nets[] = {{"admob", admob, 1},     {"max", max, 1},          {"levelplay", levelPlay, 1},
+                {"admob", admob, 1e-4f}, {"max", max, 1e-4f},      {"levelplay", levelPlay, 1e-4f}};
     for (const Net& net : nets) {
-        SCOPED_TRACE(net.name);
+        SCOPED_TRACE(std::string(net.name) + " at time scale " + std::to_string(net.timeScale));
+        Time::setTimeScale(net.timeScale);
+        trace->events.clear();
         ASSERT_TRUE(net.adapter->IsInterstitialLoaded());
         const int before = Loads(net.name, "interstitial");
         net.adapter->ShowInterstitial();
@@ -369,8 +374,9 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
         t->Seconds(3.0);
         EXPECT_FALSE(AdSimulator::Get().fullScreenShowing());
     }
-    EXPECT_GE(facade->Count("IsAdPlaying=false"), 6);
-    EXPECT_GE(facade->Count("CanShowAppOpen=true"), 6);
+    Time::setTimeScale(1);
+    EXPECT_GE(facade->Count("IsAdPlaying=false"), 12);
+    EXPECT_GE(facade->Count("CanShowAppOpen=true"), 12);
 }
 
 // A load asked for while one is in flight starts nothing: one answer, one interstitial.

@@ -173,7 +173,8 @@ void AdmobAdsManager::LoadAds() {
 Task<void> AdmobAdsManager::LoadingAds() {
     ClearMemory();
     Facade().SetAdPlaying(false);
-    co_await WaitSeconds(kReloadDelay);
+    // Real time: a pausing screen almost stops game time.
+    co_await WaitRealSeconds(kReloadDelay);
     if (!IsInterstitialLoaded()) LoadInterstitial();
     Facade().SetCanShowAppOpen(true);
 }

@@ -157,13 +157,14 @@ Task<void> AppLovinAdsManager::LoadingAds() {
     if (!VelaAds::HasEnoughMemory()) co_return;
     if (isInitialized) {
         Facade().SetAdPlaying(false);
-        co_await WaitSeconds(1.0);
+        // Real time: a pausing screen almost stops game time.
+        co_await WaitRealSeconds(1.0);
         if (VelaAds::HasEnoughMemory() && !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId)) LoadInterstitial();
         Facade().SetCanShowAppOpen(true);
         co_return;
     }
     if (InitializationCount >= kMaxRestarts) co_return;
-    co_await WaitSeconds(0.2);
+    co_await WaitRealSeconds(0.2);
     ++InitializationCount;
     Initialize();
     Log::Info("MaxSdk Not Initialized ! Restarting Intialization");

@@ -190,11 +190,12 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
         if (adapter && adapter->IsInterstitialLoaded()) {
             Decide(gate, "shown");
             adapter->ShowInterstitial();
+            CoolDown();
             return;
         }
         Decide(gate, "loading");
         if (adapter) adapter->LoadAds();
-        InHouseAds();
+        if (InHouseAds()) CoolDown();
     };
     if (IsInChina()) return regionRule("china", _LevelPlayAdsManager, "LevelPlayAdsManager");
     if (IsInRussia()) return regionRule("russia", _AppLovinAdsManager, "AppLovinAdsManager");
@@ -205,13 +206,14 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     for (int place = 0; place < 3; ++place) {
         if (ShowFromOrder(order[place], place)) {
             Decide(gate, "shown", order[place].Name());
+            CoolDown();
             return;
         }
     }
     Decide(gate, "loading");
     for (const auto* ref : {&_LevelPlayAdsManager, &_AppLovinAdsManager, &_AdmobAdsManager})
         if (AdNetworkAdapter* adapter = AdNetworkAdapter::Of(*ref)) adapter->LoadAds();
-    InHouseAds();
+    if (InHouseAds()) CoolDown();
 }
 
 void AdsCalling::AssignAdNetwork(bool ForceLevelPlay) {
@@ -232,11 +234,11 @@ void AdsCalling::AssignAdNetwork(bool ForceLevelPlay) {
     DebugNetworkOrder();
 }
 
-void AdsCalling::InHouseAds() {
+bool AdsCalling::InHouseAds() {
     if (InhouseDisabled()) {
         Decide("in_house_off", "no_fill");
         EndAttemptWithoutShow();
-        return;
+        return false;
     }
     HideBanner();
     CanShowAppOpen = true;
@@ -244,6 +246,15 @@ void AdsCalling::InHouseAds() {
     Decide("in_house", shown ? "in_house" : "no_fill");
     // The in-house advertisement never tells the timer it closed: the timer counts on.
     EndAttemptWithoutShow();
+    return shown;
+}
+
+bool AdsCalling::InterstitialUnderWay() const {
+    return PersistentTask.IsRunning() || hideout::InHouseAds::Current().IsShowing(InHousePlacement::InHouseAd);
+}
+
+void AdsCalling::CoolDown() {
+    if (TimerAdManager* timer = TimerAdManager::Instance()) timer->StartCoolDown();
 }
 
 void AdsCalling::EndAttemptWithoutShow() {

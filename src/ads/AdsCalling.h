@@ -70,7 +70,10 @@ public:
     void AppOpenState(bool status) { CanShowAppOpen = status; }
     void TimerAdPause();
 
-    void InHouseAds();
+    // The in-house fallback; true when the in-house advertisement stands in.
+    bool InHouseAds();
+    // A persistent interstitial waits behind its prompt, or the in-house one is on screen.
+    bool InterstitialUnderWay() const;
     bool NoAdsPurchased() const;
     bool InhouseDisabled() const;
     bool IsInChina() const;
@@ -142,6 +145,8 @@ private:
     void DecideNetwork(std::string_view network);
     // An attempt that showed no network advertisement gives the timer and app-open back.
     void EndAttemptWithoutShow();
+    // An interstitial came up: the timer's cooldown runs until after its close.
+    void CoolDown();
     void LookUpAdapters();
     AdLoadingPrompt* Prompt();
     // Shows the prompt with its countdown, or hides it; nothing without a prompt.

@@ -17,8 +17,7 @@
 namespace hideout {
 namespace {
 
-// A prompt like the game's: a pausing panel with its fading group and the countdown text, hidden;
-// the advertising object with a recording AdMob adapter first in the order, the grace over.
+// A prompt like the game's; the advertising object with a recording AdMob adapter first in the order, the grace over.
 struct PromptTest : test::AdsFixture {
     AdLoadingPrompt* prompt = nullptr;
     CanvasGroup* element = nullptr;
@@ -31,17 +30,10 @@ struct PromptTest : test::AdsFixture {
         trace = std::make_unique<test::TraceCapture>();
         t->engine().RegisterScene("Splash", [] {});
         t->engine().RegisterScene("Level", [] {});
-        hideout::Canvas* canvas = UiFactory::Canvas("PromptCanvas", 31000);
-        DontDestroyOnLoad(canvas->gameObject());
-        prompt = canvas->gameObject()->AddComponent<AdLoadingPrompt>();
-        RectTransform* panel = UiFactory::Node(canvas->transform(), "Panel");
-        element = panel->gameObject()->AddComponent<CanvasGroup>();
-        panel->gameObject()->AddComponent<PauseOnShow>();
-        text = UiFactory::Label(panel->transform(), "Count", "");
-        prompt->Panel = panel->gameObject();
-        prompt->LoadingElement = element;
-        prompt->countdownText = text;
-        panel->gameObject()->SetActive(false);
+        const test::PromptParts parts = test::BuildPrompt();
+        prompt = parts.prompt;
+        element = parts.element;
+        text = parts.text;
 
         BuildLayer(false);
         for (auto* ref : {&ads->_AdmobAdsManager, &ads->_LevelPlayAdsManager, &ads->_AppLovinAdsManager}) {

@@ -58,6 +58,12 @@ struct AdsCallingTest : test::AdsFixture {
         AdsFixture::TearDown();
     }
 
+    // The advertisement on screen closes and the cooldown after it ends.
+    void AfterTheCoolDown() {
+        test::FakeAdapter::Closed();
+        t->Seconds(TimerAdManager::kCoolDownLead + timer->CoolDownTime + 0.1);
+    }
+
     // "kind gate result network" of each decision since the last call, networks shortened to a letter.
     Strings Decisions() {
         Strings out;
@@ -72,8 +78,8 @@ struct AdsCallingTest : test::AdsFixture {
     }
 };
 
-// Each case sets the layer up, makes its interstitial requests through the screens' call and
-// expects one decision per request, in order.
+// Each case sets the layer up, makes its interstitial requests through the screens' call, each
+// after the cooldown of the one before, and expects one decision per request, in order.
 TEST_F(AdsCallingTest, InterstitialGatesInOrder) {
     struct Case {
         const char* name;
@@ -143,8 +149,13 @@ TEST_F(AdsCallingTest, InterstitialGatesInOrder) {
         TearDown();
         SetUp();
         c.setup(*this);
-        for (int i = 0; i < c.requests; ++i) AdsManager::Interstitial_Ad();
-        EXPECT_EQ(Decisions(), c.decisions);
+        for (int i = 0; i < c.requests; ++i) {
+            AdsManager::Interstitial_Ad();
+            AfterTheCoolDown();
+        }
+        Strings decisions = Decisions();
+        std::erase_if(decisions, [](const std::string& d) { return d.rfind("banner ", 0) == 0; }); // the start-up's
+        EXPECT_EQ(decisions, c.decisions);
         EXPECT_EQ(admob->shown, c.shown);
         if (c.after) c.after(*this);
     }
@@ -216,6 +227,7 @@ TEST_F(AdsCallingTest, RegionRulesAndTheNetworkOrder) {
          allReady,
          [](AdsCallingTest& f) {
              f.facade->InterstitialAds(true);
+             f.AfterTheCoolDown();
              AdsManager::Interstitial_Ad();
          },
          {"interstitial forced_order shown L", "interstitial order shown A"},

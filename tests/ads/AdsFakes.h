@@ -7,10 +7,17 @@
 #include "ads/AdsCalling.h"
 #include "ads/InHouseAds.h"
 #include "ads/networks/AdNetworkAdapter.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/PauseOnShow.h"
 #include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 
 namespace hideout::test {
 
@@ -93,5 +100,28 @@ public:
     void PlaceBannerOne(Vector2) override {}
     void HideAll() override { showing.clear(); }
 };
+
+// A prompt like the game's: a pausing panel with its fading group and the countdown text, hidden,
+// on a canvas that survives scene loads.
+struct PromptParts {
+    AdLoadingPrompt* prompt = nullptr;
+    CanvasGroup* element = nullptr;
+    Text* text = nullptr;
+};
+inline PromptParts BuildPrompt() {
+    hideout::Canvas* canvas = UiFactory::Canvas("PromptCanvas", 31000);
+    DontDestroyOnLoad(canvas->gameObject());
+    PromptParts parts;
+    parts.prompt = canvas->gameObject()->AddComponent<AdLoadingPrompt>();
+    RectTransform* panel = UiFactory::Node(canvas->transform(), "Panel");
+    parts.element = panel->gameObject()->AddComponent<CanvasGroup>();
+    panel->gameObject()->AddComponent<PauseOnShow>();
+    parts.text = UiFactory::Label(panel->transform(), "Count", "");
+    parts.prompt->Panel = panel->gameObject();
+    parts.prompt->LoadingElement = parts.element;
+    parts.prompt->countdownText = parts.text;
+    panel->gameObject()->SetActive(false);
+    return parts;
+}
 
 } // namespace hideout::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,49 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     ASSERT_FALSE(banner.empty());
     EXPECT_EQ(banner.front()["kind"], "banner");
     EXPECT_EQ(banner.front()["gate"], "banner_tutorial");
+}
+
+// The timer's interstitial (a 10 s period, a cooldown of 5 s) comes up behind its countdown and
+// closes after 3 s; the pause button, tapped 0.4 s after the close, gets no interstitial: the
+// cooldown runs until 5 s after the close.
+TEST(AdsE2E, NoInterstitialWithinTheCooldownAfterTheTimersOneClosed) {
+    test::LocalServer server;
+    server.Answer("/ads/config.json", 200,
+                  R"({"Android": [{"ad_provider": "213", "TimeInSec": "10", "CoolDownTime": "5"}]})");
+    server.Start();
+    test::TempDir dir;
+    const auto services = dir / "services.json";
+    std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json") << R"("})";
+    const auto script = dir / "pause.jsonl";
+    std::ofstream(script) << "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+                             "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+                             "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
+                             "{\"t\":20.6,\"tap\":\"PauseButton\"}\n";
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"values":{"Show_Ads":{"int":1}},"version":1})"; // the grace is over
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--wait-network", "--scene", "MainMenu", "--seed", "1", "--dt", "0.05",
+                                 "--seconds", "30", "--services", services.string(), "--input", script.string(),
+                                 "--trace", trace.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto closed = test::EventsNamed(lines, "ad_closed");
+    ASSERT_EQ(closed.size(), 1u) << "the timer's interstitial only";
+    nlohmann::json timer, pause;
+    for (const auto& d : test::EventsNamed(lines, "ad_decision")) {
+        if (d["caller"] == "TimerAdManager::TimerRunning") timer = d;
+        if (d["caller"] == "GameCanvas::OnClick_PauseBtn") pause = d;
+    }
+    ASSERT_FALSE(timer.is_null());
+    EXPECT_EQ(timer["result"], "shown");
+    ASSERT_FALSE(pause.is_null());
+    const double sinceClose = pause["t"].get<double>() - closed[0]["t"].get<double>();
+    EXPECT_GT(sinceClose, 0.0);
+    EXPECT_LT(sinceClose, 5.0);
+    EXPECT_EQ(pause["gate"], "cooldown");
+    EXPECT_EQ(pause["result"], "skipped");
+    EXPECT_EQ(test::EventsNamed(lines, "ad_shown").size(), 1u);
 }
 
 } // namespace

@@ -184,8 +184,9 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     TimerAdPause();
     // A region picks one network; when it has nothing ready it is asked to load and the in-house
     // promotion stands in.
-    auto regionRule = [&](const char* gate, const AdNetworkRef& ref, const char* what) {
-        AdNetworkAdapter* adapter = Adapter(ref, what, "InterstitialAds");
+    auto regionRule = [&](const char* gate, const AdNetworkRef& ref) {
+        AdNetworkAdapter* adapter = Adapter(ref, ref == _LevelPlayAdsManager ? "LevelPlayAdsManager" : "AppLovinAdsManager",
+                                            "InterstitialAds");
         DecideNetwork(ref.Name());
         if (adapter && adapter->IsInterstitialLoaded()) {
             Decide(gate, "shown");
@@ -197,8 +198,7 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
         if (adapter) adapter->LoadAds();
         if (InHouseAds()) CoolDown();
     };
-    if (IsInChina()) return regionRule("china", _LevelPlayAdsManager, "LevelPlayAdsManager");
-    if (IsInRussia()) return regionRule("russia", _AppLovinAdsManager, "AppLovinAdsManager");
+    if (const AdNetworkRef* region = RegionNetwork()) return regionRule(IsInChina() ? "china" : "russia", *region);
 
     AssignAdNetwork(ForceLevelPlay);
     const char* gate = ForceLevelPlay ? "forced_order" : "order";
@@ -249,6 +249,22 @@ bool AdsCalling::InHouseAds() {
     return shown;
 }
 
+const Vela::Core::AdNetworkRef* AdsCalling::RegionNetwork() {
+    LookUpAdapters();
+    if (IsInChina()) return &_LevelPlayAdsManager;
+    if (IsInRussia()) return &_AppLovinAdsManager;
+    return nullptr;
+}
+
+bool AdsCalling::InterstitialWouldShow() {
+    auto ready = [](const AdNetworkRef& ref) { return ref && ref->IsInterstitialLoaded(); };
+    const AdNetworkRef* region = RegionNetwork();
+    const bool network = region ? ready(*region)
+                                : ready(VelaAds::FirstAdNetwork) || ready(VelaAds::SecondAdNetwork) ||
+                                      ready(VelaAds::ThirdAdNetwork);
+    return network || (!InhouseDisabled() && hideout::InHouseAds::Current().CanShow(InHousePlacement::InHouseAd));
+}
+
 bool AdsCalling::InterstitialUnderWay() const {
     return PersistentTask.IsRunning() || hideout::InHouseAds::Current().IsShowing(InHousePlacement::InHouseAd);
 }
@@ -282,7 +298,9 @@ Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::st
         Decide(noOrder ? "no_order" : NoAdsPurchased() ? "ads_removed" : "share", "skipped");
         co_return;
     }
-    if (AdLoadingPanel) {
+    // The prompt stops the game: only for an advertisement that will show.
+    const bool withPrompt = AdLoadingPanel && InterstitialWouldShow();
+    if (withPrompt) {
         if (!Prompt()) Skipped("PersistentShowAds", "ad-loading prompt");
         ShowPrompt(true);
         // Real time throughout: the prompt pauses the game at a time scale of almost 0. A prompt
@@ -298,7 +316,7 @@ Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::st
         DecisionScope scope(*this, "persistent_interstitial", caller);
         InterstitialAds(false);
     }
-    if (AdLoadingPanel) ShowPrompt(false);
+    if (withPrompt) ShowPrompt(false);
 }
 
 void AdsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime, std::string_view caller) {
@@ -316,6 +334,11 @@ Task<void> AdsCalling::LoadingPromptRun(float time, bool ConsiderTime, std::stri
             co_return;
         }
         if (!CanShowInterstitialAd()) co_return;
+        // Nothing would show: no prompt and no stopped game for it.
+        if (!InterstitialWouldShow()) {
+            InterstitialAds(false);
+            co_return;
+        }
         scope.Defer();
     }
     if (ConsiderTime) StopTheTime();

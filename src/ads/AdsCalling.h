@@ -74,6 +74,9 @@ public:
     bool InHouseAds();
     // A persistent interstitial waits behind its prompt, or the in-house one is on screen.
     bool InterstitialUnderWay() const;
+    // An interstitial asked for now would show: a network it may come from has one ready, or the
+    // in-house advertisement can stand in.
+    bool InterstitialWouldShow();
     bool NoAdsPurchased() const;
     bool InhouseDisabled() const;
     bool IsInChina() const;
@@ -152,6 +155,9 @@ private:
     // Shows the prompt with its countdown, or hides it; nothing without a prompt.
     void ShowPrompt(bool show);
     AdNetworkAdapter* Adapter(const AdNetworkRef& ref, const char* what, const char* call);
+    // The one network a region rule allows for interstitials (China: LevelPlay, Russia: AppLovin
+    // MAX), or null when the order applies.
+    const AdNetworkRef* RegionNetwork();
     bool ShowFromOrder(const AdNetworkRef& network, int place);
     // The banner network's adapter for one side of two banners, or null when banners may not show.
     AdNetworkAdapter* BannerSideAdapter(const char* call);

@@ -81,14 +81,16 @@ public:
     std::map<InHousePlacement, bool> showing;
     std::map<InHousePlacement, size_t> apps;
     std::set<InHousePlacement> absent;
+    std::set<InHousePlacement> empty; // exist with nothing to show
 
     bool ShowInHouseAd(InHousePlacement p) override {
         shown.emplace_back(InHousePlacementName(p));
         showing[p] = true;
-        return true;
+        return CanShow(p);
     }
     void HideInHouseAd(InHousePlacement p) override { showing[p] = false; }
     bool Exists(InHousePlacement p) const override { return !absent.contains(p); }
+    bool CanShow(InHousePlacement p) const override { return Exists(p) && !empty.contains(p); }
     bool IsShowing(InHousePlacement p) const override {
         auto it = showing.find(p);
         return it != showing.end() && it->second;

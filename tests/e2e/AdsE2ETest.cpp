@@ -119,47 +119,71 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     EXPECT_EQ(banner.front()["gate"], "banner_tutorial");
 }
 
-// The timer's interstitial (a 10 s period, a cooldown of 5 s) comes up behind its countdown and
-// closes after 3 s; the pause button, tapped 0.4 s after the close, gets no interstitial: the
-// cooldown runs until 5 s after the close.
-TEST(AdsE2E, NoInterstitialWithinTheCooldownAfterTheTimersOneClosed) {
+// A run from the menu with a configuration of a 10 s timer period and a 5 s cooldown (the grace
+// over): Play, Continue, the flyover skipped, then `taps`; the simulated networks as `adSim` says.
+std::vector<nlohmann::json> RunWithTheTimer(const test::TempDir& dir, const std::string& adSim, const std::string& taps,
+                                            double seconds) {
     test::LocalServer server;
     server.Answer("/ads/config.json", 200,
                   R"({"Android": [{"ad_provider": "213", "TimeInSec": "10", "CoolDownTime": "5"}]})");
     server.Start();
-    test::TempDir dir;
     const auto services = dir / "services.json";
     std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json") << R"("})";
-    const auto script = dir / "pause.jsonl";
+    std::ofstream(dir / "adsim.json") << adSim;
+    const auto script = dir / "play.jsonl";
     std::ofstream(script) << "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
                              "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
                              "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
-                             "{\"t\":20.6,\"tap\":\"PauseButton\"}\n";
+                          << taps;
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"values":{"Show_Ads":{"int":1}},"version":1})"; // the grace is over
+    std::ofstream(data / "prefs.json") << R"({"values":{"Show_Ads":{"int":1}},"version":1})";
     const auto trace = dir / "t.jsonl";
     auto run = test::RunHideout({"--headless", "--wait-network", "--scene", "MainMenu", "--seed", "1", "--dt", "0.05",
-                                 "--seconds", "30", "--services", services.string(), "--input", script.string(),
-                                 "--trace", trace.string(), "--data-dir", data.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto lines = ReadTrace(trace);
+                                 "--seconds", std::to_string(seconds), "--services", services.string(), "--ad-sim",
+                                 (dir / "adsim.json").string(), "--input", script.string(), "--trace", trace.string(),
+                                 "--data-dir", data.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return ReadTrace(trace);
+}
+
+std::vector<nlohmann::json> DecisionsOf(const std::vector<nlohmann::json>& lines, const std::string& caller) {
+    std::vector<nlohmann::json> out;
+    for (const auto& d : test::EventsNamed(lines, "ad_decision"))
+        if (d["caller"] == caller) out.push_back(d);
+    return out;
+}
+
+// The timer's interstitial comes up behind its countdown and closes after 3 s; the pause button,
+// tapped 0.4 s after the close, gets no interstitial: the cooldown runs until 5 s after the close.
+TEST(AdsE2E, NoInterstitialWithinTheCooldownAfterTheTimersOneClosed) {
+    test::TempDir dir;
+    const auto lines = RunWithTheTimer(dir, "{}", "{\"t\":20.6,\"tap\":\"PauseButton\"}\n", 30);
     const auto closed = test::EventsNamed(lines, "ad_closed");
     ASSERT_EQ(closed.size(), 1u) << "the timer's interstitial only";
-    nlohmann::json timer, pause;
-    for (const auto& d : test::EventsNamed(lines, "ad_decision")) {
-        if (d["caller"] == "TimerAdManager::TimerRunning") timer = d;
-        if (d["caller"] == "GameCanvas::OnClick_PauseBtn") pause = d;
-    }
-    ASSERT_FALSE(timer.is_null());
-    EXPECT_EQ(timer["result"], "shown");
-    ASSERT_FALSE(pause.is_null());
-    const double sinceClose = pause["t"].get<double>() - closed[0]["t"].get<double>();
+    const auto timer = DecisionsOf(lines, "TimerAdManager::TimerRunning");
+    ASSERT_EQ(timer.size(), 1u);
+    EXPECT_EQ(timer[0]["result"], "shown");
+    const auto pause = DecisionsOf(lines, "GameCanvas::OnClick_PauseBtn");
+    ASSERT_EQ(pause.size(), 1u);
+    const double sinceClose = pause[0]["t"].get<double>() - closed[0]["t"].get<double>();
     EXPECT_GT(sinceClose, 0.0);
     EXPECT_LT(sinceClose, 5.0);
-    EXPECT_EQ(pause["gate"], "cooldown");
-    EXPECT_EQ(pause["result"], "skipped");
+    EXPECT_EQ(pause[0]["gate"], "cooldown");
+    EXPECT_EQ(pause[0]["result"], "skipped");
     EXPECT_EQ(test::EventsNamed(lines, "ad_shown").size(), 1u);
+}
+
+// Every network failing and no in-house promotion configured: the timer still asks, every period
+// after its cooldown, but no countdown stops the match for an advertisement that cannot come.
+TEST(AdsE2E, NoCountdownWhenNothingCanShow) {
+    test::TempDir dir;
+    const auto lines = RunWithTheTimer(dir, R"({"*": {"interstitial": {"fill": 0}}})", "", 45);
+    const auto timer = DecisionsOf(lines, "TimerAdManager::TimerRunning");
+    ASSERT_GE(timer.size(), 2u);
+    for (const auto& d : timer) EXPECT_EQ(d["result"], "no_fill") << d.dump();
+    EXPECT_TRUE(test::EventsNamed(lines, "ad_prompt").empty());
+    EXPECT_TRUE(test::EventsNamed(lines, "ad_shown").empty());
 }
 
 } // namespace

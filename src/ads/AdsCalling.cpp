@@ -644,7 +644,9 @@ void AdsCalling::ShowInHouseNativeAd() {
     if (NoAdsPurchased()) return;
     auto* max = AdNetworkAdapter::Of(_AppLovinAdsManager);
     auto* admob = AdNetworkAdapter::Of(_AdmobAdsManager);
-    const bool networkNative = (max && max->IsNativeBannerLoaded()) || (admob && admob->IsNativeBannerLoaded());
+    // A network native still loading is kept: its answer decides, and its failure fails over.
+    auto networkHas = [](const AdNetworkAdapter* a) { return a && (a->IsNativeBannerLoaded() || a->IsNativeBannerLoading()); };
+    const bool networkNative = networkHas(max) || networkHas(admob);
     if (VelaAds::AdsPercentage == AdsPercentage::P55 || InhouseDisabled() || networkNative || !CanShowNativeAd) return;
     StartTask([this] { return InHouseNativeRun(); });
 }

@@ -306,6 +306,36 @@ TEST_F(AdaptersFixture, ANativeOrMrecLoadingAfterItsPlacementClosedStaysHiddenAn
     }
 }
 
+// From the request to its answer a native banner or MREC is loading; a destroyed one is not.
+TEST_F(AdaptersFixture, ANativeOrMrecIsLoadingUntilItsAnswer) {
+    StartAdmob();
+    StartMax();
+    struct Case {
+        const char* network;
+        double fill;
+        bool destroyFirst;
+    };
+    for (const Case c : {Case{"admob", 1, false}, Case{"admob", 0, false}, Case{"admob", 1, true}, Case{"max", 1, false},
+                         Case{"max", 0, false}, Case{"max", 1, true}}) {
+        SCOPED_TRACE(std::string(c.network) + " fill " + std::to_string(c.fill) + (c.destroyFirst ? " destroyed" : ""));
+        const bool isMax = std::string(c.network) == "max";
+        AdNetworkAdapter* adapter = isMax ? static_cast<AdNetworkAdapter*>(max) : admob;
+        Fill(isMax ? AdNetwork::Max : AdNetwork::Admob, isMax ? AdFormat::Mrec : AdFormat::Native, c.fill);
+        facade->canShowNative = false; // no fail-over
+        adapter->ShowNativeBanner();
+        EXPECT_TRUE(adapter->IsNativeBannerLoading());
+        EXPECT_FALSE(adapter->IsNativeBannerLoaded());
+        if (c.destroyFirst) {
+            adapter->DestroyNativeBanner();
+            EXPECT_FALSE(adapter->IsNativeBannerLoading());
+        }
+        t->Seconds(1.0);
+        EXPECT_FALSE(adapter->IsNativeBannerLoading());
+        EXPECT_EQ(adapter->IsNativeBannerLoaded(), c.fill == 1 && !c.destroyFirst);
+        adapter->DestroyNativeBanner();
+    }
+}
+
 TEST_F(AdaptersFixture, FailedNativesFailOverOnlyWhileTheirPlacementWantsOne) {
     StartAdmob();
     StartMax();

@@ -31,6 +31,7 @@ public:
     bool interstitialReady = false;
     bool rewardedReady = false;
     bool nativeLoaded = false;
+    bool nativeLoading = false;
     int shown = 0, rewardedShown = 0, loads = 0, starts = 0;
 
     bool IsInterstitialLoaded() override { return interstitialReady; }
@@ -52,6 +53,11 @@ public:
     void ShowBanner() override { Record("banner"); }
     void ShowNativeBanner() override { Record("native"); }
     bool IsNativeBannerLoaded() const override { return nativeLoaded; }
+    bool IsNativeBannerLoading() const override { return nativeLoading; }
+    void DestroyNativeBanner() override {
+        nativeLoaded = nativeLoading = false;
+        Record("destroy_native");
+    }
 
     // What an adapter does when a full-screen advertisement has closed.
     static void Closed() {

@@ -119,7 +119,8 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
 TEST_F(AdSimRun, NoFillFailsOverToTheNextNetworkAndToInHouse) {
     const auto r =
         Run("fill0",
-            R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}, "native": {"fill": 0}}})");
+            R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}, "native": {"fill": 0},
+                      "mrec": {"fill": 0}}})");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_EQ(test::EventsNamed(r.trace, "player_died").size(), 1u) << r.run.output;
     EXPECT_TRUE(test::EventsNamed(r.trace, "ad_shown").empty());
@@ -181,6 +182,24 @@ TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
     const auto other = DeathDecision(c.trace);
     ASSERT_FALSE(other.is_null()) << c.run.output;
     EXPECT_EQ(other["network"], "AdmobAdsManager");
+}
+
+// AdMob's native banners never fill and neither do MAX's MRECs. The death panel opens its native
+// placement in the frame in which it asks for its interstitial: the loading AdMob native is kept,
+// so its failure fails over to the MREC.
+TEST_F(AdSimRun, ANativeLoadingWhenAnInterstitialIsAskedForFailsOver) {
+    const auto r = Run("natives", R"({"admob": {"native": {"fill": 0}}, "max": {"mrec": {"fill": 0}}})");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    const auto died = test::EventsNamed(r.trace, "player_died");
+    ASSERT_EQ(died.size(), 1u) << r.run.output;
+    ASSERT_FALSE(DeathDecision(r.trace).is_null());
+    std::vector<std::string> before, after;
+    for (const auto& e : test::EventsNamed(r.trace, "ad_load"))
+        if (e["kind"] == "native" || e["kind"] == "mrec")
+            (Time(e) < Time(died[0]) ? before : after).push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before[0], "admob native") << "the loading screen's";
+    EXPECT_EQ(after, (std::vector<std::string>{"admob native", "max mrec"})) << "the death panel's";
 }
 
 TEST(AdSim, ABadKnobsFileStopsTheRunNamingFileMemberAndReason) {

@@ -378,6 +378,7 @@ void AdmobAdsManager::ShowNativeBanner() {
         AdmobAdsManager* me = self.get();
         if (!me) return;
         me->AdmobLog("Native Banner ad loaded.");
+        me->nativeLoading_ = false;
         me->IsNativeBannerLoadedFlag = true;
         // A placement that closed meanwhile keeps it hidden; it stays loaded for the next show.
         if (!Facade().CanShowNativeAd()) raw->Hide();
@@ -386,6 +387,7 @@ void AdmobAdsManager::ShowNativeBanner() {
         AdmobAdsManager* me = self.get();
         if (!me) return;
         me->AdmobLog("Native Banner ad failed to load with error: " + error.message);
+        me->nativeLoading_ = false;
         me->IsNativeBannerLoadedFlag = false;
         me->FailOverNativeBanner();
     };
@@ -407,6 +409,7 @@ void AdmobAdsManager::ShowNativeBanner() {
     NativebannerView->OnAdPaid = [self, raw](const AdValue& value) {
         if (AdmobAdsManager* me = self.get()) me->HandleAdPaidEvent(raw->adUnitId(), raw->GetResponseInfo(), value, "native");
     };
+    nativeLoading_ = true;
     NativebannerView->LoadAd(AdRequest{});
 }
 
@@ -417,6 +420,7 @@ void AdmobAdsManager::HideNativeBanner() {
 void AdmobAdsManager::DestroyNativeBanner() {
     if (!NativebannerView) return;
     IsNativeBannerLoadedFlag = false;
+    nativeLoading_ = false;
     NativebannerView.reset();
 }
 

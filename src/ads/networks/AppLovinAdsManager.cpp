@@ -318,14 +318,17 @@ void AppLovinAdsManager::ShowNativeBanner() {
         return;
     }
     Facade().HideNativeBanner();
-    if (!nativeBannerLoaded_)
+    if (!nativeBannerLoaded_) {
         MaxSdk::CreateMRec(AdIds::AppLovinNativeBannerId,
                            VelaAds::IsTablet() ? MaxSdkBase::AdViewPosition::CenterLeft : MaxSdkBase::AdViewPosition::BottomLeft);
+        mrecLoading_ = true;
+    }
     MaxSdk::ShowMRec(AdIds::AppLovinNativeBannerId);
 }
 
 void AppLovinAdsManager::OnMrecLoaded() {
     Logger("Loaded MREC");
+    mrecLoading_ = false;
     nativeBannerLoaded_ = true;
     if (AdmobAdsManager* admob = AdmobAdsManager::Instance()) admob->DestroyNativeBanner();
     Facade().HideInHouseNative();
@@ -335,12 +338,12 @@ void AppLovinAdsManager::OnMrecLoaded() {
 void AppLovinAdsManager::HideNativeBanner() { MaxSdk::HideMRec(AdIds::AppLovinNativeBannerId); }
 
 void AppLovinAdsManager::DestroyNativeBanner() {
-    nativeBannerLoaded_ = false;
+    nativeBannerLoaded_ = mrecLoading_ = false;
     MaxSdk::DestroyMRec(AdIds::AppLovinNativeBannerId);
 }
 
 void AppLovinAdsManager::FailOverNativeBanner() {
-    nativeBannerLoaded_ = false;
+    nativeBannerLoaded_ = mrecLoading_ = false;
     if (!Facade().CanShowNativeAd()) return;
     if (VelaAds::NativeAdProvider == Provider::Max) {
         if (AdmobAdsManager* admob = AdmobAdsManager::Instance()) admob->ShowNativeBanner();

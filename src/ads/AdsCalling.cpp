@@ -198,7 +198,8 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
         if (adapter) adapter->LoadAds();
         if (InHouseAds()) CoolDown();
     };
-    if (const AdNetworkRef* region = RegionNetwork()) return regionRule(IsInChina() ? "china" : "russia", *region);
+    if (const AdNetworkRef* region = RegionNetwork())
+        return regionRule(RegionProvider() == AdProvider::IronSource ? "china" : "russia", *region);
 
     AssignAdNetwork(ForceLevelPlay);
     const char* gate = ForceLevelPlay ? "forced_order" : "order";
@@ -249,11 +250,23 @@ bool AdsCalling::InHouseAds() {
     return shown;
 }
 
+std::optional<AdProvider> AdsCalling::RegionProvider() const {
+    if (IsInChina()) return AdProvider::IronSource;
+    if (IsInRussia()) return AdProvider::Max;
+    return std::nullopt;
+}
+
 const Vela::Core::AdNetworkRef* AdsCalling::RegionNetwork() {
     LookUpAdapters();
-    if (IsInChina()) return &_LevelPlayAdsManager;
-    if (IsInRussia()) return &_AppLovinAdsManager;
-    return nullptr;
+    const auto region = RegionProvider();
+    if (!region) return nullptr;
+    return *region == AdProvider::IronSource ? &_LevelPlayAdsManager : &_AppLovinAdsManager;
+}
+
+bool AdsCalling::MayShowInterstitialFrom(AdProvider network) const {
+    if (NoAdsPurchased()) return false;
+    const auto region = RegionProvider();
+    return !region || *region == network;
 }
 
 bool AdsCalling::InterstitialWouldShow() {

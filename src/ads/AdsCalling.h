@@ -7,6 +7,7 @@
 #include "ads/InHouseAds.h"
 #include "ads/networks/AdNetworkAdapter.h"
 #include "ads/networks/IAdsInterface.h"
+#include "base/VelaCore.h"
 #include "base/VelaSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Task.h"
@@ -81,6 +82,9 @@ public:
     bool InhouseDisabled() const;
     bool IsInChina() const;
     bool IsInRussia() const;
+    // An interstitial of this network can show now: advertisements are on and no region rule
+    // keeps interstitials to another network.
+    bool MayShowInterstitialFrom(Vela::Core::AdProvider network) const;
 
     // Banners.
     bool CanShowBanner() const;
@@ -156,7 +160,8 @@ private:
     void ShowPrompt(bool show);
     AdNetworkAdapter* Adapter(const AdNetworkRef& ref, const char* what, const char* call);
     // The one network a region rule allows for interstitials (China: LevelPlay, Russia: AppLovin
-    // MAX), or null when the order applies.
+    // MAX), or none when the order applies.
+    std::optional<Vela::Core::AdProvider> RegionProvider() const;
     const AdNetworkRef* RegionNetwork();
     bool ShowFromOrder(const AdNetworkRef& network, int place);
     // The banner network's adapter for one side of two banners, or null when banners may not show.

@@ -434,6 +434,54 @@ TEST_F(AdaptersFixture, EachNetworkLoadsOneInterstitialAtATime) {
     }
 }
 
+// A network starts and loads only what can show: with advertisements off AdMob and MAX stay
+// unstarted and LevelPlay loads rewarded videos only; a region rule keeps the other networks'
+// interstitials unloaded, while their banners still load.
+TEST_F(AdaptersFixture, EachNetworkStartsAndLoadsOnlyWhatCanShow) {
+    struct Case {
+        const char* name;
+        bool adsOff;
+        std::optional<Provider> region;
+        bool admobStarts, maxStarts;
+        std::vector<std::string> interstitials; // the networks that load one
+    };
+    const Case cases[] = {
+        {"advertisements on", false, std::nullopt, true, true, {"admob", "max", "levelplay"}},
+        {"advertisements off", true, std::nullopt, false, false, {}},
+        {"China: LevelPlay's only", false, Provider::IronSource, true, true, {"levelplay"}},
+        {"Russia: MAX's only", false, Provider::Max, true, true, {"max"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        facade->adsOff = c.adsOff;
+        facade->onlyInterstitialsFrom = c.region;
+        StartAdmob();
+        StartMax();
+        StartLevelPlay();
+        for (AdNetworkAdapter* adapter : {static_cast<AdNetworkAdapter*>(admob), static_cast<AdNetworkAdapter*>(max),
+                                          static_cast<AdNetworkAdapter*>(levelPlay)})
+            adapter->LoadAds(); // as the facade asks when it finds nothing ready
+        t->Seconds(2.0);
+        EXPECT_EQ(MobileAds::startRequests(), c.admobStarts ? 1 : 0);
+        EXPECT_EQ(ConsentInformation::updates(), c.admobStarts ? 1 : 0) << "no consent asked for nothing";
+        EXPECT_EQ(MaxSdk::startRequests() > 0, c.maxStarts);
+        std::vector<std::string> loaded;
+        for (const char* n : {"admob", "max", "levelplay"})
+            if (Loads(n, "interstitial") > 0) loaded.push_back(n);
+        EXPECT_EQ(loaded, c.interstitials);
+        EXPECT_EQ(Loads("levelplay", "rewarded"), 1) << "rewarded videos show whatever the switch";
+        if (c.admobStarts) {
+            VelaAds::Banner = BannerType::SingleBanner;
+            admob->CreateBannerOne();
+            t->Seconds(1.0);
+            EXPECT_EQ(Loads("admob", "banner"), 1);
+            admob->DestroyBothBanner();
+        }
+    }
+}
+
 // ----- Revenue -----
 
 TEST_F(AdaptersFixture, RevenueReachesAnalyticsOnceAnImpressionWithItsParametersInOrder) {

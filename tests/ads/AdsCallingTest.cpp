@@ -265,6 +265,41 @@ TEST_F(AdsCallingTest, RegionRulesAndTheNetworkOrder) {
     }
 }
 
+// Which networks' interstitials can show at all, as the adapters ask before they start or load.
+TEST_F(AdsCallingTest, WhichNetworksInterstitialsCanShow) {
+    using Provider = VelaAds::Provider;
+    struct Case {
+        const char* name;
+        std::function<void(AdsCallingTest&)> setup;
+        Strings networks;
+    };
+    const std::vector<Case> cases = {
+        {"advertisements on", [](AdsCallingTest&) {}, {"Admob", "IronSource", "Max"}},
+        {"switched off", [](AdsCallingTest&) { VelaAds::DisableAds = Status::Yes; }, {}},
+        {"removed", [](AdsCallingTest& f) { f.facade->RemoveAds(); }, {}},
+        {"IsChina", [](AdsCallingTest&) { PlayerPrefs::SetInt(Keys::IsChina, 1); }, {"IronSource"}},
+        {"IsRussia", [](AdsCallingTest&) { PlayerPrefs::SetInt(Keys::IsRussia, 1); }, {"Max"}},
+        {"IsRussia with AppLovin off",
+         [](AdsCallingTest&) {
+             PlayerPrefs::SetInt(Keys::IsRussia, 1);
+             VelaAds::DisableApplovin = Status::Yes;
+         },
+         {"Admob", "IronSource", "Max"}},
+    };
+    const std::pair<Provider, const char*> networks[] = {
+        {Provider::Admob, "Admob"}, {Provider::IronSource, "IronSource"}, {Provider::Max, "Max"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setup(*this);
+        Strings may;
+        for (const auto& [network, name] : networks)
+            if (facade->MayShowInterstitialFrom(network)) may.push_back(name);
+        EXPECT_EQ(may, c.networks);
+    }
+}
+
 // Without a show the attempt gives the timer and app-open advertisements back; a network that
 // shows keeps them until its advertisement closes.
 TEST_F(AdsCallingTest, AnAttemptWithoutAShowRestoresTheTimerAndAppOpen) {

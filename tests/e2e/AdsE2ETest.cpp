@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,32 +120,56 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     EXPECT_EQ(banner.front()["gate"], "banner_tutorial");
 }
 
-// A run from the menu with a configuration of a 10 s timer period and a 5 s cooldown (the grace
-// over): Play, Continue, the flyover skipped, then `taps`; the simulated networks as `adSim` says.
-std::vector<nlohmann::json> RunWithTheTimer(const test::TempDir& dir, const std::string& adSim, const std::string& taps,
-                                            double seconds) {
+// A run configured from a loopback server with the document's entry `entry` and the simulated
+// networks as `adSim` says, from the menu (or from the splash with `scene` empty), on a data
+// folder holding `prefs`, playing `script`.
+struct Configured {
+    std::string entry, adSim = "{}", prefs = R"({"Show_Ads":{"int":1}})", scene = "MainMenu", script;
+    double seconds = 30;
+    std::string country; // the region check's answer, when set
+};
+std::vector<nlohmann::json> RunConfigured(const test::TempDir& dir, const Configured& s) {
     test::LocalServer server;
-    server.Answer("/ads/config.json", 200,
-                  R"({"Android": [{"ad_provider": "213", "TimeInSec": "10", "CoolDownTime": "5"}]})");
+    server.Answer("/ads/config.json", 200, R"({"Android": [)" + s.entry + "]}");
+    server.Answer("/ip", 200, "203.0.113.7");
+    server.Answer("/geo/203.0.113.7", 200, R"({"country_code": ")" + s.country + R"("})");
     server.Start();
     const auto services = dir / "services.json";
-    std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json") << R"("})";
-    std::ofstream(dir / "adsim.json") << adSim;
+    std::ofstream(services) << R"({"jsonLink": ")" << server.Url("/ads/config.json") << '"'
+                            << (s.country.empty() ? std::string()
+                                                  : R"(, "ipEchoUrl": ")" + server.Url("/ip") + R"(", "geolocationUrl": ")" +
+                                                        server.Url("/geo/") + '"')
+                            << "}";
+    std::ofstream(dir / "adsim.json") << s.adSim;
     const auto script = dir / "play.jsonl";
-    std::ofstream(script) << "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
-                             "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
-                             "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
-                          << taps;
+    std::ofstream(script) << s.script;
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"values":{"Show_Ads":{"int":1}},"version":1})";
+    std::ofstream(data / "prefs.json") << R"({"values":)" << s.prefs << R"(,"version":1})";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--wait-network", "--scene", "MainMenu", "--seed", "1", "--dt", "0.05",
-                                 "--seconds", std::to_string(seconds), "--services", services.string(), "--ad-sim",
-                                 (dir / "adsim.json").string(), "--input", script.string(), "--trace", trace.string(),
-                                 "--data-dir", data.string()});
+    std::vector<std::string> args = {"--headless", "--wait-network", "--seed", "1", "--dt", "0.05", "--seconds",
+                                     std::to_string(s.seconds), "--services", services.string(), "--ad-sim",
+                                     (dir / "adsim.json").string(), "--input", script.string(), "--trace", trace.string(),
+                                     "--data-dir", data.string()};
+    if (!s.scene.empty()) args.insert(args.end(), {"--scene", s.scene});
+    auto run = test::RunHideout(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return ReadTrace(trace);
+}
+
+// From the menu with a 10 s timer period and a 5 s cooldown (the grace over): Play, Continue, the
+// flyover skipped, then `taps`.
+std::vector<nlohmann::json> RunWithTheTimer(const test::TempDir& dir, const std::string& adSim, const std::string& taps,
+                                            double seconds) {
+    Configured s;
+    s.entry = R"({"ad_provider": "213", "TimeInSec": "10", "CoolDownTime": "5"})";
+    s.adSim = adSim;
+    s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+               "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+               "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n" +
+               taps;
+    s.seconds = seconds;
+    return RunConfigured(dir, s);
 }
 
 std::vector<nlohmann::json> DecisionsOf(const std::vector<nlohmann::json>& lines, const std::string& caller) {
@@ -184,6 +209,63 @@ TEST(AdsE2E, NoCountdownWhenNothingCanShow) {
     for (const auto& d : timer) EXPECT_EQ(d["result"], "no_fill") << d.dump();
     EXPECT_TRUE(test::EventsNamed(lines, "ad_prompt").empty());
     EXPECT_TRUE(test::EventsNamed(lines, "ad_shown").empty());
+}
+
+// What is loaded is what can show. With advertisements switched off by the configuration, from
+// the splash of a first start: AdMob and MAX never start, LevelPlay loads only its rewarded video,
+// and no banner tutorial comes. In China: only LevelPlay's interstitials are loaded, and banners
+// and natives still load.
+TEST(AdsE2E, OnlyWhatCanShowIsLoaded) {
+    struct Case {
+        const char* name;
+        std::string entry, prefs, country;
+        std::vector<std::string> interstitials; // the networks that load one
+        bool bannersAndNatives;
+    };
+    const Case cases[] = {
+        {"advertisements off", R"({"ad_provider": "123", "Disable_Ads": "yes"})", R"({})", "", {}, false},
+        {"China", R"({"ad_provider": "123", "ad_provider_Banner": "admob"})", R"({"BannerTutorial":{"int":1}})", "CN",
+         {"levelplay"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Configured s;
+        s.entry = c.entry;
+        s.prefs = c.prefs;
+        s.country = c.country;
+        s.scene = ""; // from the splash
+        s.seconds = 25;
+        const auto lines = RunConfigured(dir, s);
+        if (!c.country.empty()) {
+            const auto region = test::EventsNamed(lines, "region");
+            ASSERT_EQ(region.size(), 1u);
+            EXPECT_EQ(region[0]["rule"], "china");
+        }
+        // What the networks answer once the configuration is in (a native asked for before it is
+        // turned down by AdMob's unstarted SDK).
+        std::vector<nlohmann::json> loads;
+        bool configured = false;
+        for (const auto& e : lines) {
+            configured = configured || e["ev"] == "ads_config";
+            if (configured && e["ev"] == "ad_load") loads.push_back(e);
+        }
+        std::set<std::string> interstitials, others;
+        for (const auto& e : loads) {
+            const std::string network = e["network"], kind = e["kind"];
+            if (kind == "interstitial") interstitials.insert(network);
+            if (kind == "banner" || kind == "native" || kind == "mrec") others.insert(network + " " + kind);
+            if (kind == "rewarded") { EXPECT_EQ(network, "levelplay"); }
+        }
+        EXPECT_EQ(std::vector<std::string>(interstitials.begin(), interstitials.end()), c.interstitials);
+        EXPECT_EQ(!others.empty(), c.bannersAndNatives);
+        int rewarded = 0;
+        for (const auto& e : loads) rewarded += e["kind"] == "rewarded";
+        EXPECT_GE(rewarded, 1) << "LevelPlay's rewarded video";
+        int tutorial = 0;
+        for (const auto& e : test::EventsNamed(lines, "banner_hide")) tutorial += e["what"] == "tutorial_shown";
+        EXPECT_EQ(tutorial, 0);
+    }
 }
 
 } // namespace

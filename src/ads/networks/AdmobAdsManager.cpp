@@ -43,6 +43,11 @@ void AdmobAdsManager::AdmobLog(const std::string& str) {
 
 void AdmobAdsManager::Initialize() {
     AdIds::EnsureLoaded();
+    // Nothing of AdMob's shows with advertisements off: no consent form, no start, no loads.
+    if (Facade().NoAdsPurchased()) {
+        Log::Info("Google Mobile Ads not started: advertisements are off.");
+        return;
+    }
     MobileAds::SetiOSAppPauseOnBackground(true);
     MobileAds::RaiseAdEventsOnUnityMainThread(true);
     if (ConsentInformation::CanRequestAds()) InitializeGoogleMobileAds();
@@ -109,6 +114,11 @@ void AdmobAdsManager::LoadInterstitial() {
     // The SDK loads every request it is given: one at a time, or a second answer would take the
     // place of the first.
     if (interstitialLoading_) return;
+    // One that could never show is not asked of the network (advertisements off, a region rule).
+    if (!Facade().MayShowInterstitialFrom(Provider::Admob)) {
+        AdmobLog("Interstitial ad not loaded: it could not show.");
+        return;
+    }
     if (interstitial) {
         interstitial->Destroy();
         interstitial.reset();

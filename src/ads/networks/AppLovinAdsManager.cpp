@@ -42,7 +42,8 @@ bool AppLovinAdsManager::Allowed() const { return !isApplovinDisabled(); }
 
 void AppLovinAdsManager::Initialize() {
     AdIds::EnsureLoaded();
-    if (!VelaAds::HasEnoughMemory() || !Allowed()) return;
+    // Nothing of MAX's shows with advertisements off.
+    if (!VelaAds::HasEnoughMemory() || !Allowed() || Facade().NoAdsPurchased()) return;
     // The initialization notice is registered once, however often the start is restarted.
     if (!initNoticeRegistered_) {
         initNoticeRegistered_ = true;
@@ -143,7 +144,8 @@ void AppLovinAdsManager::ShowInterstitial() {
 }
 
 void AppLovinAdsManager::LoadInterstitial() {
-    if (VelaAds::HasEnoughMemory() && !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId))
+    if (VelaAds::HasEnoughMemory() && Facade().MayShowInterstitialFrom(Provider::Max) &&
+        !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId))
         MaxSdk::LoadInterstitial(AdIds::AppLovinInterstitialId);
 }
 
@@ -159,7 +161,7 @@ Task<void> AppLovinAdsManager::LoadingAds() {
         Facade().SetAdPlaying(false);
         // Real time: a pausing screen almost stops game time.
         co_await WaitRealSeconds(1.0);
-        if (VelaAds::HasEnoughMemory() && !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId)) LoadInterstitial();
+        LoadInterstitial();
         Facade().SetCanShowAppOpen(true);
         co_return;
     }

@@ -55,12 +55,12 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                                     : d["network"] == "AdmobAdsManager"   ? "admob"
                                                                           : "max";
         size_t up = i + 1;
-        while (up < lines.size() && lines[up]["ev"] != "ad_shown") ++up;
+        while (up < lines.size() && !(lines[up]["ev"] == "ad_shown" && test::IsFullScreen(lines[up]))) ++up;
         ASSERT_LT(up, lines.size()) << d.dump();
         EXPECT_EQ(lines[up]["frame"].get<int>(), d["frame"].get<int>() + 1) << d.dump();
         EXPECT_EQ(lines[up]["network"], network) << d.dump();
         size_t closed = up + 1;
-        while (closed < lines.size() && lines[closed]["ev"] != "ad_closed") ++closed;
+        while (closed < lines.size() && !(lines[closed]["ev"] == "ad_closed" && test::IsFullScreen(lines[closed]))) ++closed;
         ASSERT_LT(closed, lines.size()) << d.dump();
         EXPECT_NEAR(lines[closed]["t"].get<double>() - lines[up]["t"].get<double>(), 3.0, 0.06) << d.dump();
     };
@@ -184,7 +184,7 @@ std::vector<nlohmann::json> DecisionsOf(const std::vector<nlohmann::json>& lines
 TEST(AdsE2E, NoInterstitialWithinTheCooldownAfterTheTimersOneClosed) {
     test::TempDir dir;
     const auto lines = RunWithTheTimer(dir, "{}", "{\"t\":20.6,\"tap\":\"PauseButton\"}\n", 30);
-    const auto closed = test::EventsNamed(lines, "ad_closed");
+    const auto closed = test::FullScreenEvents(lines, "ad_closed");
     ASSERT_EQ(closed.size(), 1u) << "the timer's interstitial only";
     const auto timer = DecisionsOf(lines, "TimerAdManager::TimerRunning");
     ASSERT_EQ(timer.size(), 1u);
@@ -196,7 +196,7 @@ TEST(AdsE2E, NoInterstitialWithinTheCooldownAfterTheTimersOneClosed) {
     EXPECT_LT(sinceClose, 5.0);
     EXPECT_EQ(pause[0]["gate"], "cooldown");
     EXPECT_EQ(pause[0]["result"], "skipped");
-    EXPECT_EQ(test::EventsNamed(lines, "ad_shown").size(), 1u);
+    EXPECT_EQ(test::FullScreenEvents(lines, "ad_shown").size(), 1u);
 }
 
 // Every network failing and no in-house promotion configured: the timer still asks, every period
@@ -208,7 +208,7 @@ TEST(AdsE2E, NoCountdownWhenNothingCanShow) {
     ASSERT_GE(timer.size(), 2u);
     for (const auto& d : timer) EXPECT_EQ(d["result"], "no_fill") << d.dump();
     EXPECT_TRUE(test::EventsNamed(lines, "ad_prompt").empty());
-    EXPECT_TRUE(test::EventsNamed(lines, "ad_shown").empty());
+    EXPECT_TRUE(test::FullScreenEvents(lines, "ad_shown").empty());
 }
 
 // What is loaded is what can show. With advertisements switched off by the configuration, from

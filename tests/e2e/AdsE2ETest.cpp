@@ -211,6 +211,34 @@ TEST(AdsE2E, NoCountdownWhenNothingCanShow) {
     EXPECT_TRUE(test::FullScreenEvents(lines, "ad_shown").empty());
 }
 
+// The pause button's interstitial closes over the open pause menu, which stops game time: the
+// network that showed it reloads all the same, about a second after the close.
+TEST(AdsE2E, TheNetworkReloadsBehindThePauseMenu) {
+    test::TempDir dir;
+    Configured s;
+    s.entry = R"({"ad_provider": "123"})";
+    s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+               "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+               "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
+               "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
+    s.seconds = 25;
+    const auto lines = RunConfigured(dir, s);
+    const auto pause = DecisionsOf(lines, "GameCanvas::OnClick_PauseBtn");
+    ASSERT_EQ(pause.size(), 1u);
+    EXPECT_EQ(pause[0]["result"], "shown");
+    EXPECT_EQ(pause[0]["network"], "AdmobAdsManager");
+    const auto closed = test::FullScreenEvents(lines, "ad_closed");
+    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_FALSE(test::EventsNamed(lines, "panel_shown").empty());
+    EXPECT_EQ(test::EventsNamed(lines, "panel_shown").back()["panel"], "PauseMenu") << "still open";
+    int reloads = 0;
+    for (const auto& e : test::EventsNamed(lines, "ad_load")) {
+        const double after = e["t"].get<double>() - closed[0]["t"].get<double>();
+        reloads += e["network"] == "admob" && e["kind"] == "interstitial" && after > 0 && after < 2.0;
+    }
+    EXPECT_EQ(reloads, 1);
+}
+
 // What is loaded is what can show. With advertisements switched off by the configuration, from
 // the splash of a first start: AdMob and MAX never start, LevelPlay loads only its rewarded video,
 // and no banner tutorial comes. In China: only LevelPlay's interstitials are loaded, and banners

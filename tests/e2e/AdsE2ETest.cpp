@@ -239,6 +239,30 @@ TEST(AdsE2E, TheNetworkReloadsBehindThePauseMenu) {
     EXPECT_EQ(reloads, 1);
 }
 
+// The configuration's order keeps its digits, whatever stands between them: with LevelPlay first,
+// the pause button's interstitial comes from LevelPlay.
+TEST(AdsE2E, TheConfiguredOrderDecidesTheNetwork) {
+    for (const char* order : {"2;1;3", "2130", "2, 1, 3"}) {
+        SCOPED_TRACE(order);
+        test::TempDir dir;
+        Configured s;
+        s.entry = std::string(R"({"ad_provider": ")") + order + R"("})";
+        s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+                   "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+                   "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
+                   "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
+        s.seconds = 13;
+        const auto lines = RunConfigured(dir, s);
+        const auto config = test::EventsNamed(lines, "ads_config");
+        ASSERT_EQ(config.size(), 1u);
+        EXPECT_EQ(config[0]["applied"], nlohmann::json::array({"ad_provider"}));
+        const auto pause = DecisionsOf(lines, "GameCanvas::OnClick_PauseBtn");
+        ASSERT_EQ(pause.size(), 1u);
+        EXPECT_EQ(pause[0]["network"], "LevelPlayAdsManager");
+        EXPECT_EQ(pause[0]["result"], "shown");
+    }
+}
+
 // What is loaded is what can show. With advertisements switched off by the configuration, from
 // the splash of a first start: AdMob and MAX never start, LevelPlay loads only its rewarded video,
 // and no banner tutorial comes. In China: only LevelPlay's interstitials are loaded, and banners

@@ -120,6 +120,12 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
     EXPECT_EQ(banner.front()["gate"], "banner_tutorial");
 }
 
+// From the menu: Play, Continue and the opening flyover skipped, in the match from 8.5 s on.
+const std::string kIntoTheMatch = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+                                  "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+                                  "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n";
+const std::string kPauseAt12 = "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
+
 // A run configured from a loopback server with the document's entry `entry` and the simulated
 // networks as `adSim` says, from the menu (or from the splash with `scene` empty), on a data
 // folder holding `prefs`, playing `script`.
@@ -164,10 +170,7 @@ std::vector<nlohmann::json> RunWithTheTimer(const test::TempDir& dir, const std:
     Configured s;
     s.entry = R"({"ad_provider": "213", "TimeInSec": "10", "CoolDownTime": "5"})";
     s.adSim = adSim;
-    s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
-               "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
-               "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n" +
-               taps;
+    s.script = kIntoTheMatch + taps;
     s.seconds = seconds;
     return RunConfigured(dir, s);
 }
@@ -217,10 +220,7 @@ TEST(AdsE2E, TheNetworkReloadsBehindThePauseMenu) {
     test::TempDir dir;
     Configured s;
     s.entry = R"({"ad_provider": "123"})";
-    s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
-               "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
-               "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
-               "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
+    s.script = kIntoTheMatch + kPauseAt12;
     s.seconds = 25;
     const auto lines = RunConfigured(dir, s);
     const auto pause = DecisionsOf(lines, "GameCanvas::OnClick_PauseBtn");
@@ -247,10 +247,7 @@ TEST(AdsE2E, TheConfiguredOrderDecidesTheNetwork) {
         test::TempDir dir;
         Configured s;
         s.entry = std::string(R"({"ad_provider": ")") + order + R"("})";
-        s.script = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
-                   "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
-                   "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n"
-                   "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
+        s.script = kIntoTheMatch + kPauseAt12;
         s.seconds = 13;
         const auto lines = RunConfigured(dir, s);
         const auto config = test::EventsNamed(lines, "ads_config");

@@ -185,8 +185,8 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     // A region picks one network; when it has nothing ready it is asked to load and the in-house
     // promotion stands in.
     auto regionRule = [&](const char* gate, const AdNetworkRef& ref) {
-        AdNetworkAdapter* adapter = Adapter(ref, ref == _LevelPlayAdsManager ? "LevelPlayAdsManager" : "AppLovinAdsManager",
-                                            "InterstitialAds");
+        AdNetworkAdapter* adapter =
+            Adapter(ref, ref == _LevelPlayAdsManager ? "LevelPlayAdsManager" : "AppLovinAdsManager", "InterstitialAds");
         DecideNetwork(ref.Name());
         if (adapter && adapter->IsInterstitialLoaded()) {
             Decide(gate, "shown");
@@ -272,9 +272,9 @@ bool AdsCalling::MayShowInterstitialFrom(AdProvider network) const {
 bool AdsCalling::InterstitialWouldShow() {
     auto ready = [](const AdNetworkRef& ref) { return ref && ref->IsInterstitialLoaded(); };
     const AdNetworkRef* region = RegionNetwork();
-    const bool network = region ? ready(*region)
-                                : ready(VelaAds::FirstAdNetwork) || ready(VelaAds::SecondAdNetwork) ||
-                                      ready(VelaAds::ThirdAdNetwork);
+    const bool network =
+        region ? ready(*region)
+               : ready(VelaAds::FirstAdNetwork) || ready(VelaAds::SecondAdNetwork) || ready(VelaAds::ThirdAdNetwork);
     return network || (!InhouseDisabled() && hideout::InHouseAds::Current().CanShow(InHousePlacement::InHouseAd));
 }
 

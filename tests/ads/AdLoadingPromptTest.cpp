@@ -166,13 +166,12 @@ TEST_F(PromptTest, ThePromptComesOnlyWhenSomethingWillShow) {
         const char* result;
     };
     const std::vector<Case> cases = {
-        {"a network has one ready", [](PromptTest& f, test::FakeInHouse&) { f.admob->interstitialReady = true; }, true,
-         "shown"},
+        {"a network has one ready", [](PromptTest& f, test::FakeInHouse&) { f.admob->interstitialReady = true; }, true, "shown"},
         {"the in-house advertisement can stand in", [](PromptTest&, test::FakeInHouse&) {}, true, "in_house"},
         {"the in-house placement has nothing to show",
          [](PromptTest&, test::FakeInHouse& h) { h.empty.insert(InHousePlacement::InHouseAd); }, false, "no_fill"},
-        {"in-house promotion off", [](PromptTest&, test::FakeInHouse&) { VelaAds::DisableInhouse = VelaAds::Status::Yes; },
-         false, "no_fill"},
+        {"in-house promotion off", [](PromptTest&, test::FakeInHouse&) { VelaAds::DisableInhouse = VelaAds::Status::Yes; }, false,
+         "no_fill"},
         {"in China only LevelPlay may show, and it has none",
          [](PromptTest& f, test::FakeInHouse&) {
              f.admob->interstitialReady = true;

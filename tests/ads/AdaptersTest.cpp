@@ -379,8 +379,8 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
         const char* name;
         AdNetworkAdapter* adapter;
         float timeScale;
-    } nets[] = {{"admob", admob, 1},     {"max", max, 1},          {"levelplay", levelPlay, 1},
-                {"admob", admob, 1e-4f}, {"max", max, 1e-4f},      {"levelplay", levelPlay, 1e-4f}};
+    } nets[] = {{"admob", admob, 1},     {"max", max, 1},     {"levelplay", levelPlay, 1},
+                {"admob", admob, 1e-4f}, {"max", max, 1e-4f}, {"levelplay", levelPlay, 1e-4f}};
     for (const Net& net : nets) {
         SCOPED_TRACE(std::string(net.name) + " at time scale " + std::to_string(net.timeScale));
         Time::setTimeScale(net.timeScale);

@@ -144,8 +144,8 @@ TEST_F(NativeTest, TheInHouseNativeStandsInOnlyWithoutANetworkNative) {
         facade->ShowInHouseNativeAd(); // as an interstitial's hiding of the in-house app-open asks
         t->Seconds(0.2);
         EXPECT_EQ(inHouse->shown, c.inHouse ? Strings{"Native"} : Strings{});
-        EXPECT_EQ(calls, c.inHouse ? (Strings{"AppLovinAdsManager:destroy_native", "AdmobAdsManager:destroy_native"})
-                                   : Strings{});
+        EXPECT_EQ(calls,
+                  c.inHouse ? (Strings{"AppLovinAdsManager:destroy_native", "AdmobAdsManager:destroy_native"}) : Strings{});
     }
 }
 

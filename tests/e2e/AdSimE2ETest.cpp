@@ -196,7 +196,8 @@ TEST_F(AdSimRun, ANativeLoadingWhenAnInterstitialIsAskedForFailsOver) {
     std::vector<std::string> before, after;
     for (const auto& e : test::EventsNamed(r.trace, "ad_load"))
         if (e["kind"] == "native" || e["kind"] == "mrec")
-            (Time(e) < Time(died[0]) ? before : after).push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>());
+            (Time(e) < Time(died[0]) ? before : after)
+                .push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>());
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before[0], "admob native") << "the loading screen's";
     EXPECT_EQ(after, (std::vector<std::string>{"admob native", "max mrec"})) << "the death panel's";

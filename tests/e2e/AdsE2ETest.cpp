@@ -121,9 +121,10 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
 }
 
 // From the menu: Play, Continue and the opening flyover skipped, in the match from 8.5 s on.
-const std::string kIntoTheMatch = "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
-                                  "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
-                                  "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n";
+const std::string kIntoTheMatch =
+    "{\"t\":1.0,\"tap\":\"PlayButton\"}\n"
+    "{\"t\":7.5,\"tap\":\"ContinueButton\"}\n"
+    "{\"t\":8.5,\"tap\":\"SkipBigButton\"}\n";
 const std::string kPauseAt12 = "{\"t\":12.0,\"tap\":\"PauseButton\"}\n";
 
 // A run configured from a loopback server with the document's entry `entry` and the simulated
@@ -153,9 +154,14 @@ std::vector<nlohmann::json> RunConfigured(const test::TempDir& dir, const Config
     std::filesystem::create_directories(data);
     std::ofstream(data / "prefs.json") << R"({"values":)" << s.prefs << R"(,"version":1})";
     const auto trace = dir / "t.jsonl";
-    std::vector<std::string> args = {"--headless", "--wait-network", "--seed", "1", "--dt", "0.05", "--seconds",
-                                     std::to_string(s.seconds), "--services", services.string(), "--ad-sim",
-                                     (dir / "adsim.json").string(), "--input", script.string(), "--trace", trace.string(),
+    std::vector<std::string> args = {"--headless", "--wait-network",
+                                     "--seed",     "1",
+                                     "--dt",       "0.05",
+                                     "--seconds",  std::to_string(s.seconds),
+                                     "--services", services.string(),
+                                     "--ad-sim",   (dir / "adsim.json").string(),
+                                     "--input",    script.string(),
+                                     "--trace",    trace.string(),
                                      "--data-dir", data.string()};
     if (!s.scene.empty()) args.insert(args.end(), {"--scene", s.scene});
     auto run = test::RunHideout(args);
@@ -273,8 +279,12 @@ TEST(AdsE2E, OnlyWhatCanShowIsLoaded) {
     };
     const Case cases[] = {
         {"advertisements off", R"({"ad_provider": "123", "Disable_Ads": "yes"})", R"({})", "", {}, false},
-        {"China", R"({"ad_provider": "123", "ad_provider_Banner": "admob"})", R"({"BannerTutorial":{"int":1}})", "CN",
-         {"levelplay"}, true},
+        {"China",
+         R"({"ad_provider": "123", "ad_provider_Banner": "admob"})",
+         R"({"BannerTutorial":{"int":1}})",
+         "CN",
+         {"levelplay"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -134,10 +134,9 @@ TEST_F(AdSimFixture, ViewsAreTracedWhenTheyComeOnScreenAndLeaveIt) {
     sim.MoveView(banner, AdViewPosition::TopCenter); // in the same frame: it is seen there
     sim.ShowView(mrec, true);
     t.Frames(1);
-    EXPECT_EQ(lines(),
-              (std::vector<std::string>{
-                  R"(ad_shown {"network":"admob","kind":"banner","placement":"default","position":"top_center"})",
-                  R"(ad_shown {"network":"max","kind":"mrec","placement":"default","position":"bottom_left"})"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           R"(ad_shown {"network":"admob","kind":"banner","placement":"default","position":"top_center"})",
+                           R"(ad_shown {"network":"max","kind":"mrec","placement":"default","position":"bottom_left"})"}));
     sim.ShowView(mrec, false);
     sim.ShowView(banner, false);
     sim.ShowView(banner, true); // hidden and back within the frame: nothing changed on screen

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/AdsManager.h"
+#include "ads/NativeRatingSeam.h"
 #include "ads/banners/HideBanner.h"
 #include "ads/banners/HideBannerHandler.h"
 #include "ads/config/AdIds.h"
@@ -196,20 +197,22 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     TimerAdPause();
     // A region picks one network; when it has nothing ready it is asked to load and the in-house
     // promotion stands in.
-    auto regionRule = [&](const char* gate, const AdNetworkRef& ref, const char* what) {
-        AdNetworkAdapter* adapter = Adapter(ref, what, "InterstitialAds");
+    auto regionRule = [&](const char* gate, const AdNetworkRef& ref) {
+        AdNetworkAdapter* adapter =
+            Adapter(ref, ref == _LevelPlayAdsManager ? "LevelPlayAdsManager" : "AppLovinAdsManager", "InterstitialAds");
         DecideNetwork(ref.Name());
         if (adapter && adapter->IsInterstitialLoaded()) {
             Decide(gate, "shown");
             adapter->ShowInterstitial();
+            CoolDown();
             return;
         }
         Decide(gate, "loading");
         if (adapter) adapter->LoadAds();
-        InHouseAds();
+        if (InHouseAds()) CoolDown();
     };
-    if (IsInChina()) return regionRule("china", _LevelPlayAdsManager, "LevelPlayAdsManager");
-    if (IsInRussia()) return regionRule("russia", _AppLovinAdsManager, "AppLovinAdsManager");
+    if (const AdNetworkRef* region = RegionNetwork())
+        return regionRule(RegionProvider() == AdProvider::IronSource ? "china" : "russia", *region);
 
     AssignAdNetwork(ForceLevelPlay);
     const char* gate = ForceLevelPlay ? "forced_order" : "order";
@@ -217,13 +220,14 @@ void AdsCalling::InterstitialAds(bool ForceLevelPlay) {
     for (int place = 0; place < 3; ++place) {
         if (ShowFromOrder(order[place], place)) {
             Decide(gate, "shown", order[place].Name());
+            CoolDown();
             return;
         }
     }
     Decide(gate, "loading");
     for (const auto* ref : {&_LevelPlayAdsManager, &_AppLovinAdsManager, &_AdmobAdsManager})
         if (AdNetworkAdapter* adapter = AdNetworkAdapter::Of(*ref)) adapter->LoadAds();
-    InHouseAds();
+    if (InHouseAds()) CoolDown();
 }
 
 void AdsCalling::AssignAdNetwork(bool ForceLevelPlay) {
@@ -244,11 +248,11 @@ void AdsCalling::AssignAdNetwork(bool ForceLevelPlay) {
     DebugNetworkOrder();
 }
 
-void AdsCalling::InHouseAds() {
+bool AdsCalling::InHouseAds() {
     if (InhouseDisabled()) {
         Decide("in_house_off", "no_fill");
         EndAttemptWithoutShow();
-        return;
+        return false;
     }
     HideBanner();
     CanShowAppOpen = true;
@@ -256,6 +260,43 @@ void AdsCalling::InHouseAds() {
     Decide("in_house", shown ? "in_house" : "no_fill");
     // The in-house advertisement never tells the timer it closed: the timer counts on.
     EndAttemptWithoutShow();
+    return shown;
+}
+
+std::optional<AdProvider> AdsCalling::RegionProvider() const {
+    if (IsInChina()) return AdProvider::IronSource;
+    if (IsInRussia()) return AdProvider::Max;
+    return std::nullopt;
+}
+
+const Vela::Core::AdNetworkRef* AdsCalling::RegionNetwork() {
+    LookUpAdapters();
+    const auto region = RegionProvider();
+    if (!region) return nullptr;
+    return *region == AdProvider::IronSource ? &_LevelPlayAdsManager : &_AppLovinAdsManager;
+}
+
+bool AdsCalling::MayShowInterstitialFrom(AdProvider network) const {
+    if (NoAdsPurchased()) return false;
+    const auto region = RegionProvider();
+    return !region || *region == network;
+}
+
+bool AdsCalling::InterstitialWouldShow() {
+    auto ready = [](const AdNetworkRef& ref) { return ref && ref->IsInterstitialLoaded(); };
+    const AdNetworkRef* region = RegionNetwork();
+    const bool network =
+        region ? ready(*region)
+               : ready(VelaAds::FirstAdNetwork) || ready(VelaAds::SecondAdNetwork) || ready(VelaAds::ThirdAdNetwork);
+    return network || (!InhouseDisabled() && hideout::InHouseAds::Current().CanShow(InHousePlacement::InHouseAd));
+}
+
+bool AdsCalling::InterstitialUnderWay() const {
+    return PersistentTask.IsRunning() || hideout::InHouseAds::Current().IsShowing(InHousePlacement::InHouseAd);
+}
+
+void AdsCalling::CoolDown() {
+    if (TimerAdManager* timer = TimerAdManager::Instance()) timer->StartCoolDown();
 }
 
 void AdsCalling::EndAttemptWithoutShow() {
@@ -283,7 +324,9 @@ Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::st
         Decide(noOrder ? "no_order" : NoAdsPurchased() ? "ads_removed" : "share", "skipped");
         co_return;
     }
-    if (AdLoadingPanel) {
+    // The prompt stops the game: only for an advertisement that will show.
+    const bool withPrompt = AdLoadingPanel && InterstitialWouldShow();
+    if (withPrompt) {
         if (!Prompt()) Skipped("PersistentShowAds", "ad-loading prompt");
         ShowPrompt(true);
         // Real time throughout: the prompt pauses the game at a time scale of almost 0. A prompt
@@ -299,7 +342,7 @@ Task<void> AdsCalling::PersistentRun(bool AdLoadingPanel, bool MustCall, std::st
         DecisionScope scope(*this, "persistent_interstitial", caller);
         InterstitialAds(false);
     }
-    if (AdLoadingPanel) ShowPrompt(false);
+    if (withPrompt) ShowPrompt(false);
 }
 
 void AdsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime, std::string_view caller) {
@@ -317,6 +360,11 @@ Task<void> AdsCalling::LoadingPromptRun(float time, bool ConsiderTime, std::stri
             co_return;
         }
         if (!CanShowInterstitialAd()) co_return;
+        // Nothing would show: no prompt and no stopped game for it.
+        if (!InterstitialWouldShow()) {
+            InterstitialAds(false);
+            co_return;
+        }
         scope.Defer();
     }
     if (ConsiderTime) StopTheTime();
@@ -622,7 +670,9 @@ void AdsCalling::ShowInHouseNativeAd() {
     if (NoAdsPurchased()) return;
     auto* max = AdNetworkAdapter::Of(_AppLovinAdsManager);
     auto* admob = AdNetworkAdapter::Of(_AdmobAdsManager);
-    const bool networkNative = (max && max->IsNativeBannerLoaded()) || (admob && admob->IsNativeBannerLoaded());
+    // A network native still loading is kept: its answer decides, and its failure fails over.
+    auto networkHas = [](const AdNetworkAdapter* a) { return a && (a->IsNativeBannerLoaded() || a->IsNativeBannerLoading()); };
+    const bool networkNative = networkHas(max) || networkHas(admob);
     if (VelaAds::AdsPercentage == AdsPercentage::P55 || InhouseDisabled() || networkNative || !CanShowNativeAd) return;
     StartTask([this] { return InHouseNativeRun(); });
 }
@@ -688,10 +738,7 @@ void AdsCalling::MoreGames() {
     OpenLink(url);
 }
 
-void AdsCalling::ShowNativeRating() {
-    // The rating dialog arrives with the device services.
-    Skipped("ShowNativeRating", "rating dialog");
-}
+void AdsCalling::ShowNativeRating() { NativeRatingSeam::Current().ShowNativeRating(); }
 
 void AdsCalling::ShowBannerTutorial() {
     if (HideBannerHandler* handler = HideBannerHandler::Instance())

@@ -7,6 +7,7 @@
 #include "ads/InHouseAds.h"
 #include "ads/networks/AdNetworkAdapter.h"
 #include "ads/networks/IAdsInterface.h"
+#include "base/VelaCore.h"
 #include "base/VelaSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Task.h"
@@ -70,11 +71,20 @@ public:
     void AppOpenState(bool status) { CanShowAppOpen = status; }
     void TimerAdPause();
 
-    void InHouseAds();
+    // The in-house fallback; true when the in-house advertisement stands in.
+    bool InHouseAds();
+    // A persistent interstitial waits behind its prompt, or the in-house one is on screen.
+    bool InterstitialUnderWay() const;
+    // An interstitial asked for now would show: a network it may come from has one ready, or the
+    // in-house advertisement can stand in.
+    bool InterstitialWouldShow();
     bool NoAdsPurchased() const;
     bool InhouseDisabled() const;
     bool IsInChina() const;
     bool IsInRussia() const;
+    // An interstitial of this network can show now: advertisements are on and no region rule
+    // keeps interstitials to another network.
+    bool MayShowInterstitialFrom(Vela::Core::AdProvider network) const;
 
     // Banners.
     bool CanShowBanner() const;
@@ -139,11 +149,17 @@ private:
     void DecideNetwork(std::string_view network);
     // An attempt that showed no network advertisement gives the timer and app-open back.
     void EndAttemptWithoutShow();
+    // An interstitial came up: the timer's cooldown runs until after its close.
+    void CoolDown();
     void LookUpAdapters();
     AdLoadingPrompt* Prompt();
     // Shows the prompt with its countdown, or hides it; nothing without a prompt.
     void ShowPrompt(bool show);
     AdNetworkAdapter* Adapter(const AdNetworkRef& ref, const char* what, const char* call);
+    // The one network a region rule allows for interstitials (China: LevelPlay, Russia: AppLovin
+    // MAX), or none when the order applies.
+    std::optional<Vela::Core::AdProvider> RegionProvider() const;
+    const AdNetworkRef* RegionNetwork();
     bool ShowFromOrder(const AdNetworkRef& network, int place);
     // The banner network's adapter for one side of two banners, or null when banners may not show.
     AdNetworkAdapter* BannerSideAdapter(const char* call);

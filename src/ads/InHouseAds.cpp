@@ -16,6 +16,7 @@ public:
     void HideInHouseAd(InHousePlacement) override {}
     bool Exists(InHousePlacement) const override { return false; }
     bool IsShowing(InHousePlacement) const override { return false; }
+    bool CanShow(InHousePlacement) const override { return false; }
     size_t AppCount(InHousePlacement) const override { return 0; }
     void PlaceBannerOne(Vector2) override {}
     void HideAll() override {}

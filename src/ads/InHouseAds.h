@@ -22,6 +22,8 @@ public:
     virtual void HideInHouseAd(InHousePlacement placement) = 0;
     virtual bool Exists(InHousePlacement placement) const = 0;
     virtual bool IsShowing(InHousePlacement placement) const = 0;
+    // The placement exists and has something to show (an app of its catalogue or a video).
+    virtual bool CanShow(InHousePlacement placement) const = 0;
     // Entries in the placement's app list (0 for an absent placement).
     virtual size_t AppCount(InHousePlacement placement) const = 0;
     // Puts banner one's image at the top edge, anchored and pivoted at `anchor`, at (0, 0).

@@ -46,6 +46,14 @@ void LiveFacade::SetCanShowAppOpen(bool status) {
 void LiveFacade::ClaimReward() {
     With([](AdsCalling& f) { f.ClaimReward(); });
 }
+bool LiveFacade::NoAdsPurchased() const {
+    const AdsCalling* f = AdsCalling::Instance();
+    return f && f->NoAdsPurchased();
+}
+bool LiveFacade::MayShowInterstitialFrom(Vela::Core::AdProvider network) const {
+    const AdsCalling* f = AdsCalling::Instance();
+    return !f || f->MayShowInterstitialFrom(network);
+}
 void LiveFacade::HideInHouseBannerOne() { InHouseAds::Current().HideBannerOne(); }
 void LiveFacade::HideInHouseBannerTwo() { InHouseAds::Current().HideBannerTwo(); }
 void LiveFacade::HideInHouseNative() { InHouseAds::Current().HideNativeBanner(); }

@@ -20,6 +20,8 @@ public:
     void ShowInHouseNativeAd() override;
     void SetCanShowAppOpen(bool status) override;
     void ClaimReward() override;
+    bool NoAdsPurchased() const override;
+    bool MayShowInterstitialFrom(Vela::Core::AdProvider network) const override;
     void HideInHouseBannerOne() override;
     void HideInHouseBannerTwo() override;
     void HideInHouseNative() override;

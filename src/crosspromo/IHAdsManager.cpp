@@ -48,7 +48,12 @@ bool IHAdsManager::Placements::ShowInHouseAd(InHousePlacement placement) {
     if (!slot) return false;
     owner_.ShowInHouseAd(slot);
     // A slot with neither a catalogue nor a video shows nothing: the facade must not count it as shown.
-    return !slot->Apps.empty() || slot->CanShowVideoAd();
+    return CanShow(placement);
+}
+
+bool IHAdsManager::Placements::CanShow(InHousePlacement placement) const {
+    const CrossPromoController* slot = owner_.SlotOf(placement);
+    return slot && (!slot->Apps.empty() || slot->CanShowVideoAd());
 }
 
 void IHAdsManager::Placements::HideInHouseAd(InHousePlacement placement) { owner_.HideInHouseAd(owner_.SlotOf(placement)); }

@@ -45,6 +45,7 @@ private:
         void HideInHouseAd(InHousePlacement placement) override;
         bool Exists(InHousePlacement placement) const override { return owner_.SlotOf(placement) != nullptr; }
         bool IsShowing(InHousePlacement placement) const override;
+        bool CanShow(InHousePlacement placement) const override;
         size_t AppCount(InHousePlacement placement) const override;
         void PlaceBannerOne(Vector2 anchor) override;
         void HideAll() override;

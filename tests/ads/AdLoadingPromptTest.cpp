@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,7 @@
 namespace hideout {
 namespace {
 
-// A prompt like the game's: a pausing panel with its fading group and the countdown text, hidden;
-// the advertising object with a recording AdMob adapter first in the order, the grace over.
+// A prompt like the game's; the advertising object with a recording AdMob adapter first in the order, the grace over.
 struct PromptTest : test::AdsFixture {
     AdLoadingPrompt* prompt = nullptr;
     CanvasGroup* element = nullptr;
@@ -31,19 +31,13 @@ struct PromptTest : test::AdsFixture {
         trace = std::make_unique<test::TraceCapture>();
         t->engine().RegisterScene("Splash", [] {});
         t->engine().RegisterScene("Level", [] {});
-        hideout::Canvas* canvas = UiFactory::Canvas("PromptCanvas", 31000);
-        DontDestroyOnLoad(canvas->gameObject());
-        prompt = canvas->gameObject()->AddComponent<AdLoadingPrompt>();
-        RectTransform* panel = UiFactory::Node(canvas->transform(), "Panel");
-        element = panel->gameObject()->AddComponent<CanvasGroup>();
-        panel->gameObject()->AddComponent<PauseOnShow>();
-        text = UiFactory::Label(panel->transform(), "Count", "");
-        prompt->Panel = panel->gameObject();
-        prompt->LoadingElement = element;
-        prompt->countdownText = text;
-        panel->gameObject()->SetActive(false);
+        const test::PromptParts parts = test::BuildPrompt();
+        prompt = parts.prompt;
+        element = parts.element;
+        text = parts.text;
 
         BuildLayer(false);
+        admob = nullptr;
         for (auto* ref : {&ads->_AdmobAdsManager, &ads->_LevelPlayAdsManager, &ads->_AppLovinAdsManager}) {
             auto* fake = test::AddFakeAdapter(ads->transform(), "Fake", nullptr);
             *ref = Vela::Core::AdNetworkRef(fake);
@@ -159,6 +153,60 @@ TEST_F(PromptTest, TheLoadingPromptRunsForItsTimeThenShowsTheInterstitial) {
     EXPECT_EQ(admob->shown, 1);
     EXPECT_FALSE(PanelShown());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.7f);
+}
+
+// The prompt stops the game, so it comes only for an advertisement that will show: a network the
+// request may use has one ready, or the in-house advertisement can stand in. Otherwise the
+// request is decided at once, without a prompt, and the networks are asked to load.
+TEST_F(PromptTest, ThePromptComesOnlyWhenSomethingWillShow) {
+    struct Case {
+        const char* name;
+        std::function<void(PromptTest&, test::FakeInHouse&)> setup;
+        bool prompt;
+        const char* result;
+    };
+    const std::vector<Case> cases = {
+        {"a network has one ready", [](PromptTest& f, test::FakeInHouse&) { f.admob->interstitialReady = true; }, true, "shown"},
+        {"the in-house advertisement can stand in", [](PromptTest&, test::FakeInHouse&) {}, true, "in_house"},
+        {"the in-house placement has nothing to show",
+         [](PromptTest&, test::FakeInHouse& h) { h.empty.insert(InHousePlacement::InHouseAd); }, false, "no_fill"},
+        {"in-house promotion off", [](PromptTest&, test::FakeInHouse&) { VelaAds::DisableInhouse = VelaAds::Status::Yes; }, false,
+         "no_fill"},
+        {"in China only LevelPlay may show, and it has none",
+         [](PromptTest& f, test::FakeInHouse&) {
+             f.admob->interstitialReady = true;
+             VelaAds::DisableInhouse = VelaAds::Status::Yes;
+             PlayerPrefs::SetInt(VelaAds::Keys::IsChina, 1);
+         },
+         false, "no_fill"},
+    };
+    const std::pair<const char*, std::function<void(AdsCalling&)>> requests[] = {
+        {"the timer's persistent interstitial", [](AdsCalling& f) { f.PersistentShowAds(3, true, true, "test"); }},
+        {"an interstitial behind the prompt", [](AdsCalling& f) { f.ShowAdsWithADLoading(2.0f, true, "test"); }},
+    };
+    for (const auto& [request, ask] : requests) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(request) + ", " + c.name);
+            TearDown();
+            SetUp();
+            auto* inHouse = GameObject::Create("InHouse", ads->transform())->AddComponent<test::FakeInHouse>();
+            InHouseAds::Use(inHouse, inHouse);
+            c.setup(*this, *inHouse);
+            trace->events.clear();
+            ask(*facade);
+            t->Frames(1);
+            EXPECT_EQ(PanelShown(), c.prompt);
+            EXPECT_EQ(trace->Count("ad_prompt", "what", "shown"), c.prompt ? 1 : 0);
+            EXPECT_EQ(Time::timeScale(), c.prompt ? PauseOnShow::kPausedScale : 1.0f);
+            t->Seconds(7.0);
+            auto decisions = trace->Named("ad_decision");
+            std::erase_if(decisions, [](const auto& d) { return d["caller"] != "test"; });
+            ASSERT_EQ(decisions.size(), 1u);
+            EXPECT_EQ(decisions[0]["result"], c.result);
+            EXPECT_FALSE(PanelShown());
+            InHouseAds::Use(nullptr, nullptr);
+        }
+    }
 }
 
 } // namespace

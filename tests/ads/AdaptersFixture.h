@@ -22,9 +22,12 @@ namespace hideout::test {
 // what the adapters ask, in order ("ShowInHouseBanner", "ShowInHouseBannerOne(left)" ...).
 class RecordingFacade : public Component, public AdsCallingSeam {
 public:
+    using Provider = Vela::Core::AdProvider;
     RecordingFacade() { receivesFrameSteps_ = false; }
     std::vector<std::string> calls;
     bool canShowNative = false;
+    bool adsOff = false;
+    std::optional<Provider> onlyInterstitialsFrom; // a region rule
 
     void HideBanner() override { calls.push_back("HideBanner"); }
     void ShowInHouseBanner() override { calls.push_back("ShowInHouseBanner"); }
@@ -35,6 +38,10 @@ public:
     void HideInhouseBanner() override { calls.push_back("HideInhouseBanner"); }
     void RestrictAppOpenOnClickedEvents() override { calls.push_back("RestrictAppOpenOnClickedEvents"); }
     bool CanShowNativeAd() const override { return canShowNative; }
+    bool NoAdsPurchased() const override { return adsOff; }
+    bool MayShowInterstitialFrom(Provider network) const override {
+        return !adsOff && (!onlyInterstitialsFrom || *onlyInterstitialsFrom == network);
+    }
     void HideNativeBanner() override { calls.push_back("HideNativeBanner"); }
     void ShowInHouseNativeAd() override { calls.push_back("ShowInHouseNativeAd"); }
     void SetCanShowAppOpen(bool s) override { calls.push_back(s ? "CanShowAppOpen=true" : "CanShowAppOpen=false"); }

@@ -308,6 +308,36 @@ TEST_F(AdaptersFixture, ANativeOrMrecLoadingAfterItsPlacementClosedStaysHiddenAn
     }
 }
 
+// From the request to its answer a native banner or MREC is loading; a destroyed one is not.
+TEST_F(AdaptersFixture, ANativeOrMrecIsLoadingUntilItsAnswer) {
+    StartAdmob();
+    StartMax();
+    struct Case {
+        const char* network;
+        double fill;
+        bool destroyFirst;
+    };
+    for (const Case c : {Case{"admob", 1, false}, Case{"admob", 0, false}, Case{"admob", 1, true}, Case{"max", 1, false},
+                         Case{"max", 0, false}, Case{"max", 1, true}}) {
+        SCOPED_TRACE(std::string(c.network) + " fill " + std::to_string(c.fill) + (c.destroyFirst ? " destroyed" : ""));
+        const bool isMax = std::string(c.network) == "max";
+        AdNetworkAdapter* adapter = isMax ? static_cast<AdNetworkAdapter*>(max) : admob;
+        Fill(isMax ? AdNetwork::Max : AdNetwork::Admob, isMax ? AdFormat::Mrec : AdFormat::Native, c.fill);
+        facade->canShowNative = false; // no fail-over
+        adapter->ShowNativeBanner();
+        EXPECT_TRUE(adapter->IsNativeBannerLoading());
+        EXPECT_FALSE(adapter->IsNativeBannerLoaded());
+        if (c.destroyFirst) {
+            adapter->DestroyNativeBanner();
+            EXPECT_FALSE(adapter->IsNativeBannerLoading());
+        }
+        t->Seconds(1.0);
+        EXPECT_FALSE(adapter->IsNativeBannerLoading());
+        EXPECT_EQ(adapter->IsNativeBannerLoaded(), c.fill == 1 && !c.destroyFirst);
+        adapter->DestroyNativeBanner();
+    }
+}
+
 TEST_F(AdaptersFixture, FailedNativesFailOverOnlyWhileTheirPlacementWantsOne) {
     StartAdmob();
     StartMax();
@@ -342,6 +372,7 @@ TEST_F(AdaptersFixture, FailedNativesFailOverOnlyWhileTheirPlacementWantsOne) {
 
 // ----- Reloads -----
 
+// Also while a pausing screen almost stops game time: reloads wait in real time.
 TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
     StartAdmob();
     StartMax();
@@ -349,9 +380,13 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
     struct Net {
         const char* name;
         AdNetworkAdapter* adapter;
-    } nets[] = {{"admob", admob}, {"max", max}, {"levelplay", levelPlay}};
+        float timeScale;
+    } nets[] = {{"admob", admob, 1},     {"max", max, 1},     {"levelplay", levelPlay, 1},
+                {"admob", admob, 1e-4f}, {"max", max, 1e-4f}, {"levelplay", levelPlay, 1e-4f}};
     for (const Net& net : nets) {
-        SCOPED_TRACE(net.name);
+        SCOPED_TRACE(std::string(net.name) + " at time scale " + std::to_string(net.timeScale));
+        Time::setTimeScale(net.timeScale);
+        trace->events.clear();
         ASSERT_TRUE(net.adapter->IsInterstitialLoaded());
         const int before = Loads(net.name, "interstitial");
         net.adapter->ShowInterstitial();
@@ -371,8 +406,82 @@ TEST_F(AdaptersFixture, EachNetworkReloadsAfterACloseAndAfterAFailedShow) {
         t->Seconds(3.0);
         EXPECT_FALSE(AdSimulator::Get().fullScreenShowing());
     }
-    EXPECT_GE(facade->Count("IsAdPlaying=false"), 6);
-    EXPECT_GE(facade->Count("CanShowAppOpen=true"), 6);
+    Time::setTimeScale(1);
+    EXPECT_GE(facade->Count("IsAdPlaying=false"), 12);
+    EXPECT_GE(facade->Count("CanShowAppOpen=true"), 12);
+}
+
+// A load asked for while one is in flight starts nothing: one answer, one interstitial.
+TEST_F(AdaptersFixture, EachNetworkLoadsOneInterstitialAtATime) {
+    Knobs([](AdSimSettings& s) {
+        for (AdNetwork n : {AdNetwork::Admob, AdNetwork::Max, AdNetwork::LevelPlay}) s.Of(n, AdFormat::Interstitial).latency = 4;
+    });
+    struct Net {
+        const char* name;
+        AdNetworkAdapter* adapter;
+        void (AdaptersFixture::*start)();
+    } nets[] = {{"admob", admob, &AdaptersFixture::StartAdmob},
+                {"max", max, &AdaptersFixture::StartMax},
+                {"levelplay", levelPlay, &AdaptersFixture::StartLevelPlay}};
+    for (const Net& net : nets) {
+        SCOPED_TRACE(net.name);
+        (this->*net.start)(); // its first load is still in flight
+        ASSERT_FALSE(net.adapter->IsInterstitialLoaded());
+        net.adapter->LoadAds();
+        t->Seconds(1.2);
+        net.adapter->LoadAds();
+        t->Seconds(6.0);
+        EXPECT_EQ(Loads(net.name, "interstitial"), 1);
+        EXPECT_TRUE(net.adapter->IsInterstitialLoaded());
+    }
+}
+
+// A network starts and loads only what can show: with advertisements off AdMob and MAX stay
+// unstarted and LevelPlay loads rewarded videos only; a region rule keeps the other networks'
+// interstitials unloaded, while their banners still load.
+TEST_F(AdaptersFixture, EachNetworkStartsAndLoadsOnlyWhatCanShow) {
+    struct Case {
+        const char* name;
+        bool adsOff;
+        std::optional<Provider> region;
+        bool admobStarts, maxStarts;
+        std::vector<std::string> interstitials; // the networks that load one
+    };
+    const Case cases[] = {
+        {"advertisements on", false, std::nullopt, true, true, {"admob", "max", "levelplay"}},
+        {"advertisements off", true, std::nullopt, false, false, {}},
+        {"China: LevelPlay's only", false, Provider::IronSource, true, true, {"levelplay"}},
+        {"Russia: MAX's only", false, Provider::Max, true, true, {"max"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        facade->adsOff = c.adsOff;
+        facade->onlyInterstitialsFrom = c.region;
+        StartAdmob();
+        StartMax();
+        StartLevelPlay();
+        for (AdNetworkAdapter* adapter : {static_cast<AdNetworkAdapter*>(admob), static_cast<AdNetworkAdapter*>(max),
+                                          static_cast<AdNetworkAdapter*>(levelPlay)})
+            adapter->LoadAds(); // as the facade asks when it finds nothing ready
+        t->Seconds(2.0);
+        EXPECT_EQ(MobileAds::startRequests(), c.admobStarts ? 1 : 0);
+        EXPECT_EQ(ConsentInformation::updates(), c.admobStarts ? 1 : 0) << "no consent asked for nothing";
+        EXPECT_EQ(MaxSdk::startRequests() > 0, c.maxStarts);
+        std::vector<std::string> loaded;
+        for (const char* n : {"admob", "max", "levelplay"})
+            if (Loads(n, "interstitial") > 0) loaded.push_back(n);
+        EXPECT_EQ(loaded, c.interstitials);
+        EXPECT_EQ(Loads("levelplay", "rewarded"), 1) << "rewarded videos show whatever the switch";
+        if (c.admobStarts) {
+            VelaAds::Banner = BannerType::SingleBanner;
+            admob->CreateBannerOne();
+            t->Seconds(1.0);
+            EXPECT_EQ(Loads("admob", "banner"), 1);
+            admob->DestroyBothBanner();
+        }
+    }
 }
 
 // ----- Revenue -----

@@ -59,6 +59,12 @@ struct AdsCallingTest : test::AdsFixture {
         AdsFixture::TearDown();
     }
 
+    // The advertisement on screen closes and the cooldown after it ends.
+    void AfterTheCoolDown() {
+        test::FakeAdapter::Closed();
+        t->Seconds(TimerAdManager::kCoolDownLead + timer->CoolDownTime + 0.1);
+    }
+
     // "kind gate result network" of each decision since the last call, networks shortened to a letter.
     Strings Decisions() {
         Strings out;
@@ -73,8 +79,8 @@ struct AdsCallingTest : test::AdsFixture {
     }
 };
 
-// Each case sets the layer up, makes its interstitial requests through the screens' call and
-// expects one decision per request, in order.
+// Each case sets the layer up, makes its interstitial requests through the screens' call, each
+// after the cooldown of the one before, and expects one decision per request, in order.
 TEST_F(AdsCallingTest, InterstitialGatesInOrder) {
     struct Case {
         const char* name;
@@ -144,8 +150,13 @@ TEST_F(AdsCallingTest, InterstitialGatesInOrder) {
         TearDown();
         SetUp();
         c.setup(*this);
-        for (int i = 0; i < c.requests; ++i) AdsManager::Interstitial_Ad();
-        EXPECT_EQ(Decisions(), c.decisions);
+        for (int i = 0; i < c.requests; ++i) {
+            AdsManager::Interstitial_Ad();
+            AfterTheCoolDown();
+        }
+        Strings decisions = Decisions();
+        std::erase_if(decisions, [](const std::string& d) { return d.rfind("banner ", 0) == 0; }); // the start-up's
+        EXPECT_EQ(decisions, c.decisions);
         EXPECT_EQ(admob->shown, c.shown);
         if (c.after) c.after(*this);
     }
@@ -217,6 +228,7 @@ TEST_F(AdsCallingTest, RegionRulesAndTheNetworkOrder) {
          allReady,
          [](AdsCallingTest& f) {
              f.facade->InterstitialAds(true);
+             f.AfterTheCoolDown();
              AdsManager::Interstitial_Ad();
          },
          {"interstitial forced_order shown L", "interstitial order shown A"},
@@ -251,6 +263,41 @@ TEST_F(AdsCallingTest, RegionRulesAndTheNetworkOrder) {
         EXPECT_EQ(decisions, c.decisions);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(inHouse->shown, c.inHouse);
+    }
+}
+
+// Which networks' interstitials can show at all, as the adapters ask before they start or load.
+TEST_F(AdsCallingTest, WhichNetworksInterstitialsCanShow) {
+    using Provider = VelaAds::Provider;
+    struct Case {
+        const char* name;
+        std::function<void(AdsCallingTest&)> setup;
+        Strings networks;
+    };
+    const std::vector<Case> cases = {
+        {"advertisements on", [](AdsCallingTest&) {}, {"Admob", "IronSource", "Max"}},
+        {"switched off", [](AdsCallingTest&) { VelaAds::DisableAds = Status::Yes; }, {}},
+        {"removed", [](AdsCallingTest& f) { f.facade->RemoveAds(); }, {}},
+        {"IsChina", [](AdsCallingTest&) { PlayerPrefs::SetInt(Keys::IsChina, 1); }, {"IronSource"}},
+        {"IsRussia", [](AdsCallingTest&) { PlayerPrefs::SetInt(Keys::IsRussia, 1); }, {"Max"}},
+        {"IsRussia with AppLovin off",
+         [](AdsCallingTest&) {
+             PlayerPrefs::SetInt(Keys::IsRussia, 1);
+             VelaAds::DisableApplovin = Status::Yes;
+         },
+         {"Admob", "IronSource", "Max"}},
+    };
+    const std::pair<Provider, const char*> networks[] = {
+        {Provider::Admob, "Admob"}, {Provider::IronSource, "IronSource"}, {Provider::Max, "Max"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setup(*this);
+        Strings may;
+        for (const auto& [network, name] : networks)
+            if (facade->MayShowInterstitialFrom(network)) may.push_back(name);
+        EXPECT_EQ(may, c.networks);
     }
 }
 

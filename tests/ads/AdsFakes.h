@@ -7,10 +7,17 @@
 #include "ads/AdsCalling.h"
 #include "ads/InHouseAds.h"
 #include "ads/networks/AdNetworkAdapter.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/PauseOnShow.h"
 #include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 
 namespace hideout::test {
 
@@ -24,6 +31,7 @@ public:
     bool interstitialReady = false;
     bool rewardedReady = false;
     bool nativeLoaded = false;
+    bool nativeLoading = false;
     int shown = 0, rewardedShown = 0, loads = 0, starts = 0;
 
     bool IsInterstitialLoaded() override { return interstitialReady; }
@@ -45,6 +53,11 @@ public:
     void ShowBanner() override { Record("banner"); }
     void ShowNativeBanner() override { Record("native"); }
     bool IsNativeBannerLoaded() const override { return nativeLoaded; }
+    bool IsNativeBannerLoading() const override { return nativeLoading; }
+    void DestroyNativeBanner() override {
+        nativeLoaded = nativeLoading = false;
+        Record("destroy_native");
+    }
 
     // What an adapter does when a full-screen advertisement has closed.
     static void Closed() {
@@ -74,14 +87,16 @@ public:
     std::map<InHousePlacement, bool> showing;
     std::map<InHousePlacement, size_t> apps;
     std::set<InHousePlacement> absent;
+    std::set<InHousePlacement> empty; // exist with nothing to show
 
     bool ShowInHouseAd(InHousePlacement p) override {
         shown.emplace_back(InHousePlacementName(p));
         showing[p] = true;
-        return true;
+        return CanShow(p);
     }
     void HideInHouseAd(InHousePlacement p) override { showing[p] = false; }
     bool Exists(InHousePlacement p) const override { return !absent.contains(p); }
+    bool CanShow(InHousePlacement p) const override { return Exists(p) && !empty.contains(p); }
     bool IsShowing(InHousePlacement p) const override {
         auto it = showing.find(p);
         return it != showing.end() && it->second;
@@ -93,5 +108,28 @@ public:
     void PlaceBannerOne(Vector2) override {}
     void HideAll() override { showing.clear(); }
 };
+
+// A prompt like the game's: a pausing panel with its fading group and the countdown text, hidden,
+// on a canvas that survives scene loads.
+struct PromptParts {
+    AdLoadingPrompt* prompt = nullptr;
+    CanvasGroup* element = nullptr;
+    Text* text = nullptr;
+};
+inline PromptParts BuildPrompt() {
+    hideout::Canvas* canvas = UiFactory::Canvas("PromptCanvas", 31000);
+    DontDestroyOnLoad(canvas->gameObject());
+    PromptParts parts;
+    parts.prompt = canvas->gameObject()->AddComponent<AdLoadingPrompt>();
+    RectTransform* panel = UiFactory::Node(canvas->transform(), "Panel");
+    parts.element = panel->gameObject()->AddComponent<CanvasGroup>();
+    panel->gameObject()->AddComponent<PauseOnShow>();
+    parts.text = UiFactory::Label(panel->transform(), "Count", "");
+    parts.prompt->Panel = panel->gameObject();
+    parts.prompt->LoadingElement = parts.element;
+    parts.prompt->countdownText = parts.text;
+    panel->gameObject()->SetActive(false);
+    return parts;
+}
 
 } // namespace hideout::test

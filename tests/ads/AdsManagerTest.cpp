@@ -5,10 +5,14 @@
 #include <functional>
 #include <utility>
 
+#include "ads/AdsCalling.h"
+#include "device/PopupView.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/NativeDialogs.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
 
@@ -72,21 +76,27 @@ TEST(AdsManager, AFailureInsideAForwardedCallNeverReachesTheCaller) {
     }
 }
 
+// The native rating request reaches the dialog holder's rating dialog: always when forced, in
+// about half of the calls on a chance.
 TEST(AdsManager, ProbabilitiesAndNativeRating) {
+    test::TestEngine t;
+    GameObject* go = GameObject::Create("Device");
+    go->AddComponent<AdsCalling>();
+    go->AddComponent<PopupView>();
     Random::InitState(7);
-    int forced = 0, chance = 0;
     TraceCapture trace;
     for (int i = 0; i < 400; ++i) {
         EXPECT_FALSE(AdsManager::ProbabilityCheck(0.0f));
         AdsManager::ShowNativeRating(false);
     }
-    forced = static_cast<int>(trace.events.size());
+    const int forced = trace.Count("dialog", "kind", "rating");
     trace.events.clear();
     for (int i = 0; i < 400; ++i) AdsManager::ShowNativeRating(true);
-    chance = static_cast<int>(trace.events.size());
+    const int chance = trace.Count("dialog", "kind", "rating");
     EXPECT_EQ(forced, 400);
     EXPECT_GT(chance, 150);
     EXPECT_LT(chance, 250);
+    EXPECT_EQ(NativeDialogs::Current().open().size(), static_cast<size_t>(forced + chance));
 }
 
 TEST(AdsManager, HapticsByVibrationType) {

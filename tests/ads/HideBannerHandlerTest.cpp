@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -128,6 +130,25 @@ TEST_F(HideBannerTest, NoButtonsNorBannersBeforeTheTutorialAndNoTutorialUnderThe
         t->Seconds(70.0);
         EXPECT_EQ(BannerLoads(), 1) << "only the direct request";
         EXPECT_EQ(PlayerPrefs::GetInt(Keys::BannerTutorial, 0), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// No banner can follow the tutorial with advertisements switched off or removed: it never starts.
+TEST_F(HideBannerTest, NoTutorialWithAdvertisementsOff) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"switched off by the configuration", [] { VelaAds::SetAdsStatus("yes"); }},
+        {"removed", [] { AdsCalling::Instance()->RemoveAds(); }},
+    };
+    for (const auto& [name, off] : cases) {
+        SCOPED_TRACE(name);
+        Start(false);
+        off();
+        facade->ShowBannerTutorial();
+        EXPECT_FALSE(handler->HideBannerTutorialPanel->activeSelf());
+        EXPECT_FALSE(handler->FakeBannerImage->activeSelf());
+        EXPECT_EQ(trace->Count("banner_hide", "what", "tutorial_shown"), 0);
         TearDown();
         SetUp();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,35 @@ TEST_F(NativeTest, APlacementClosingUnderAnotherLeavesItTheNative) {
     EXPECT_TRUE(loading->LeftNativeTask.IsRunning());
     loading->SetEnabled(false);
     EXPECT_FALSE(facade->CanShowNativeAd) << "the last one closed";
+}
+
+// The in-house native stands in only when neither network has a native banner loaded or on its
+// way: one still loading is kept, so that its answer, or its fail-over, decides.
+TEST_F(NativeTest, TheInHouseNativeStandsInOnlyWithoutANetworkNative) {
+    struct Case {
+        const char* name;
+        std::function<void(NativeTest&)> set;
+        bool inHouse;
+    };
+    const std::vector<Case> cases = {
+        {"none", [](NativeTest&) {}, true},
+        {"AdMob's loading", [](NativeTest& f) { f.admob->nativeLoading = true; }, false},
+        {"AppLovin's loading", [](NativeTest& f) { f.max->nativeLoading = true; }, false},
+        {"AdMob's loaded", [](NativeTest& f) { f.admob->nativeLoaded = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        admob->nativeLoaded = admob->nativeLoading = max->nativeLoaded = max->nativeLoading = false;
+        inHouse->shown.clear();
+        c.set(*this);
+        calls.clear();
+        facade->CanShowNativeAd = true;
+        facade->ShowInHouseNativeAd(); // as an interstitial's hiding of the in-house app-open asks
+        t->Seconds(0.2);
+        EXPECT_EQ(inHouse->shown, c.inHouse ? Strings{"Native"} : Strings{});
+        EXPECT_EQ(calls,
+                  c.inHouse ? (Strings{"AppLovinAdsManager:destroy_native", "AdmobAdsManager:destroy_native"}) : Strings{});
+    }
 }
 
 TEST_F(NativeTest, TheInHouseNativeGivesWayToALoadedNetworkNative) {

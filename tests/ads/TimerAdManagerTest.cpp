@@ -15,9 +15,11 @@ namespace {
 using Percentage = VelaAds::Percentage;
 
 // The advertising object with a recording AdMob adapter that has an interstitial ready, the
-// order applied, the grace over, and a level active (the timer does not count in the first scene).
+// game's ad-loading prompt, a recording in-house promotion, the order applied, the grace over,
+// and a level active (the timer does not count in the first scene).
 struct TimerAdManagerTest : test::AdsFixture {
     test::FakeAdapter* admob = nullptr;
+    test::FakeInHouse* inHouse = nullptr;
     std::unique_ptr<test::TraceCapture> trace;
 
     void SetUp() override {
@@ -25,10 +27,13 @@ struct TimerAdManagerTest : test::AdsFixture {
         trace = std::make_unique<test::TraceCapture>();
         t->engine().RegisterScene("Splash", [] {});
         t->engine().RegisterScene("Level", [] {});
+        test::BuildPrompt();
         BuildLayer(false);
         admob = test::AddFakeAdapter(ads->transform(), "AdmobAdsManager", nullptr);
         admob->interstitialReady = true;
         ads->_AdmobAdsManager = Vela::Core::AdNetworkRef(admob);
+        inHouse = GameObject::Create("InHouse", ads->transform())->AddComponent<test::FakeInHouse>();
+        InHouseAds::Use(inHouse, inHouse);
         PlayerPrefs::SetInt(VelaAds::Keys::ShowAds, 1);
         t->Frames(1);
         ads->SetAdProvider("1");
@@ -37,6 +42,7 @@ struct TimerAdManagerTest : test::AdsFixture {
         timer->ResetTimer();
     }
     void TearDown() override {
+        InHouseAds::Use(nullptr, nullptr);
         trace.reset();
         AdsFixture::TearDown();
     }
@@ -95,25 +101,64 @@ TEST_F(TimerAdManagerTest, FiresAPersistentInterstitialThenCoolsDown) {
     t->Seconds(0.6);
     ASSERT_TRUE(timer->IsInCoolDown);
     EXPECT_EQ(trace->Count("analytics", "screen", "Timer_Ad"), 1);
-    t->Seconds(AdsCalling::kPromptStart + AdsCalling::kPromptSettle + 0.05); // behind the prompt
+    // Behind the prompt, whose countdown outlasts the cooldown's first wait: the cooldown holds.
+    const double prompt = AdLoadingPrompt::CountdownSeconds(3) + AdsCalling::kPromptSettle;
+    t->Seconds(prompt - 0.2);
+    EXPECT_EQ(admob->shown, 0);
+    EXPECT_TRUE(timer->IsInCoolDown);
+    t->Seconds(0.3);
     EXPECT_EQ(admob->shown, 1);
     const auto decisions = trace->Named("ad_decision");
     ASSERT_EQ(decisions.size(), 1u);
     EXPECT_EQ(decisions[0]["kind"], "persistent_interstitial");
     EXPECT_EQ(decisions[0]["caller"], "TimerAdManager::TimerRunning");
 
-    // The cooldown refuses ordinary interstitials, and lasts 3.1 s plus the advertisement plus 2 s.
+    // The cooldown refuses ordinary interstitials until 2 s after the advertisement closed.
     AdsManager::Interstitial_Ad();
     EXPECT_EQ(trace->Named("ad_decision").back()["gate"], "cooldown");
     EXPECT_EQ(trace->Count("analytics", "screen", "Ad Skipped Due To Timer Ad"), 1);
     t->Seconds(4.0);
     EXPECT_TRUE(timer->IsInCoolDown); // the advertisement is still on
     test::FakeAdapter::Closed();
-    t->Seconds(1.9);
+    t->Seconds(0.4);
+    AdsManager::Interstitial_Ad();
+    EXPECT_EQ(trace->Named("ad_decision").back()["gate"], "cooldown");
+    t->Seconds(1.5);
     EXPECT_TRUE(timer->IsInCoolDown);
     t->Seconds(0.2);
     EXPECT_FALSE(timer->IsInCoolDown);
+    EXPECT_EQ(admob->shown, 1);
     EXPECT_NEAR(timer->tempTime, timer->TimeToEnd, 0.2f); // a fresh period, counting again
+}
+
+// Every interstitial that comes up, a network's or the in-house one standing in, starts the
+// cooldown; it ends CoolDownTime after the advertisement closed.
+TEST_F(TimerAdManagerTest, TheCooldownRunsFromTheCloseOfAnyInterstitial) {
+    struct Case {
+        const char* name;
+        bool networkReady; // else the in-house advertisement stands in
+        const char* result;
+    };
+    const Case cases[] = {{"a network's", true, "shown"}, {"the in-house one", false, "in_house"}};
+    timer->CoolDownTime = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        admob->interstitialReady = c.networkReady;
+        AdsManager::Interstitial_Ad();
+        EXPECT_EQ(trace->Named("ad_decision").back()["result"], c.result);
+        EXPECT_TRUE(timer->IsInCoolDown);
+        t->Seconds(5.0); // still on screen
+        AdsManager::Interstitial_Ad();
+        EXPECT_EQ(trace->Named("ad_decision").back()["gate"], "cooldown");
+        if (c.networkReady)
+            test::FakeAdapter::Closed();
+        else
+            inHouse->HideInHouseAd(InHousePlacement::InHouseAd);
+        t->Seconds(1.9);
+        EXPECT_TRUE(timer->IsInCoolDown);
+        t->Seconds(0.2);
+        EXPECT_FALSE(timer->IsInCoolDown);
+    }
 }
 
 TEST_F(TimerAdManagerTest, PeriodFromTheConfiguration) {

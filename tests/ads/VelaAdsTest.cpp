@@ -59,35 +59,51 @@ TEST_F(VelaAdsTest, AVerboseRunKeepsTheLog) {
     EXPECT_TRUE(Log::IsEnabled());
 }
 
-TEST_F(VelaAdsTest, OrderParserTable) {
+// The "ad_provider" member of a downloaded entry, read and applied as the loader does: the digits
+// are kept in order, every other character is dropped, and each digit that names no network is
+// logged.
+TEST_F(VelaAdsTest, OrderFromTheConfigurationTable) {
     struct Case {
-        const char* pref;
+        const char* member; // the entry's "ad_provider" as JSON, or null for an entry without it
         std::vector<std::string> order;
-        const char* error; // the one error logged, or ""
+        std::vector<std::string> errors; // logged, in order
     };
     const std::string A = "AdmobAdsManager", L = "LevelPlayAdsManager", M = "AppLovinAdsManager";
+    const std::string kEmpty = "Ad preference string is empty", kIndex = "Invalid AdNetwork index (1-based expected): ";
     const Case cases[] = {
-        {"213", {L, A, M}, ""},
-        {"3", {M, A, L}, ""},
-        {"1,1", {A, L, M}, ""},
-        {"abc", {A, L, M}, ""},
-        {"0", {A, L, M}, "Invalid AdNetwork index (1-based expected): 0"},
-        {"9", {A, L, M}, "Invalid AdNetwork index (1-based expected): 9"},
-        {"", {M, A, L}, "Ad preference string is empty"}, // the current order stays
-        {" 2 1 3 ", {L, A, M}, ""},
-        {"3921", {M, L, A}, "Invalid AdNetwork index (1-based expected): 9"},
+        {R"("213")", {L, A, M}, {}},
+        {R"("2;1;3")", {L, A, M}, {}},
+        {R"("2130")", {L, A, M}, {kIndex + "0"}},
+        {R"("3")", {M, A, L}, {}},
+        {R"("1,1")", {A, L, M}, {}},
+        {R"(" 2 1 3 ")", {L, A, M}, {}},
+        {"312", {M, A, L}, {}},
+        {R"("abc")", {A, L, M}, {}},
+        {R"("0")", {A, L, M}, {kIndex + "0"}},
+        {R"("9")", {A, L, M}, {kIndex + "9"}},
+        {R"("3921")", {M, L, A}, {kIndex + "9"}},
+        {R"("40")", {A, L, M}, {kIndex + "4", kIndex + "0"}},
+        {R"("")", {M, A, L}, {kEmpty}}, // the current order stays
+        {nullptr, {M, A, L}, {kEmpty}},
     };
-    BuildLayer(false);
+    AdIds::JsonLink.clear();
+    BuildLayer(true);
     t->Frames(1);
+    auto apply = [&](const std::string& entry) {
+        const auto parsed = VelaConfigLoader::ParseDocument("{\"Android\": [" + entry + "]}");
+        EXPECT_TRUE(parsed.refused.empty()) << entry;
+        loader->ApplyRuntimeConfig(parsed.entry);
+    };
     for (const Case& c : cases) {
-        ads->SetAdProvider("3"); // away from the base order
+        const std::string entry = c.member ? std::string(R"({"ad_provider": )") + c.member + "}" : "{}";
+        apply(R"({"ad_provider": "3"})"); // away from the base order
         Log::Capture log;
-        ads->SetAdProvider(c.pref);
-        EXPECT_EQ(Order(), c.order) << "'" << c.pref << "'";
-        int errors = 0;
-        for (const auto& line : log.Lines()) errors += line.level == LogLevel::Error;
-        EXPECT_EQ(errors, *c.error ? 1 : 0) << "'" << c.pref << "'";
-        if (*c.error) { EXPECT_TRUE(log.Contains(c.error)) << "'" << c.pref << "'"; }
+        apply(entry);
+        EXPECT_EQ(Order(), c.order) << entry;
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines())
+            if (line.level == LogLevel::Error) errors.push_back(line.text);
+        EXPECT_EQ(errors, c.errors) << entry;
     }
 }
 

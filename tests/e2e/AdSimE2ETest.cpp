@@ -93,8 +93,8 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
     EXPECT_EQ(decision["gate"], "order");
     EXPECT_EQ(decision["network"], "AdmobAdsManager");
     EXPECT_EQ(decision["result"], "shown");
-    const auto shown = test::EventsNamed(r.trace, "ad_shown");
-    const auto closed = test::EventsNamed(r.trace, "ad_closed");
+    const auto shown = test::FullScreenEvents(r.trace, "ad_shown");
+    const auto closed = test::FullScreenEvents(r.trace, "ad_closed");
     ASSERT_EQ(shown.size(), 1u) << r.run.output;
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(shown[0]["network"], "admob");
@@ -119,10 +119,11 @@ TEST_F(AdSimRun, FullFillShowsTheInterstitialAfterTheLostMatchAndReloadsItAfterT
 TEST_F(AdSimRun, NoFillFailsOverToTheNextNetworkAndToInHouse) {
     const auto r =
         Run("fill0",
-            R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}, "native": {"fill": 0}}})");
+            R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "banner": {"fill": 0}, "native": {"fill": 0},
+                      "mrec": {"fill": 0}}})");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_EQ(test::EventsNamed(r.trace, "player_died").size(), 1u) << r.run.output;
-    EXPECT_TRUE(test::EventsNamed(r.trace, "ad_shown").empty());
+    EXPECT_TRUE(test::FullScreenEvents(r.trace, "ad_shown").empty());
     std::vector<std::string> networks;
     for (const auto& e : test::EventsNamed(r.trace, "ad_load")) {
         EXPECT_EQ(e["ok"], false);
@@ -170,10 +171,10 @@ TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
     EXPECT_EQ(decision["gate"], "order");
     EXPECT_EQ(decision["network"], "LevelPlayAdsManager");
     EXPECT_EQ(decision["result"], "shown");
-    const auto shown = test::EventsNamed(a.trace, "ad_shown");
+    const auto shown = test::FullScreenEvents(a.trace, "ad_shown");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["network"], "levelplay");
-    ASSERT_EQ(test::EventsNamed(a.trace, "ad_closed").size(), 1u);
+    ASSERT_EQ(test::FullScreenEvents(a.trace, "ad_closed").size(), 1u);
 
     // Another seed draws other outcomes: seed 1 fills AdMob's, which shows.
     const auto c = Run("half-1", sim, 1);
@@ -181,6 +182,50 @@ TEST_F(AdSimRun, HalfFillRepeatsExactlyWithTheSameSeed) {
     const auto other = DeathDecision(c.trace);
     ASSERT_FALSE(other.is_null()) << c.run.output;
     EXPECT_EQ(other["network"], "AdmobAdsManager");
+}
+
+// AdMob's native banners never fill and neither do MAX's MRECs. The death panel opens its native
+// placement in the frame in which it asks for its interstitial: the loading AdMob native is kept,
+// so its failure fails over to the MREC.
+TEST_F(AdSimRun, ANativeLoadingWhenAnInterstitialIsAskedForFailsOver) {
+    const auto r = Run("natives", R"({"admob": {"native": {"fill": 0}}, "max": {"mrec": {"fill": 0}}})");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    const auto died = test::EventsNamed(r.trace, "player_died");
+    ASSERT_EQ(died.size(), 1u) << r.run.output;
+    ASSERT_FALSE(DeathDecision(r.trace).is_null());
+    std::vector<std::string> before, after;
+    for (const auto& e : test::EventsNamed(r.trace, "ad_load"))
+        if (e["kind"] == "native" || e["kind"] == "mrec")
+            (Time(e) < Time(died[0]) ? before : after)
+                .push_back(e["network"].get<std::string>() + " " + e["kind"].get<std::string>());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before[0], "admob native") << "the loading screen's";
+    EXPECT_EQ(after, (std::vector<std::string>{"admob native", "max mrec"})) << "the death panel's";
+}
+
+// The trace tells which banners and natives the player saw: the loading screen's native banner
+// comes on screen with its answer and leaves with the loading screen; the death panel's comes
+// with the panel and stays.
+TEST_F(AdSimRun, TheTraceTellsWhenNativesAreOnScreen) {
+    const auto r = Run("views", "{}");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    std::vector<std::string> seen;
+    double loadingAt = -1, sceneAt = -1, deathAt = -1;
+    for (const auto& e : r.trace) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "panel_shown" && e["panel"] == "LoadingPanel" && loadingAt < 0) loadingAt = Time(e);
+        if (ev == "scene_loaded" && loadingAt >= 0 && sceneAt < 0) sceneAt = Time(e); // the level
+        if (ev == "panel_shown" && e["panel"] == "death") deathAt = Time(e);
+        if ((ev == "ad_shown" || ev == "ad_closed") && !test::IsFullScreen(e)) {
+            seen.push_back(ev + " " + e["network"].get<std::string>() + " " + e["kind"].get<std::string>() + " " +
+                           e["position"].get<std::string>());
+            if (seen.size() == 1) { EXPECT_GT(Time(e), loadingAt); }
+            if (seen.size() == 2) { EXPECT_EQ(Time(e), sceneAt) << "gone with the loading screen"; }
+            if (seen.size() == 3) { EXPECT_EQ(Time(e), deathAt) << "up with the death panel"; }
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"ad_shown admob native bottom_left", "ad_closed admob native bottom_left",
+                                              "ad_shown admob native bottom_left"}));
 }
 
 TEST(AdSim, ABadKnobsFileStopsTheRunNamingFileMemberAndReason) {

@@ -50,4 +50,16 @@ std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace
     return out;
 }
 
+bool IsFullScreen(const nlohmann::json& event) {
+    const std::string kind = event.value("kind", "");
+    return kind != "banner" && kind != "mrec" && kind != "native";
+}
+
+std::vector<nlohmann::json> FullScreenEvents(const std::vector<nlohmann::json>& trace, const std::string& ev) {
+    std::vector<nlohmann::json> out;
+    for (const auto& j : EventsNamed(trace, ev))
+        if (IsFullScreen(j)) out.push_back(j);
+    return out;
+}
+
 } // namespace hideout::test

@@ -18,5 +18,9 @@ RunResult RunHideout(const std::vector<std::string>& args);
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace, const std::string& ev);
+// An advertisement event of a full-screen advertisement (not of a banner, MREC or native view).
+bool IsFullScreen(const nlohmann::json& event);
+// The events named `ev` of full-screen advertisements ("ad_shown", "ad_closed").
+std::vector<nlohmann::json> FullScreenEvents(const std::vector<nlohmann::json>& trace, const std::string& ev);
 
 } // namespace hideout::test

@@ -262,6 +262,8 @@ bool HideBannerHandler::IsInhouseBannerLoaded() const {
 void HideBannerHandler::ShowTutorial() {
     if (TutorialDone() || VelaAds::AdsPercentage == AdsPercentage::P55) return;
     AdsCalling* facade = AdsCalling::Instance();
+    // No banner follows it with advertisements off.
+    if (facade && facade->NoAdsPurchased()) return;
     if (facade) facade->HideBanner();
     const bool inHouse = IsInhouseBannerLoaded();
     Log::Info(std::string("Is Inhouse Loaded : ") + (inHouse ? "True" : "False"));

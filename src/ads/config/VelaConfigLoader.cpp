@@ -32,18 +32,6 @@ const bool registered = StaticReset::Register([] { VelaConfigLoader::ResetStatic
 
 bool AnyText(std::string_view) { return true; }
 
-// Digits 1 to 3 with commas or spaces between them.
-bool IsOrder(std::string_view text) {
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '1' && c <= '3')
-            digit = true;
-        else if (c != ',' && c != ' ')
-            return false;
-    }
-    return digit;
-}
-
 bool IsBannerProvider(std::string_view text) { return VelaAds::ParseBannerProvider(text).has_value(); }
 bool IsPercentage(std::string_view text) { return text == "100" || text == "50" || text == "55"; }
 
@@ -93,7 +81,8 @@ constexpr Member kMembers[] = {
      "not a LevelPlay application key (9 hexadecimal digits)"},
     {"TenjinSdkId", &Data::TenjinSdkId, ServiceIds::IsTenjinSdkKey, "not a Tenjin SDK key (32 upper-case letters and digits)"},
     {"StoreID", &Data::StoreID, ServiceIds::IsStoreDeveloperId, "not a decimal developer number"},
-    {"ad_provider", &Data::ad_provider, IsOrder, "not a network order (digits 1 to 3)"},
+    // Any text: the order keeps its digits and logs each one that names no network.
+    {"ad_provider", &Data::ad_provider, AnyText, ""},
     {"ad_provider_Banner", &Data::ad_provider_Banner, IsBannerProvider, "not \"admob\", \"max\" or \"applovin\""},
     {"ad_provider_Native", &Data::ad_provider_Native, IsBannerProvider, "not \"admob\", \"max\" or \"applovin\""},
     {"Disable_Inhouse_Ads", &Data::DisableInhouse, AnyText, ""},

@@ -48,6 +48,8 @@ public:
     virtual void HideNativeBanner() {}
     virtual void DestroyNativeBanner() {}
     virtual bool IsNativeBannerLoaded() const { return false; }
+    // A native banner was asked of the network and its answer has not come yet.
+    virtual bool IsNativeBannerLoading() const { return false; }
 
     // The adapter behind a handle of the network order, or null.
     static AdNetworkAdapter* Of(const Vela::Core::AdNetworkRef& ref) { return dynamic_cast<AdNetworkAdapter*>(ref.get()); }

@@ -51,6 +51,11 @@ void AdmobAdsManager::AdmobLog(const std::string& str) {
 
 void AdmobAdsManager::Initialize() {
     AdIds::EnsureLoaded();
+    // Nothing of AdMob's shows with advertisements off: no consent form, no start, no loads.
+    if (Facade().NoAdsPurchased()) {
+        Log::Info("Google Mobile Ads not started: advertisements are off.");
+        return;
+    }
     MobileAds::SetiOSAppPauseOnBackground(true);
     MobileAds::RaiseAdEventsOnUnityMainThread(true);
     if (ConsentInformation::CanRequestAds()) InitializeGoogleMobileAds();
@@ -114,6 +119,14 @@ void AdmobAdsManager::ShowInterstitial() {
 }
 
 void AdmobAdsManager::LoadInterstitial() {
+    // The SDK loads every request it is given: one at a time, or a second answer would take the
+    // place of the first.
+    if (interstitialLoading_) return;
+    // One that could never show is not asked of the network (advertisements off, a region rule).
+    if (!Facade().MayShowInterstitialFrom(Provider::Admob)) {
+        AdmobLog("Interstitial ad not loaded: it could not show.");
+        return;
+    }
     if (interstitial) {
         interstitial->Destroy();
         interstitial.reset();
@@ -123,11 +136,13 @@ void AdmobAdsManager::LoadInterstitial() {
         AdmobLog("Interstitial ad failed to load with error: " + kNotStarted);
         return;
     }
+    interstitialLoading_ = true;
     Ref<AdmobAdsManager> self(this);
     InterstitialAd::Load(AdIds::AdmobInterstitialId, AdRequest{},
                          [self](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
                              AdmobAdsManager* me = self.get();
                              if (!me) return;
+                             me->interstitialLoading_ = false;
                              if (error) {
                                  me->AdmobLog("Interstitial ad failed to load with error: " + error->message);
                                  return;
@@ -137,6 +152,7 @@ void AdmobAdsManager::LoadInterstitial() {
                                  return;
                              }
                              me->AdmobLog("Interstitial ad loaded.");
+                             if (me->interstitial) me->interstitial->Destroy();
                              me->interstitial = ad;
                              InterstitialAd* raw = ad.get();
                              ad->OnAdFullScreenContentOpened = [self] {
@@ -175,7 +191,8 @@ void AdmobAdsManager::LoadAds() {
 Task<void> AdmobAdsManager::LoadingAds() {
     ClearMemory();
     Facade().SetAdPlaying(false);
-    co_await WaitSeconds(kReloadDelay);
+    // Real time: a pausing screen almost stops game time.
+    co_await WaitRealSeconds(kReloadDelay);
     if (!IsInterstitialLoaded()) LoadInterstitial();
     Facade().SetCanShowAppOpen(true);
 }
@@ -379,6 +396,7 @@ void AdmobAdsManager::ShowNativeBanner() {
         AdmobAdsManager* me = self.get();
         if (!me) return;
         me->AdmobLog("Native Banner ad loaded.");
+        me->nativeLoading_ = false;
         me->IsNativeBannerLoadedFlag = true;
         // A placement that closed meanwhile keeps it hidden; it stays loaded for the next show.
         if (!Facade().CanShowNativeAd()) raw->Hide();
@@ -387,6 +405,7 @@ void AdmobAdsManager::ShowNativeBanner() {
         AdmobAdsManager* me = self.get();
         if (!me) return;
         me->AdmobLog("Native Banner ad failed to load with error: " + error.message);
+        me->nativeLoading_ = false;
         me->IsNativeBannerLoadedFlag = false;
         me->FailOverNativeBanner();
     };
@@ -408,6 +427,7 @@ void AdmobAdsManager::ShowNativeBanner() {
     NativebannerView->OnAdPaid = [self, raw](const AdValue& value) {
         if (AdmobAdsManager* me = self.get()) me->HandleAdPaidEvent(raw->adUnitId(), raw->GetResponseInfo(), value, "native");
     };
+    nativeLoading_ = true;
     NativebannerView->LoadAd(AdRequest{});
 }
 
@@ -418,6 +438,7 @@ void AdmobAdsManager::HideNativeBanner() {
 void AdmobAdsManager::DestroyNativeBanner() {
     if (!NativebannerView) return;
     IsNativeBannerLoadedFlag = false;
+    nativeLoading_ = false;
     NativebannerView.reset();
 }
 

@@ -62,6 +62,7 @@ public:
     void DestroyNativeBanner() override;
     void FailOverNativeBanner();
     bool IsNativeBannerLoaded() const override { return IsNativeBannerLoadedFlag; }
+    bool IsNativeBannerLoading() const override { return nativeLoading_; }
 
     void HandleAdPaidEvent(const std::string& adUnitId, const GoogleMobileAds::ResponseInfo& responseInfo,
                            const GoogleMobileAds::AdValue& adValue, std::string_view kind);
@@ -84,6 +85,8 @@ private:
     Task<void> LoadingAds();
     std::unique_ptr<BannerView> MakeBanner(const std::string& unit, bool single);
     BannerPair banners_;
+    bool interstitialLoading_ = false;
+    bool nativeLoading_ = false;
 };
 
 } // namespace hideout

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/VelaCore.h"
 #include "platform/core/Event.h"
 #include "platform/core/Seam.h"
 
@@ -27,6 +28,11 @@ public:
     virtual void ShowInHouseNativeAd() {}
     virtual void SetCanShowAppOpen(bool /*status*/) {}
     virtual void ClaimReward() {}
+    // Advertisements are removed or switched off (rewarded videos still show).
+    virtual bool NoAdsPurchased() const { return false; }
+    // An interstitial of this network can show now: advertisements are on and no region rule
+    // keeps interstitials to another network.
+    virtual bool MayShowInterstitialFrom(Vela::Core::AdProvider /*network*/) const { return true; }
     // IHAdsManager, through the facade's in-house promotion.
     virtual void HideInHouseBannerOne() {}
     virtual void HideInHouseBannerTwo() {}

@@ -42,7 +42,8 @@ bool AppLovinAdsManager::Allowed() const { return !isApplovinDisabled(); }
 
 void AppLovinAdsManager::Initialize() {
     AdIds::EnsureLoaded();
-    if (!VelaAds::HasEnoughMemory() || !Allowed()) return;
+    // Nothing of MAX's shows with advertisements off.
+    if (!VelaAds::HasEnoughMemory() || !Allowed() || Facade().NoAdsPurchased()) return;
     // The initialization notice is registered once, however often the start is restarted.
     if (!initNoticeRegistered_) {
         initNoticeRegistered_ = true;
@@ -143,7 +144,8 @@ void AppLovinAdsManager::ShowInterstitial() {
 }
 
 void AppLovinAdsManager::LoadInterstitial() {
-    if (VelaAds::HasEnoughMemory() && !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId))
+    if (VelaAds::HasEnoughMemory() && Facade().MayShowInterstitialFrom(Provider::Max) &&
+        !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId))
         MaxSdk::LoadInterstitial(AdIds::AppLovinInterstitialId);
 }
 
@@ -157,13 +159,14 @@ Task<void> AppLovinAdsManager::LoadingAds() {
     if (!VelaAds::HasEnoughMemory()) co_return;
     if (isInitialized) {
         Facade().SetAdPlaying(false);
-        co_await WaitSeconds(1.0);
-        if (VelaAds::HasEnoughMemory() && !MaxSdk::IsInterstitialReady(AdIds::AppLovinInterstitialId)) LoadInterstitial();
+        // Real time: a pausing screen almost stops game time.
+        co_await WaitRealSeconds(1.0);
+        LoadInterstitial();
         Facade().SetCanShowAppOpen(true);
         co_return;
     }
     if (InitializationCount >= kMaxRestarts) co_return;
-    co_await WaitSeconds(0.2);
+    co_await WaitRealSeconds(0.2);
     ++InitializationCount;
     Initialize();
     Log::Info("MaxSdk Not Initialized ! Restarting Intialization");
@@ -317,14 +320,17 @@ void AppLovinAdsManager::ShowNativeBanner() {
         return;
     }
     Facade().HideNativeBanner();
-    if (!nativeBannerLoaded_)
+    if (!nativeBannerLoaded_) {
         MaxSdk::CreateMRec(AdIds::AppLovinNativeBannerId,
                            VelaAds::IsTablet() ? MaxSdkBase::AdViewPosition::CenterLeft : MaxSdkBase::AdViewPosition::BottomLeft);
+        mrecLoading_ = true;
+    }
     MaxSdk::ShowMRec(AdIds::AppLovinNativeBannerId);
 }
 
 void AppLovinAdsManager::OnMrecLoaded() {
     Logger("Loaded MREC");
+    mrecLoading_ = false;
     nativeBannerLoaded_ = true;
     if (AdmobAdsManager* admob = AdmobAdsManager::Instance()) admob->DestroyNativeBanner();
     Facade().HideInHouseNative();
@@ -334,12 +340,12 @@ void AppLovinAdsManager::OnMrecLoaded() {
 void AppLovinAdsManager::HideNativeBanner() { MaxSdk::HideMRec(AdIds::AppLovinNativeBannerId); }
 
 void AppLovinAdsManager::DestroyNativeBanner() {
-    nativeBannerLoaded_ = false;
+    nativeBannerLoaded_ = mrecLoading_ = false;
     MaxSdk::DestroyMRec(AdIds::AppLovinNativeBannerId);
 }
 
 void AppLovinAdsManager::FailOverNativeBanner() {
-    nativeBannerLoaded_ = false;
+    nativeBannerLoaded_ = mrecLoading_ = false;
     if (!Facade().CanShowNativeAd()) return;
     if (VelaAds::NativeAdProvider == Provider::Max) {
         if (AdmobAdsManager* admob = AdmobAdsManager::Instance()) admob->ShowNativeBanner();

@@ -53,6 +53,7 @@ public:
     void DestroyNativeBanner() override;
     void FailOverNativeBanner();
     bool IsNativeBannerLoaded() const override { return nativeBannerLoaded_; }
+    bool IsNativeBannerLoading() const override { return mrecLoading_; }
 
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const MaxSdkBase::AdInfo& adInfo);
     void OpenDebugger() { MaxSdk::ShowMediationDebugger(); }
@@ -73,6 +74,7 @@ private:
     bool initNoticeRegistered_ = false, handlersRegistered_ = false, revenueSubscribed_ = false;
     BannerPair banners_;
     bool nativeBannerLoaded_ = false;
+    bool mrecLoading_ = false;
 };
 
 } // namespace hideout

@@ -124,11 +124,14 @@ void LevelPlayAdsManager::OnUnavailable() {
 Task<void> LevelPlayAdsManager::LoadingAds() {
     ClearMemory();
     Facade().SetAdPlaying(false);
-    co_await WaitSeconds(0.5);
+    // Real time: a pausing screen almost stops game time.
+    co_await WaitRealSeconds(0.5);
     IronSource& agent = IronSource::Agent();
-    if (!agent.isInterstitialReady()) agent.loadInterstitial();
+    // Rewarded videos show with advertisements off; interstitials only where they may show.
+    if (!agent.isInterstitialReady() && Facade().MayShowInterstitialFrom(Vela::Core::AdProvider::IronSource))
+        agent.loadInterstitial();
     if (!agent.isRewardedVideoAvailable()) agent.loadRewardedVideo();
-    co_await WaitSeconds(0.5);
+    co_await WaitRealSeconds(0.5);
     Facade().SetCanShowAppOpen(true);
 }
 

@@ -55,6 +55,12 @@ void TimerAdManager::CheckForCoolDown() {
     CoolDownTask = StartTask([this] { return CheckingCoolDownTime(); });
 }
 
+void TimerAdManager::StartCoolDown() {
+    IsInCoolDown = true;
+    StopTask(CoolDownTask);
+    CoolDownTask = StartTask([this] { return CheckingCoolDownTime(); });
+}
+
 void TimerAdManager::ForceStopCoolDown() {
     if (!CoolDownTask.IsRunning()) return;
     StopTask(CoolDownTask);
@@ -64,7 +70,11 @@ void TimerAdManager::ForceStopCoolDown() {
 
 Task<void> TimerAdManager::CheckingCoolDownTime() {
     co_await WaitRealSeconds(kCoolDownLead);
-    co_await WaitUntil([this] { return !IsAdPlaying; });
+    // Until the advertisement has closed: the timer's one first waits behind the prompt.
+    co_await WaitUntil([this] {
+        const AdsCalling* facade = addsCalling.get();
+        return !IsAdPlaying && !(facade && facade->InterstitialUnderWay());
+    });
     co_await WaitRealSeconds(CoolDownTime);
     ResetTimer();
     CoolDownTask = {};

@@ -9,8 +9,10 @@ namespace hideout {
 class AdsCalling;
 
 // Counts play time and, when its period runs out, asks for a persistent interstitial behind the
-// ad-loading prompt; afterwards a cooldown runs, during which the facade refuses ordinary
-// interstitials. The facade restarts the period whenever an advertisement is attempted.
+// ad-loading prompt. A cooldown follows every interstitial that comes up, the timer's own one
+// included, and ends CoolDownTime after it closed; meanwhile the facade refuses ordinary
+// interstitials and the timer does not count. The facade restarts the period whenever an
+// advertisement is attempted.
 class TimerAdManager : public VelaSingleton<TimerAdManager> {
 public:
     using Percentage = Vela::Core::AdsPercentage;
@@ -33,6 +35,9 @@ public:
     // From the remote configuration: a period of 0 switches the timer off for the run.
     void getTimeFromJson(float time, float coolDownTime);
     void CheckForCoolDown();
+    // An interstitial (or the in-house one standing in) came up: the cooldown starts again and
+    // lasts until CoolDownTime after it has closed.
+    void StartCoolDown();
     void ForceStopCoolDown();
     void StopTimer() { Stop = true; }
     void ResumeTimer() { Stop = false; }

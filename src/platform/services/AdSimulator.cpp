@@ -49,6 +49,24 @@ Vector2 Anchor(AdViewPosition p) {
     return {0.5f, 1};
 }
 
+std::string_view PositionName(AdViewPosition p) {
+    switch (p) {
+        case AdViewPosition::TopLeft:
+            return "top_left";
+        case AdViewPosition::TopCenter:
+            return "top_center";
+        case AdViewPosition::TopRight:
+            return "top_right";
+        case AdViewPosition::CenterLeft:
+            return "center_left";
+        case AdViewPosition::BottomLeft:
+            return "bottom_left";
+        case AdViewPosition::BottomCenter:
+            return "bottom_center";
+    }
+    return "top_center";
+}
+
 double Now() { return Time::unscaledTimeAsDouble(); }
 
 } // namespace
@@ -57,9 +75,15 @@ AdSimulator::AdSimulator(Engine& engine) : engine_(engine), random_(process().se
     // After the input snapshot and the widgets' pointer routing: answers land before Update.
     hook_ = engine.AddHook(
         FramePhase::Input, [this] { Tick(); }, 500);
+    // Once the frame is drawn: what the player saw.
+    viewsHook_ = engine.AddHook(
+        FramePhase::EndOfFrame, [this] { TraceViews(); }, 0);
 }
 
-AdSimulator::~AdSimulator() { engine_.RemoveHook(hook_); }
+AdSimulator::~AdSimulator() {
+    engine_.RemoveHook(hook_);
+    engine_.RemoveHook(viewsHook_);
+}
 
 AdSimulator& AdSimulator::Get() { return Engine::Current().Service<AdSimulator>(); }
 
@@ -213,8 +237,26 @@ void AdSimulator::MoveView(int id, AdViewPosition position) {
 void AdSimulator::CloseView(int id) {
     auto it = views_.find(id);
     if (it == views_.end()) return;
+    if (it->second.traced) closedOnScreen_.push_back(it->second);
     if (GameObject* go = it->second.drawn.get()) Object::Destroy(go);
     views_.erase(it);
+}
+
+void AdSimulator::TraceView(const View& view, bool shown) {
+    Trace::Emit(shown ? "ad_shown" : "ad_closed", {{"network", AdNetworkName(view.network)},
+                                                   {"kind", AdFormatName(view.format)},
+                                                   {"placement", "default"},
+                                                   {"position", PositionName(view.position)}});
+}
+
+void AdSimulator::TraceViews() {
+    for (const View& view : closedOnScreen_) TraceView(view, false);
+    closedOnScreen_.clear();
+    for (auto& [id, view] : views_) {
+        if (view.shown == view.traced) continue;
+        view.traced = view.shown;
+        TraceView(view, view.shown);
+    }
 }
 
 GameObject* AdSimulator::Overlay(bool fullScreen) {

@@ -22,7 +22,8 @@ enum class AdViewPosition { TopLeft, TopCenter, TopRight, CenterLeft, BottomLeft
 // --ad-sim settings say, outcomes drawn from a random stream of the run's seed, answers on a later
 // frame on the main thread, the full-screen test advertisement with its close button (the
 // application pause and resume raised around it), and banner, MREC and native views drawn as
-// marked rectangles of their real size and place. Only the packages in this folder use it.
+// marked rectangles of their real size and place; a view that comes on screen or leaves it is
+// traced at the end of the frame ("ad_shown", "ad_closed"). Only the packages in this folder use it.
 class AdSimulator final : public EngineService {
 public:
     explicit AdSimulator(Engine& engine);
@@ -76,6 +77,7 @@ public:
         AdViewPosition position;
         bool shown = false;
         Ref<GameObject> drawn;
+        bool traced = false; // on screen as last traced
     };
     const std::map<int, View>& views() const { return views_; }
 
@@ -108,13 +110,17 @@ private:
 
     void Deliver();
     void Tick();
+    // Traces the views that came on screen or left it during the frame.
+    void TraceViews();
+    static void TraceView(const View& view, bool shown);
     void Close();
     GameObject* Overlay(bool fullScreen);
     void DrawFullScreen();
     void DrawView(View& view);
 
     Engine& engine_;
-    int hook_ = 0;
+    int hook_ = 0, viewsHook_ = 0;
+    std::vector<View> closedOnScreen_; // closed this frame while traced on screen
     RandomStream random_;
     std::vector<Pending> pending_;
     uint64_t seq_ = 0;

@@ -114,6 +114,42 @@ TEST_F(AdSimFixture, AnswersComeOnALaterFrameAfterTheLatencyAndRepeatWithTheSeed
     EXPECT_LT(fills, 32);
 }
 
+// A banner, MREC or native view is traced when it comes on screen and when it leaves it, hidden
+// or closed, at the end of the frame: what the player saw, with where it stood then.
+TEST_F(AdSimFixture, ViewsAreTracedWhenTheyComeOnScreenAndLeaveIt) {
+    test::TestEngine t;
+    test::TraceCapture trace;
+    AdSimulator& sim = AdSimulator::Get();
+    auto lines = [&] {
+        std::vector<std::string> out;
+        for (const auto& [ev, f] : trace.events) out.push_back(ev + " " + f.dump());
+        trace.events.clear();
+        return out;
+    };
+    const int banner = sim.OpenView(AdNetwork::Admob, AdFormat::Banner, Vector2(320, 50), AdViewPosition::TopLeft);
+    const int mrec = sim.OpenView(AdNetwork::Max, AdFormat::Mrec, Vector2(300, 250), AdViewPosition::BottomLeft);
+    t.Frames(1);
+    EXPECT_EQ(lines(), std::vector<std::string>{}) << "opened, not yet on screen";
+    sim.ShowView(banner, true);
+    sim.MoveView(banner, AdViewPosition::TopCenter); // in the same frame: it is seen there
+    sim.ShowView(mrec, true);
+    t.Frames(1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           R"(ad_shown {"network":"admob","kind":"banner","placement":"default","position":"top_center"})",
+                           R"(ad_shown {"network":"max","kind":"mrec","placement":"default","position":"bottom_left"})"}));
+    sim.ShowView(mrec, false);
+    sim.ShowView(banner, false);
+    sim.ShowView(banner, true); // hidden and back within the frame: nothing changed on screen
+    t.Frames(1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           R"(ad_closed {"network":"max","kind":"mrec","placement":"default","position":"bottom_left"})"}));
+    sim.CloseView(banner);
+    sim.CloseView(mrec); // hidden already
+    t.Frames(1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           R"(ad_closed {"network":"admob","kind":"banner","placement":"default","position":"top_center"})"}));
+}
+
 class PauseRecorder : public Component {
 public:
     std::vector<bool> seen;

@@ -59,6 +59,8 @@ public:
     float chanceToFindPlayer = 35.0f;
     float searchGiveUpTime = 15.0f;
     float startDelay = 3.0f;
+    // Seconds from an alert to the first shot it may lead to, however near the player stands.
+    float alertToFirstShot = 1.0f;
     Ref<Transform> player;
     Ref<GameObject> weapon;
     Ref<Transform> idleSocket, walkSocket, fireSocket;
@@ -143,6 +145,7 @@ private:
     float _searchGiveUpTimer = 0.0f;
     int _searchAttemptsLeft = 0;
     Vector3 _lastKnownPlayerPos;
+    float _alertedAt = 0.0f; // game time of the current alert
     float _ignorePlayerTimer = 0.0f;
     float _retreatTimer = 0.0f;
     size_t _nextRoamPoint = 0;

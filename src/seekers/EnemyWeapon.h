@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "platform/core/Component.h"
 
 namespace hideout {
@@ -20,6 +22,8 @@ public:
 
     void StartFiring() { _isFiring = true; }
     void StopFiring() { _isFiring = false; }
+    // No shot before game time `time` (a later hold or shot keeps its own time).
+    void HoldFireUntil(float time) { _nextFireTime = std::max(_nextFireTime, time); }
     bool isFiring() const { return _isFiring; }
     float nextFireTime() const { return _nextFireTime; }
     // One shot; nothing without a muzzle, a target or a bullet pool.

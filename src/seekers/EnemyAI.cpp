@@ -115,6 +115,7 @@ void EnemyAI::Update() {
 
     const float dt = Time::deltaTime();
     if (!_started) {
+        if (!mode->PlayerInControl()) return;
         _startTimer += dt;
         if (_startTimer < startDelay) return;
         _started = true;

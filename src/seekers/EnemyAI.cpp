@@ -308,7 +308,23 @@ void EnemyAI::HandleFiring() {
     if (Vector3::Distance(transform()->position(), player->position()) > detectionRange) {
         StopFiring();
         GiveUp();
+        return;
     }
+    const EnemyWeapon* gun = enemyWeapon.get();
+    if (gun && gun->blockedShots() >= blockedShotsToSearch) SearchAgain();
+}
+
+void EnemyAI::SearchAgain() {
+    StopFiring();
+    Log::Info("Enemy hits cover — searching again");
+    _lastKnownPlayerPos = player->position();
+    if (_searchAttemptsLeft <= 0 || _searchGiveUpTimer <= 0.0f) {
+        GiveUp();
+        return;
+    }
+    MoveTo(GetRandomNavMeshPoint(_lastKnownPlayerPos, searchRadius), moveSpeed);
+    SetWeaponSocket(walkSocket.get());
+    SetState(EnemyState::Searching);
 }
 
 void EnemyAI::StopFiring() {

@@ -61,6 +61,8 @@ public:
     float startDelay = 3.0f;
     // Seconds from an alert to the first shot it may lead to, however near the player stands.
     float alertToFirstShot = 1.0f;
+    // Shots in a row on cover after which a firing seeker stops and searches again.
+    int blockedShotsToSearch = 3;
     Ref<Transform> player;
     Ref<GameObject> weapon;
     Ref<Transform> idleSocket, walkSocket, fireSocket;
@@ -117,6 +119,8 @@ private:
     // Turns about the vertical axis to face the player.
     void FacePlayer();
     void StopFiring();
+    // Firing at cover: stop and search round where the player is now.
+    void SearchAgain();
     void GiveUp();
     void HandleRoaming();
     void HandleWaiting();

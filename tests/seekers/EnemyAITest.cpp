@@ -283,6 +283,51 @@ TEST_P(AlertDistance, TheFirstShotComesASecondAfterTheAlert) {
 }
 INSTANTIATE_TEST_SUITE_P(Metres, AlertDistance, ::testing::Values(0.4f, 1.0f, 3.0f, 8.0f));
 
+// A seeker that found a player behind a wall shoots the wall: after a few shots on cover in a
+// row it stops and searches again, and once its search runs out it gives up; it never keeps
+// firing at the wall for the rest of the match.
+TEST(EnemyAI, ShotsThatKeepHittingCoverSendTheSeekerBackToSearching) {
+    test::TraceRecorder trace;
+    test::SeekerWorld w(Vector3(0, 0, 1.8f));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+        Prompt(a);
+        a.chanceToFindPlayer = 100;
+        a.stopDistance = 5; // every search point counts as reached: it rolls where it stands
+        a.searchWaitMin = a.searchWaitMax = 0.5f;
+    });
+    {
+        Engine::BuildScope scope;
+        BuildBulletPool(nullptr);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->SetLayer(GameLayers::Wall);
+        wall->transform()->SetPosition(Vector3(0, 1, 0.9f));
+        wall->AddComponent<BoxCollider>(Vector3(6, 2, 0.2f));
+        GameObject* g = GameObject::Create("Gun", ai->transform());
+        auto* gun = g->AddComponent<EnemyWeapon>();
+        gun->muzzle = GameObject::Create("Muzzle", g->transform())->transform();
+        gun->muzzle->SetLocalPosition(Vector3(0, 1.4f, 0.3f));
+        gun->target = GameObject::Create("Chest", w.player)->transform();
+        gun->target->SetLocalPosition(Vector3(0, 1.1f, 0));
+        ai->enemyWeapon = gun;
+    }
+    w.RunUntil([&] { return ai->state() == State::Firing; }, 5);
+    ASSERT_EQ(ai->state(), State::Firing);
+    w.RunUntil([&] { return ai->state() != State::Firing; }, 5);
+    EXPECT_EQ(ai->state(), State::Searching);
+    EXPECT_FALSE(ai->enemyWeapon->isFiring());
+    EXPECT_EQ(trace.Count("shot"), ai->blockedShotsToSearch);
+
+    // Each further roll finds the player again, until the rolls run out and the seeker gives up.
+    w.RunUntil([&] { return ai->ignorePlayerTimer() > 0; }, 30);
+    EXPECT_EQ(ai->state(), State::Roaming);
+    EXPECT_FALSE(ai->enemyWeapon->isFiring());
+    const int shots = trace.Count("shot");
+    EXPECT_LE(shots, ai->searchAttempts * ai->blockedShotsToSearch);
+    w.t.Seconds(15);
+    EXPECT_EQ(trace.Count("shot"), shots);
+    EXPECT_EQ(w.deaths->deaths, 0);
+}
+
 // The destinations of the roam legs a seeker sets out on (leaving Waiting for Roaming) within
 // `seconds`. Fast, never waiting, and blind to the player.
 std::vector<Vector3> RoamLegs(test::SeekerWorld& w, EnemyAI* ai, double seconds) {

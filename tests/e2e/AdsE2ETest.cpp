@@ -37,9 +37,9 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                              "{\"t\":164.5,\"tap\":\"PlayButton\"}\n"
                              "{\"t\":171.0,\"tap\":\"ContinueButton\"}\n"
                              "{\"t\":172.0,\"tap\":\"SkipCutsceneButton\"}\n"
-                             "{\"t\":191.0,\"tap\":\"DeathReplayButton\"}\n";
+                             "{\"t\":199.5,\"tap\":\"DeathReplayButton\"}\n";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "195",
+    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "203",
                                  "--services", services.string(), "--input", script.string(), "--trace", trace.string(),
                                  "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;

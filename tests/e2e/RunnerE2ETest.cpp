@@ -100,6 +100,30 @@ TEST(Runner, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.output.find("cannot write the trace /dev/full: No space left on device"), std::string::npos) << run.output;
 }
 
+// Every output refuses a folder that is not there, and creates none: the screenshot used to
+// make its folder, even at the root.
+TEST(Runner, OutputsIntoAMissingFolderFailTheRunAndCreateNothing) {
+    test::TempDir dir;
+    const auto missing = dir / "missing";
+    const struct {
+        const char* flag;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"--trace", "t.jsonl", "cannot write the trace "},
+        {"--record", "r.jsonl", "cannot write the recording "},
+        {"--screenshot", "s.png", "cannot write the screenshot "},
+    };
+    for (const auto& c : cases) {
+        const auto file = missing / "deeper" / c.file;
+        auto run = test::RunHideout({"--headless", "--frames", "3", c.flag, file.string(), "--data-dir", (dir / "data").string()});
+        EXPECT_NE(run.exitCode, 0) << c.flag;
+        EXPECT_NE(run.output.find(c.expected + file.string() + ": No such file or directory"), std::string::npos)
+            << c.flag << "\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << c.flag;
+    }
+}
+
 // A level the loader refuses used to run an empty scene and exit 0.
 TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
     test::TempDir dir;

@@ -27,6 +27,8 @@ void GameTimer::Start() {
 
 void GameTimer::Update() {
     if (timerStopped || timerEnded) return;
+    // The match starts when the player gets control.
+    if (const GameMode* mode = GameMode::Instance(); mode && !mode->PlayerInControl()) return;
     currentTime -= Time::deltaTime();
     if (currentTime <= maxTime * warningThreshold)
         if (Text* t = timer.get()) t->color = warningColor;

@@ -13,6 +13,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/timeline/PlayableDirector.h"
 
 namespace hideout {
 
@@ -56,6 +57,11 @@ void GameMode::SpawnPlayerAndEnemy() {
     fields["enemyIndex"] = enemyIndex;
     fields["enemy"] = Trace::Position(points[enemyIndex]->position());
     Trace::Emit("spawn", fields);
+}
+
+bool GameMode::PlayerInControl() const {
+    const PlayableDirector* cutscene = openingCutscene.get();
+    return !cutscene || !cutscene->isPlaying();
 }
 
 bool GameMode::MatchOver() const {
@@ -122,6 +128,10 @@ void GameMode::PlayerWin() {
 }
 
 void GameMode::Update() {
+    if (!_controlGiven && PlayerInControl()) {
+        _controlGiven = true;
+        Trace::Emit("player_control");
+    }
     if (Input::GetKeyDown(KeyCode::L)) ChangeToPlacementMode();
 }
 

@@ -11,6 +11,7 @@ namespace hideout {
 class Animator;
 class CameraHandler;
 class GameObject;
+class PlayableDirector;
 class ThirdPersonController;
 class Transform;
 
@@ -28,6 +29,8 @@ public:
     Ref<CameraHandler> cameraHandler;
     Ref<GameObject> paintComponent;
     std::vector<Ref<Transform>> spawnPoints;
+    // A cutscene that opens the match: the player gets control when it stops.
+    Ref<PlayableDirector> openingCutscene;
     bool gameEnd = false;
 
     ThirdPersonController* Player() const { return player.get(); }
@@ -37,6 +40,9 @@ public:
     // The match is over once it is won or the player is dead: from then on mode changes and a
     // second win are refused.
     bool MatchOver() const;
+    // The player has control: no opening cutscene plays. The seekers' start delay and the
+    // countdown run from then on.
+    bool PlayerInControl() const;
 
     void ChangeMode(ModeType type);
     void ChangeToPlacementMode();
@@ -52,6 +58,8 @@ protected:
 
 private:
     void SpawnPlayerAndEnemy();
+
+    bool _controlGiven = false;
 };
 
 } // namespace hideout

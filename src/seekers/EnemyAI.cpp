@@ -115,6 +115,7 @@ void EnemyAI::Update() {
 
     const float dt = Time::deltaTime();
     if (!_started) {
+        if (!mode->PlayerInControl()) return;
         _startTimer += dt;
         if (_startTimer < startDelay) return;
         _started = true;
@@ -206,6 +207,7 @@ bool EnemyAI::PlayerIsDead() const {
 
 void EnemyAI::EnterAlerted() {
     SetState(EnemyState::Alerted);
+    _alertedAt = Time::time();
     _lastKnownPlayerPos = player->position();
     _searchGiveUpTimer = searchGiveUpTime;
     _searchAttemptsLeft = searchAttempts;
@@ -281,15 +283,18 @@ void EnemyAI::EnterFiring(const DetectionRoll* roll) {
         a->SetVelocity(Vector3::zero());
         a->ResetPath();
     }
-    // The first shot leaves in this frame: face the player and raise the gun now, so that it
-    // comes out of the muzzle of a gun held up at the player.
+    // Face the player and raise the gun now, so that the first shot comes out of the muzzle of a
+    // gun held up at the player. A found player gets alertToFirstShot from the alert to react.
     if (player) FacePlayer();
     SetWeaponSocket(fireSocket.get());
     if (Animator* animator = _hasAnimator ? _animator.get() : nullptr) {
         animator->SetTrigger(_animIDFire);
         animator->Advance(0.0f);
     }
-    if (EnemyWeapon* gun = enemyWeapon.get()) gun->StartFiring();
+    if (EnemyWeapon* gun = enemyWeapon.get()) {
+        if (roll) gun->HoldFireUntil(_alertedAt + alertToFirstShot);
+        gun->StartFiring();
+    }
 }
 
 void EnemyAI::FacePlayer() {
@@ -303,7 +308,23 @@ void EnemyAI::HandleFiring() {
     if (Vector3::Distance(transform()->position(), player->position()) > detectionRange) {
         StopFiring();
         GiveUp();
+        return;
     }
+    const EnemyWeapon* gun = enemyWeapon.get();
+    if (gun && gun->blockedShots() >= blockedShotsToSearch) SearchAgain();
+}
+
+void EnemyAI::SearchAgain() {
+    StopFiring();
+    Log::Info("Enemy hits cover — searching again");
+    _lastKnownPlayerPos = player->position();
+    if (_searchAttemptsLeft <= 0 || _searchGiveUpTimer <= 0.0f) {
+        GiveUp();
+        return;
+    }
+    MoveTo(GetRandomNavMeshPoint(_lastKnownPlayerPos, searchRadius), moveSpeed);
+    SetWeaponSocket(walkSocket.get());
+    SetState(EnemyState::Searching);
 }
 
 void EnemyAI::StopFiring() {
@@ -358,6 +379,7 @@ void EnemyAI::HandleRetreating() {
     if (_retreatTimer > 0.0f) return;
     _searchGiveUpTimer = searchGiveUpTime;
     _searchAttemptsLeft = searchAttempts;
+    _alertedAt = Time::time();
     MoveTo(GetRandomNavMeshPoint(_lastKnownPlayerPos, searchRadius), moveSpeed);
     SetState(EnemyState::Alerted);
     Log::Info("Enemy returning to check player area again.");

@@ -59,6 +59,10 @@ public:
     float chanceToFindPlayer = 35.0f;
     float searchGiveUpTime = 15.0f;
     float startDelay = 3.0f;
+    // Seconds from an alert to the first shot it may lead to, however near the player stands.
+    float alertToFirstShot = 1.0f;
+    // Shots in a row on cover after which a firing seeker stops and searches again.
+    int blockedShotsToSearch = 3;
     Ref<Transform> player;
     Ref<GameObject> weapon;
     Ref<Transform> idleSocket, walkSocket, fireSocket;
@@ -115,6 +119,8 @@ private:
     // Turns about the vertical axis to face the player.
     void FacePlayer();
     void StopFiring();
+    // Firing at cover: stop and search round where the player is now.
+    void SearchAgain();
     void GiveUp();
     void HandleRoaming();
     void HandleWaiting();
@@ -143,6 +149,7 @@ private:
     float _searchGiveUpTimer = 0.0f;
     int _searchAttemptsLeft = 0;
     Vector3 _lastKnownPlayerPos;
+    float _alertedAt = 0.0f; // game time of the current alert
     float _ignorePlayerTimer = 0.0f;
     float _retreatTimer = 0.0f;
     size_t _nextRoamPoint = 0;

@@ -48,6 +48,7 @@ void EnemyWeapon::Fire() {
     if (!flight) return;
     if (ParticleSystem* flash = muzzleFlash.get()) flash->Play();
     if (AudioSource* sound = audioSource.get()) sound->Play();
+    flight->shooter = Ref<EnemyWeapon>(this);
     flight->Launch(direction, bulletLifetime);
 
     if (!Trace::enabled()) return;

@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "seekers/BulletPool.h"
+#include "seekers/EnemyWeapon.h"
 
 namespace hideout {
 
@@ -70,10 +71,17 @@ void PooledBullet::OnTriggerEnter(Collider& other) { Hit(other); }
 void PooledBullet::Hit(Collider& other) {
     if (test || returned_) return;
     Log::Info("collided with: " + other.gameObject()->name());
-    if (auto* character = other.GetComponentInParent<ThirdPersonController>(true)) {
+    auto* character = other.GetComponentInParent<ThirdPersonController>(true);
+    if (character) {
         const GameMode* mode = GameMode::Instance();
         // A bullet still flying when the match is won harms no one.
         if (!character->isDead && !(mode && mode->gameEnd)) character->Die();
+    }
+    if (EnemyWeapon* gun = shooter.get()) {
+        if (character)
+            gun->ShotReachedPlayer();
+        else
+            gun->ShotBlocked();
     }
     ReturnToPool();
 }

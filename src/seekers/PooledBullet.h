@@ -7,6 +7,7 @@
 namespace hideout {
 
 class Collider;
+class EnemyWeapon;
 class Rigidbody;
 
 // One pooled bullet: flies at bulletSpeed, ends its flight after its lifetime or at the first thing
@@ -25,6 +26,7 @@ public:
     // layer are left out.
     LayerMask hitLayers{0xffffffffu & ~(1u << 2)};
     float radius = 0.05f; // of the path sweep
+    Ref<EnemyWeapon> shooter; // told what the flight ended on
 
     void Launch(const Vector3& direction, float life);
     void ReturnToPool();

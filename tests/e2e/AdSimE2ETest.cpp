@@ -14,7 +14,7 @@ namespace {
 // A lost match with the advertising layer configured from a loopback server (AdMob, then
 // LevelPlay, then AppLovin MAX; a grace of one request, so the menu's Play is skipped): from the
 // menu, Play, Continue, the opening flyover skipped, then the seeker shoots the player in the
-// open from spawn point 5 in House, and the death panel asks the facade for its interstitial.
+// open from spawn point 4 in House, and the death panel asks the facade for its interstitial.
 // --wait-network makes the configuration's answer arrive on the same frame on any machine.
 struct AdSimRun : ::testing::Test {
     test::LocalServer server;
@@ -37,7 +37,7 @@ struct AdSimRun : ::testing::Test {
     Result Run(const std::string& name, const std::string& adSim, uint64_t seed = 1) {
         const auto data = dir / (name + "-data");
         std::filesystem::create_directories(data);
-        std::ofstream(data / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":5}},"version":1})";
+        std::ofstream(data / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":4}},"version":1})";
         std::ofstream(dir / (name + ".json")) << adSim;
         const auto trace = dir / (name + ".jsonl");
         Result r;
@@ -45,7 +45,7 @@ struct AdSimRun : ::testing::Test {
                                   "--scene",    "MainMenu",
                                   "--seed",     std::to_string(seed),
                                   "--dt",       "0.05",
-                                  "--seconds",  "24",
+                                  "--seconds",  "28",
                                   "--services", (dir / "services.json").string(),
                                   "--ad-sim",   (dir / (name + ".json")).string(),
                                   "--input",    (dir / "play.jsonl").string(),

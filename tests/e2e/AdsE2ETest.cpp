@@ -35,13 +35,13 @@ TEST(AdsE2E, EveryRequestOfTheLoopEndsInOneDecision) {
                              "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
                              "{\"t\":21.5,\"tap\":\"SkipBigButton\"}\n"
                              "{\"t\":22.0,\"tap\":\"PlacementButton\"}\n"
-                             "{\"t\":156.5,\"tap\":\"WinHomeButton\"}\n"
-                             "{\"t\":163.0,\"tap\":\"PlayButton\"}\n"
-                             "{\"t\":169.5,\"tap\":\"ContinueButton\"}\n"
-                             "{\"t\":170.5,\"tap\":\"SkipCutsceneButton\"}\n"
-                             "{\"t\":188.5,\"tap\":\"DeathReplayButton\"}\n";
+                             "{\"t\":158.0,\"tap\":\"WinHomeButton\"}\n"
+                             "{\"t\":164.5,\"tap\":\"PlayButton\"}\n"
+                             "{\"t\":171.0,\"tap\":\"ContinueButton\"}\n"
+                             "{\"t\":172.0,\"tap\":\"SkipCutsceneButton\"}\n"
+                             "{\"t\":199.5,\"tap\":\"DeathReplayButton\"}\n";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "192.5",
+    auto run = test::RunHideout({"--headless", "--wait-network", "--seed", "21", "--dt", "0.05", "--seconds", "203",
                                  "--services", services.string(), "--input", script.string(), "--trace", trace.string(),
                                  "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -18,7 +18,7 @@ std::vector<nlohmann::json> JsonLines(const std::filesystem::path& file) {
     return out;
 }
 
-// A first start from the splash to a lost match, offline on the shipped settings. Seed 6 draws the
+// A first start from the splash to a lost match, offline on the shipped settings. Seed 5 draws the
 // Warehouse, where a player standing in the open is found.
 TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) {
     test::TempDir dir;
@@ -28,7 +28,7 @@ TEST(AnalyticsE2E, AColdStartToALostMatchLeavesThePackagesFilesInTheDataFolder) 
                              "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n";
     const auto trace = dir / "t.jsonl";
     const auto data = dir / "data";
-    auto run = test::RunHideout({"--headless", "--seed", "6", "--dt", "0.05", "--seconds", "60", "--input", script.string(),
+    auto run = test::RunHideout({"--headless", "--seed", "5", "--dt", "0.05", "--seconds", "60", "--input", script.string(),
                                  "--trace", trace.string(), "--data-dir", data.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);

@@ -79,6 +79,37 @@ TEST(GameLoop, ColdStartThroughTheSplashAndTheMenuIntoALevel) {
     EXPECT_FALSE(music.back()["playing"].get<bool>());
 }
 
+// A match entered from the menu opens with the flyover; the player gets control when it ends,
+// and only then do the seekers' start delay run: none moves within 3 s of that, at any seed.
+TEST(GameLoop, SeekersWaitTheirStartDelayFromWhenThePlayerGetsControl) {
+    for (const char* seed : {"3", "4", "5"}) {
+        test::TempDir dir;
+        const auto script = dir / "loop.jsonl";
+        const auto trace = dir / "t.jsonl";
+        WriteScript(script,
+                    "{\"t\":12.5,\"tap\":\"ContinueButton\"}\n"
+                    "{\"t\":14.0,\"tap\":\"PlayButton\"}\n"
+                    "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n");
+        auto run = test::RunHideout({"--headless", "--seed", seed, "--seconds", "32", "--input", script.string(), "--trace",
+                                     trace.string(), "--data-dir", (dir / "data").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto lines = ReadTrace(trace);
+        double ended = -1, control = -1, firstMove = -1;
+        for (const auto& e : lines) {
+            const std::string ev = e.value("ev", "");
+            if (ev == "cutscene" && e["what"] == "ended" && ended < 0) ended = e["t"].get<double>();
+            if (ev == "player_control" && control < 0) control = e["t"].get<double>();
+            if (ev == "seeker_state" && firstMove < 0) firstMove = e["t"].get<double>();
+        }
+        ASSERT_GT(ended, 20.0) << seed; // the flyover played
+        EXPECT_GE(control, ended) << seed;
+        EXPECT_LE(control, ended + 0.05) << seed;
+        ASSERT_GT(firstMove, 0.0) << seed;
+        EXPECT_GE(firstMove, control + 3.0) << seed;
+        EXPECT_EQ(test::EventsNamed(lines, "player_control").size(), 1u) << seed;
+    }
+}
+
 TEST(GameLoop, SettingsChangedInOneRunAreInForceAfterARestart) {
     test::TempDir dir;
     const auto data = (dir / "data").string();
@@ -129,12 +160,12 @@ TEST(GameLoop, WinHomePlayDeathReplayInOneRun) {
                 "{\"t\":20.5,\"tap\":\"ContinueButton\"}\n"
                 "{\"t\":21.5,\"tap\":\"SkipBigButton\"}\n" // the opening flyover, the first time
                 "{\"t\":22.0,\"tap\":\"PlacementButton\"}\n"
-                "{\"t\":143.5,\"tap\":\"WinHomeButton\"}\n"
-                "{\"t\":150.0,\"tap\":\"PlayButton\"}\n"
-                "{\"t\":156.5,\"tap\":\"ContinueButton\"}\n"
-                "{\"t\":157.5,\"tap\":\"SkipCutsceneButton\"}\n"
-                "{\"t\":178.5,\"tap\":\"DeathReplayButton\"}\n");
-    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "182", "--input", script.string(),
+                "{\"t\":145.0,\"tap\":\"WinHomeButton\"}\n"
+                "{\"t\":151.5,\"tap\":\"PlayButton\"}\n"
+                "{\"t\":158.0,\"tap\":\"ContinueButton\"}\n"
+                "{\"t\":159.0,\"tap\":\"SkipCutsceneButton\"}\n"
+                "{\"t\":180.0,\"tap\":\"DeathReplayButton\"}\n");
+    auto run = test::RunHideout({"--headless", "--seed", "21", "--dt", "0.05", "--seconds", "183.5", "--input", script.string(),
                                  "--trace", trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> flow;

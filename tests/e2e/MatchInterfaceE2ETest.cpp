@@ -126,13 +126,13 @@ TEST(MatchInterfaceE2E, StickForwardWalksAlongTheCameraAfterItTurned) {
     }
 }
 
-// Shot in the open, 8 m from where House's seeker starts: the death panel two seconds of game
-// time later, one interstitial, no win.
+// Shot in the open on House's spawn point 1 (found there with seed 6): the death panel two
+// seconds of game time later, one interstitial, no win.
 TEST(MatchInterfaceE2E, DeathShowsThePanelTwoSecondsLater) {
     test::TempDir dir;
-    StartOnSpawn(dir / "data", 5);
+    StartOnSpawn(dir / "data", 1);
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--dt", "0.05", "--seconds", "21", "--trace",
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "6", "--dt", "0.05", "--seconds", "21", "--trace",
                                  trace.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);

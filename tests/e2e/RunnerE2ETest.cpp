@@ -100,6 +100,53 @@ TEST(Runner, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.output.find("cannot write the trace /dev/full: No space left on device"), std::string::npos) << run.output;
 }
 
+// Every output refuses a folder that is not there, and creates none: the screenshot used to
+// make its folder, even at the root.
+TEST(Runner, OutputsIntoAMissingFolderFailTheRunAndCreateNothing) {
+    test::TempDir dir;
+    const auto missing = dir / "missing";
+    const struct {
+        const char* flag;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"--trace", "t.jsonl", "cannot write the trace "},
+        {"--record", "r.jsonl", "cannot write the recording "},
+        {"--screenshot", "s.png", "cannot write the screenshot "},
+    };
+    for (const auto& c : cases) {
+        const auto file = missing / "deeper" / c.file;
+        auto run = test::RunHideout({"--headless", "--frames", "3", c.flag, file.string(), "--data-dir", (dir / "data").string()});
+        EXPECT_NE(run.exitCode, 0) << c.flag;
+        EXPECT_NE(run.output.find(c.expected + file.string() + ": No such file or directory"), std::string::npos)
+            << c.flag << "\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << c.flag;
+    }
+}
+
+// The demo that scripts/play runs without a display, told as a few sentences in order.
+TEST(Runner, TheDemoTraceReadsAsAShortAccount) {
+    test::TempDir dir;
+    const char* env = std::getenv("HIDEOUT_SOURCE_DIR");
+    const std::filesystem::path source = env ? std::filesystem::path(env) : std::filesystem::current_path();
+    const auto trace = dir / "demo.jsonl";
+    auto run = test::RunHideout({"--headless", "--seed", "1", "--input", (source / "assets" / "demo" / "demo.jsonl").string(),
+                                 "--seconds", "34", "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto told = test::RunProgram(HIDEOUT_ACCOUNT_BINARY, {trace.string()});
+    ASSERT_EQ(told.exitCode, 0) << told.output;
+    size_t at = 0;
+    for (const char* part : {"entered the splash screen", "entered the main menu", "entered the level",
+                             "the player starts on spawn point 0", "the opening flyover plays",
+                             "the player skipped the flyover", "the player has control",
+                             "the hider strikes a hide pose", "placement mode", "the run ended (seconds)"}) {
+        const size_t found = told.output.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << told.output;
+        at = found;
+    }
+    EXPECT_EQ(told.output.find("{"), std::string::npos) << told.output; // no raw trace lines
+}
+
 // A level the loader refuses used to run an empty scene and exit 0.
 TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
     test::TempDir dir;

@@ -12,15 +12,15 @@
 namespace hideout {
 namespace {
 
-// The player stands still and exposed 8 m from where House's seeker starts (spawn point 5, the
-// seeker on point 0): once its start delay is over the seeker is alerted, rolls, opens fire and
-// its first bullet kills the player.
+// The player stands still and exposed on House's spawn point 4 (the seeker starts on point 5, out
+// of range): with seed 6 the seeker's roaming brings it within range, it is alerted, rolls, opens
+// fire and its first bullet kills the player.
 TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":5}},"version":1})";
+    std::ofstream(dir / "data" / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":4}},"version":1})";
     const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "1", "--seconds", "20", "--trace", trace.string(),
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "6", "--seconds", "20", "--trace", trace.string(),
                                  "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
@@ -28,7 +28,7 @@ TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
 
     const auto spawn = test::EventsNamed(lines, "spawn");
     ASSERT_EQ(spawn.size(), 1u);
-    ASSERT_EQ(spawn[0]["index"], 5);
+    ASSERT_EQ(spawn[0]["index"], 4);
 
     // In order: alerted, a successful roll to Firing, a shot by that seeker, the death.
     size_t alerted = lines.size(), firing = lines.size(), shot = lines.size(), died = lines.size();
@@ -56,6 +56,38 @@ TEST(SeekerMatch, ExposedPlayerIsFoundShotAndKilled) {
     EXPECT_EQ(test::EventsNamed(lines, "player_died").size(), 1u);
 }
 
+// A player who never moves lives through the first seconds of every spawn point of every level:
+// no seeker starts close enough to find it before it could have done anything.
+class StillPlayer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StillPlayer, LivesThroughTheFirstSecondsOnEverySpawn) {
+    const std::string level = GetParam();
+    // The match takes the stored index modulo the number of points: past the last one it wraps.
+    bool wrapped = false;
+    for (int index = 0; !wrapped; ++index) {
+        for (const char* seed : {"1", "2", "3"}) {
+            test::TempDir dir;
+            std::filesystem::create_directories(dir / "data");
+            std::ofstream(dir / "data" / "prefs.json")
+                << R"({"values":{"PlayerSpawnIndex":{"int":)" << index << R"(}},"version":1})";
+            const auto trace = dir / "t.jsonl";
+            auto run = test::RunHideout({"--headless", "--scene", level, "--seed", seed, "--dt", "0.05", "--seconds", "8",
+                                         "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            const auto lines = ReadTrace(trace);
+            const auto spawn = test::EventsNamed(lines, "spawn");
+            ASSERT_EQ(spawn.size(), 1u);
+            if (spawn[0]["index"] != index) {
+                wrapped = true;
+                break;
+            }
+            EXPECT_TRUE(test::EventsNamed(lines, "player_died").empty()) << level << " spawn " << index << " seed " << seed;
+            EXPECT_TRUE(test::EventsNamed(lines, "shot").empty()) << level << " spawn " << index << " seed " << seed;
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Levels, StillPlayer, ::testing::Values("House", "Garden", "Warehouse"));
+
 // A player that strikes a pose and stands still in House is never moved by the seeker searching
 // round it: standing still in a pose, the hide score is the plain sum of its parts (moving would
 // halve it) until the match ends or the player is shot, and a shot player dies where it spawned.
@@ -67,7 +99,7 @@ TEST_P(PosingPlayer, IsNeverMovedBySeekers) {
     std::ofstream(script) << R"({"t":0.3,"tap":"PoseButton"}
 {"t":0.6,"tap":"Pose1Button"}
 )";
-    // Spawn point 5, 8 m from where the seeker starts, so that it comes looking whatever it rolls.
+    // Spawn point 5, where the seeker comes looking within the minute at each of these seeds.
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"values":{"PlayerSpawnIndex":{"int":5}},"version":1})";
     const auto trace = dir / "t.jsonl";

@@ -6,6 +6,7 @@
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/timeline/PlayableDirector.h"
 #include "platform/ui/Text.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -75,6 +76,29 @@ TEST_F(GameTimerFixture, CountsDownTurnsRedAtTheThresholdAndWinsOnce) {
     EXPECT_EQ(text->text(), "00:00");
     t->Frames(30);
     EXPECT_EQ(counter->wins, 1);
+}
+
+// An opening cutscene holds the countdown: the match starts when the player gets control.
+TEST_F(GameTimerFixture, WaitsForTheOpeningCutsceneToEnd) {
+    Start(0.125, 10.0f);
+    PlayableDirector* cutscene = nullptr;
+    {
+        Engine::BuildScope scope;
+        cutscene = GameObject::Create("Flyover")->AddComponent<PlayableDirector>();
+        cutscene->playableAsset.length = 2.0;
+        mode->openingCutscene = cutscene;
+    }
+    cutscene->Play();
+    t->Frames(8); // 1 s into a cutscene of 2
+    EXPECT_TRUE(cutscene->isPlaying());
+    EXPECT_FALSE(mode->PlayerInControl());
+    EXPECT_EQ(timer->currentTime, 10.0f);
+    EXPECT_EQ(text->text(), "00:10");
+    t->Frames(16);
+    ASSERT_FALSE(cutscene->isPlaying());
+    EXPECT_TRUE(mode->PlayerInControl());
+    EXPECT_LT(timer->currentTime, 10.0f);
+    EXPECT_GT(timer->currentTime, 8.0f);
 }
 
 TEST_F(GameTimerFixture, AFrameLongerThanTheRestShowsZeroAndWinsOnce) {

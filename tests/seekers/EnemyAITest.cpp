@@ -8,6 +8,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Color.h"
+#include "platform/core/Time.h"
+#include "scenes/rigs/SeekerPrefab.h"
 #include "scenes/rigs/SeekerRig.h"
 #include "seekers/EnemyWeapon.h"
 #include "tests/seekers/SeekerWorld.h"
@@ -242,6 +244,88 @@ TEST(EnemyAI, FiresOnAFoundPlayerAndGivesUpWhenItGetsAway) {
     EXPECT_FALSE(gun->isFiring());
     EXPECT_EQ(gun->transform()->parent(), idle);
     EXPECT_GE(ai->ignorePlayerTimer(), 20.0f - 1.0f / 60);
+}
+
+// However near the player stands when a seeker is alerted, even close enough to touch, the
+// alert's first shot leaves no sooner than a second after it.
+class AlertDistance : public ::testing::TestWithParam<float> {};
+
+TEST_P(AlertDistance, TheFirstShotComesASecondAfterTheAlert) {
+    test::TraceRecorder trace;
+    test::SeekerWorld w(Vector3(GetParam(), 0, 0));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+        Prompt(a);
+        a.chanceToFindPlayer = 100;
+        a.searchRadius = 0.1f; // its search point is where the player stands: near, it has arrived
+    });
+    {
+        Engine::BuildScope scope;
+        BuildBulletPool(nullptr);
+        GameObject* g = GameObject::Create("Gun", ai->transform());
+        auto* gun = g->AddComponent<EnemyWeapon>();
+        gun->muzzle = GameObject::Create("Muzzle", g->transform())->transform();
+        gun->muzzle->SetLocalPosition(Vector3(0, 1.4f, 0));
+        gun->target = GameObject::Create("Chest", w.player)->transform();
+        gun->target->SetLocalPosition(Vector3(0, 1.1f, 0));
+        ai->enemyWeapon = gun;
+    }
+    double alertedAt = -1, shotAt = -1;
+    w.RunUntil(
+        [&] {
+            if (alertedAt < 0 && ai->state() != State::Waiting && ai->state() != State::Roaming) alertedAt = Time::time();
+            if (shotAt < 0 && trace.Count("shot") > 0) shotAt = Time::time();
+            return shotAt >= 0;
+        },
+        10);
+    ASSERT_GE(alertedAt, 0.0);
+    ASSERT_GE(shotAt, 0.0);
+    EXPECT_GE(shotAt - alertedAt, 1.0 - 1e-4);
+}
+INSTANTIATE_TEST_SUITE_P(Metres, AlertDistance, ::testing::Values(0.4f, 1.0f, 3.0f, 8.0f));
+
+// A seeker that found a player behind a wall shoots the wall: after a few shots on cover in a
+// row it stops and searches again, and once its search runs out it gives up; it never keeps
+// firing at the wall for the rest of the match.
+TEST(EnemyAI, ShotsThatKeepHittingCoverSendTheSeekerBackToSearching) {
+    test::TraceRecorder trace;
+    test::SeekerWorld w(Vector3(0, 0, 1.8f));
+    EnemyAI* ai = w.AddSeeker(Vector3::zero(), [](EnemyAI& a) {
+        Prompt(a);
+        a.chanceToFindPlayer = 100;
+        a.stopDistance = 5; // every search point counts as reached: it rolls where it stands
+        a.searchWaitMin = a.searchWaitMax = 0.5f;
+    });
+    {
+        Engine::BuildScope scope;
+        BuildBulletPool(nullptr);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->SetLayer(GameLayers::Wall);
+        wall->transform()->SetPosition(Vector3(0, 1, 0.9f));
+        wall->AddComponent<BoxCollider>(Vector3(6, 2, 0.2f));
+        GameObject* g = GameObject::Create("Gun", ai->transform());
+        auto* gun = g->AddComponent<EnemyWeapon>();
+        gun->muzzle = GameObject::Create("Muzzle", g->transform())->transform();
+        gun->muzzle->SetLocalPosition(Vector3(0, 1.4f, 0.3f));
+        gun->target = GameObject::Create("Chest", w.player)->transform();
+        gun->target->SetLocalPosition(Vector3(0, 1.1f, 0));
+        ai->enemyWeapon = gun;
+    }
+    w.RunUntil([&] { return ai->state() == State::Firing; }, 5);
+    ASSERT_EQ(ai->state(), State::Firing);
+    w.RunUntil([&] { return ai->state() != State::Firing; }, 5);
+    EXPECT_EQ(ai->state(), State::Searching);
+    EXPECT_FALSE(ai->enemyWeapon->isFiring());
+    EXPECT_EQ(trace.Count("shot"), ai->blockedShotsToSearch);
+
+    // Each further roll finds the player again, until the rolls run out and the seeker gives up.
+    w.RunUntil([&] { return ai->ignorePlayerTimer() > 0; }, 30);
+    EXPECT_EQ(ai->state(), State::Roaming);
+    EXPECT_FALSE(ai->enemyWeapon->isFiring());
+    const int shots = trace.Count("shot");
+    EXPECT_LE(shots, ai->searchAttempts * ai->blockedShotsToSearch);
+    w.t.Seconds(15);
+    EXPECT_EQ(trace.Count("shot"), shots);
+    EXPECT_EQ(w.deaths->deaths, 0);
 }
 
 // The destinations of the roam legs a seeker sets out on (leaving Waiting for Roaming) within

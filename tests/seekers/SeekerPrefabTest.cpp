@@ -182,6 +182,41 @@ TEST_F(LevelMatch, TheFirstShotLeavesARaisedGunAimedAtThePlayer) {
     EXPECT_GT(Vector3::Dot(bullet->forward(), (gun->target->position() - bullet->position()).normalized()), 0.99f);
 }
 
+// Wherever a match puts the player, every seeker starts out of its detection range with room to
+// spare, so that a player who has not moved yet is not found in the first seconds.
+TEST(LevelSpawns, EverySpawnStartsFarFromEverySeeker) {
+    for (const std::string& name : LevelNames()) {
+        for (int index = 0;; ++index) {
+            test::TempDir dir;
+            PlayerPrefs::Load(dir / "prefs.json");
+            PlayerPrefs::SetInt(GameMode::SpawnIndexKey, index);
+            DataFolder::SetOverride(dir.path());
+            size_t count = 0;
+            {
+                test::TestEngine t;
+                RegisterGameLayers();
+                MatchObjects m;
+                {
+                    Engine::BuildScope scope;
+                    GameObject* level = BuildLevelScene(name);
+                    ASSERT_NE(level, nullptr) << name;
+                    m = BuildMatch(level);
+                }
+                t.Frames(1); // the match places the player and one seeker
+                count = m.mode->spawnPoints.size();
+                const Vector3 at = m.player->transform()->position();
+                for (EnemyAI* ai : m.seekers) {
+                    const Vector3 d = ai->transform()->position() - at;
+                    EXPECT_GE(std::hypot(d.x, d.z), ai->detectionRange + 2.0f) << name << " spawn " << index << ", " << ai->name();
+                }
+            }
+            PlayerPrefs::ResetForTests();
+            DataFolder::SetOverride(std::nullopt);
+            if (index + 1 >= static_cast<int>(count)) break;
+        }
+    }
+}
+
 // The interface warns: the hide meter shows the hide score as it changes, and a mark stands over
 // a seeker that is after the player ("!" alerted, "?" searching) and over no other.
 TEST_F(LevelMatch, TheHideMeterAndTheSeekerMarksFollowTheMatch) {

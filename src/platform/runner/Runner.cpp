@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -305,6 +306,14 @@ std::string ChooseStartScene(const Engine& engine, Run& run) {
 std::string OpenOutputs(Run& run) {
     const RunOptions& o = run.options;
     if (std::string error; o.trace && !run.trace.Open(*o.trace, &error)) return error;
+    // A screenshot goes into a folder that is there, as the trace and the recording do.
+    if (o.screenshot) {
+        const std::filesystem::path folder = o.screenshot->parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return "cannot write the screenshot " + o.screenshot->string() + ": " +
+                   std::make_error_code(std::errc::no_such_file_or_directory).message();
+    }
     if (o.record) {
         if (std::string error; !run.recorder.Open(*o.record, &error)) return error;
         InputSystem::Instance().SetObserver([&run](const InputSystem::RawEvent& e) { run.recorder.Observe(e); });

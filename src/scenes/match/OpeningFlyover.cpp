@@ -3,6 +3,7 @@
 #include "ads/pacing/TimelineAdsManager.h"
 #include "ads/pacing/VelaPlayable.h"
 #include "flow/VelaLoading.h"
+#include "match/GameMode.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/timeline/PlayableDirector.h"
@@ -78,6 +79,7 @@ void BuildOpeningFlyover(MatchObjects& m) {
     auto* playable = go->AddComponent<VelaPlayable>();
     const VelaLoading* loading = VelaLoading::Instance();
     playable->PlayAtStart = loading && loading->heldPath();
+    if (playable->PlayAtStart) m.mode->openingCutscene = director;
 }
 
 } // namespace hideout

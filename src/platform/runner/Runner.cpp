@@ -31,6 +31,7 @@
 #include "platform/services/NativeDialogs.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
+#include "platform/runner/FrameLoop.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/net/WebRequests.h"
 #include "platform/runner/InputRecorder.h"
@@ -79,6 +80,16 @@ struct Run {
     bool screenshotRequested = false;
     // Why the run must end with a failure (a trace that cannot be written, a scene that failed to build).
     std::string failure;
+};
+
+// A run with its engine. It lives on the heap: on the web the frames run after RunGame returns.
+// Members go in the order the run made them, and leave in the reverse one.
+struct Session {
+    Run run;
+    std::optional<Engine> engine;
+    OffscreenContext offscreen;
+    std::optional<ScriptedInput> scripted;
+    int code = 0;
 };
 
 // Ends a run whose trace or start scene failed; true when it must stop now.
@@ -148,20 +159,105 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t fram
     run.quitReason = run.options.frames ? "frames" : "seconds";
 }
 
-int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
+// What the window's frames keep between them.
+struct WindowFrames {
+    GameWindow window;
+    std::optional<SdlInputSource> source;
+    std::optional<SdlGamepadSource> gamepads;
+    std::chrono::steady_clock::time_point last;
+};
+
+// One frame of the window: its events, then the engine's frame. False when the run must end.
+bool WindowFrame(Session& session, WindowFrames& frames) {
+    using Clock = std::chrono::steady_clock;
+    Engine& engine = *session.engine;
+    Run& run = session.run;
+    GameWindow& window = frames.window;
+    SdlInputSource& source = *frames.source;
+    SdlGamepadSource& gamepads = *frames.gamepads;
+    Renderer& renderer = engine.Service<Renderer>();
+    if (engine.quitRequested()) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            run.quitReason = "window closed";
+            engine.RequestQuit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer.Resize(window.drawableWidth(), window.drawableHeight());
+                    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+                    source.SetScreenSize(Screen::width(), Screen::height());
+                    run.recorder.ScreenSize(Screen::width(), Screen::height());
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.SetApplicationFocused(true);
+                    run.recorder.Focus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine.SetApplicationFocused(false);
+                    run.recorder.Focus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine.SetApplicationPaused(true);
+                    run.recorder.Pause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine.SetApplicationPaused(false);
+                    run.recorder.Pause(false);
+                    break;
+                default:
+                    break;
+            }
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+            window.ToggleFullscreen();
+        }
+        if (event.type == SDL_TEXTINPUT) {
+            UiTextInput::Push(event.text.text);
+            run.recorder.Text(event.text.text);
+        }
+        if (!gamepads.Handle(event)) source.Handle(event);
+    }
+    // The keyboard types text only while an input field has the focus.
+    if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (UiTextInput::wanted())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    if (engine.quitRequested()) return false;
+    const auto now = Clock::now();
+    const double delta = std::chrono::duration<double>(now - frames.last).count();
+    frames.last = now;
+    StepFrame(engine, run, *session.scripted, delta);
+    if (CheckFailure(engine, run)) return false;
+    Cursor::ApplyToWindow();
+    window.Present();
+    // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
+    const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+    if (spent < kTargetFrameSeconds) FrameLoop::Wait(kTargetFrameSeconds - spent);
+    return true;
+}
+
+// Opens the window and runs its frames; `finished` gets the exit code once they end (at once
+// when the window cannot open).
+void RunWindow(const std::shared_ptr<Session>& session, std::function<void(int)> finished) {
+    Engine& engine = *session->engine;
+    Run& run = session->run;
     // The interface's glyphs are worked out while the window and GL start, ready for the first frame.
     for (FontStyle style : {FontStyle::Bold, FontStyle::Regular})
         FontLibrary::Default().Prebake(style, FontLibrary::PrintableAscii());
     SdlInputSource::ConfigureHints();
-    GameWindow window;
+    auto frames = std::make_shared<WindowFrames>();
+    GameWindow& window = frames->window;
     std::string error;
     if (!window.Open("hideout", run.options.width, run.options.height, error)) {
         Fail(error + " (use --headless where there is no display)");
-        return 1;
+        return finished(1);
     }
-    SdlInputSource source(InputSystem::Instance());
+    SdlInputSource& source = frames->source.emplace(InputSystem::Instance());
     // Game controllers plugged in now or later arrive as device events.
-    SdlGamepadSource gamepads(InputSystem::Instance());
+    SdlGamepadSource& gamepads = frames->gamepads.emplace(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
     // In the window the dialogs are drawn over the game and links reach the desktop's opener.
     NativeDialogs::SetDrawn(true);
@@ -170,7 +266,7 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     Renderer& renderer = engine.Service<Renderer>();
     if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
         Fail(error);
-        return 1;
+        return finished(1);
     }
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
@@ -178,74 +274,69 @@ int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
     // Sound plays in the window; without an audio device the game runs on silently.
     if (!AudioDevice::Open()) Log::Warning("No audio device: the game runs without sound");
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!engine.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                run.quitReason = "window closed";
-                engine.RequestQuit();
-            } else if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        renderer.Resize(window.drawableWidth(), window.drawableHeight());
-                        Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-                        source.SetScreenSize(Screen::width(), Screen::height());
-                        run.recorder.ScreenSize(Screen::width(), Screen::height());
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine.SetApplicationFocused(true);
-                        run.recorder.Focus(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine.SetApplicationFocused(false);
-                        run.recorder.Focus(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        engine.SetApplicationPaused(true);
-                        run.recorder.Pause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        engine.SetApplicationPaused(false);
-                        run.recorder.Pause(false);
-                        break;
-                    default:
-                        break;
-                }
-            } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-                window.ToggleFullscreen();
-            }
-            if (event.type == SDL_TEXTINPUT) {
-                UiTextInput::Push(event.text.text);
-                run.recorder.Text(event.text.text);
-            }
-            if (!gamepads.Handle(event)) source.Handle(event);
+    frames->last = std::chrono::steady_clock::now();
+    FrameLoop::Run([session, frames] { return WindowFrame(*session, *frames); },
+                   [session, frames, finished]() mutable {
+                       Engine& engine = *session->engine;
+                       Run& run = session->run;
+                       if (run.quitReason.empty())
+                           run.quitReason =
+                               run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
+                       ShootLastFrame(engine, run);
+                       engine.Service<Renderer>().ShutdownGL(); // while the window's context is still there
+                       frames.reset();
+                       finished(0);
+                   });
+}
+
+// What every run does once its frames are over: the screenshot's and script's verdicts, the
+// quit line, the teardown. The run's exit code.
+int FinishRun(Session& session, int code) {
+    Run& run = session.run;
+    const RunOptions& o = run.options;
+    Engine& engine = *session.engine;
+    ScriptedInput& scripted = *session.scripted;
+    if (o.screenshot && code == 0) {
+        Renderer* renderer = engine.FindService<Renderer>();
+        if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
+            Fail("the screenshot " + o.screenshot->string() + " was not written");
+            code = 1;
+        } else {
+            std::printf("screenshot: %s\n", o.screenshot->string().c_str());
         }
-        // The keyboard types text only while an input field has the focus.
-        if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
-            if (UiTextInput::wanted())
-                SDL_StartTextInput();
-            else
-                SDL_StopTextInput();
-        }
-        if (engine.quitRequested()) break;
-        const auto now = Clock::now();
-        const double delta = std::chrono::duration<double>(now - last).count();
-        last = now;
-        StepFrame(engine, run, scripted, delta);
-        if (CheckFailure(engine, run)) break;
-        Cursor::ApplyToWindow();
-        window.Present();
-        // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
-        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
     }
-    if (run.quitReason.empty())
-        run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
-    ShootLastFrame(engine, run);
-    renderer.ShutdownGL(); // while the window's context is still there
-    return 0;
+
+    if (!scripted.failure().empty()) {
+        run.quitReason = "script failed";
+        Fail(scripted.failure());
+        code = 1;
+    }
+    if (!run.failure.empty()) {
+        run.quitReason = "failed";
+        code = 1;
+    }
+    Trace::Emit("quit", {{"reason", run.quitReason}});
+    // "quit" is the run's last line: what the teardown does (screens closing) is not traced.
+    Trace::SetSink(nullptr);
+    InputSystem::Instance().SetObserver(nullptr);
+    run.recorder.End(run.quitReason);
+    if (!run.recorder.error().empty()) {
+        Fail(run.recorder.error());
+        code = code ? code : 1;
+    }
+    engine.Shutdown();
+    if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
+    PlayerPrefs::SetSaveListener(nullptr);
+    run.trace.Close();
+    // Closing the window keeps what the player set; after the trace, so a replay traces alike.
+    if (!o.headless) PlayerPrefs::Save();
+    // Reported last: a trace that failed on its final lines or its close fails the run too.
+    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
+    if (!run.failure.empty()) {
+        Fail(run.failure);
+        code = 1;
+    }
+    return code;
 }
 
 } // namespace
@@ -256,7 +347,8 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         Fail(parsed.error + " (see hideout --help)");
         return 2;
     }
-    Run run;
+    auto session = std::make_shared<Session>();
+    Run& run = session->run;
     run.options = parsed.options;
     const RunOptions& o = run.options;
     if (o.help) {
@@ -282,7 +374,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     }
     Log::KeepOutput(o.verbose);
 
-    Engine engine;
+    Engine& engine = session->engine.emplace();
     if (registerScenes) registerScenes(engine);
     if (o.listScenes) {
         for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
@@ -361,7 +453,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
 
     // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
-    OffscreenContext offscreen;
+    OffscreenContext& offscreen = session->offscreen;
     if (o.headless && o.screenshot) {
         std::string error;
         if (!offscreen.Create(o.width, o.height, &error) || !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
@@ -370,56 +462,17 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         }
     }
 
-    ScriptedInput scripted(engine);
+    ScriptedInput& scripted = session->scripted.emplace(engine);
     if (o.headless)
         run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), startScene, Screen::width(), Screen::height());
     engine.LoadScene(startScene);
-    int code = 0;
-    if (o.headless)
+    if (o.headless) {
         RunHeadless(engine, run, scripted, headlessFrames);
-    else
-        code = RunWindow(engine, run, scripted);
-    if (o.screenshot && code == 0) {
-        Renderer* renderer = engine.FindService<Renderer>();
-        if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
-            Fail("the screenshot " + o.screenshot->string() + " was not written");
-            code = 1;
-        } else {
-            std::printf("screenshot: %s\n", o.screenshot->string().c_str());
-        }
+        return FinishRun(*session, 0);
     }
-
-    if (!scripted.failure().empty()) {
-        run.quitReason = "script failed";
-        Fail(scripted.failure());
-        code = 1;
-    }
-    if (!run.failure.empty()) {
-        run.quitReason = "failed";
-        code = 1;
-    }
-    Trace::Emit("quit", {{"reason", run.quitReason}});
-    // "quit" is the run's last line: what the teardown does (screens closing) is not traced.
-    Trace::SetSink(nullptr);
-    InputSystem::Instance().SetObserver(nullptr);
-    run.recorder.End(run.quitReason);
-    if (!run.recorder.error().empty()) {
-        Fail(run.recorder.error());
-        code = code ? code : 1;
-    }
-    engine.Shutdown();
-    if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
-    PlayerPrefs::SetSaveListener(nullptr);
-    run.trace.Close();
-    // Closing the window keeps what the player set; after the trace, so a replay traces alike.
-    if (!o.headless) PlayerPrefs::Save();
-    // Reported last: a trace that failed on its final lines or its close fails the run too.
-    if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
-    if (!run.failure.empty()) {
-        Fail(run.failure);
-        code = 1;
-    }
-    return code;
+    RunWindow(session, [session](int code) { session->code = FinishRun(*session, code); });
+    // On the web the frames run after this returns, and the session lives on in them.
+    return session->code;
 }
 
 } // namespace hideout

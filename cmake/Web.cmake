@@ -29,10 +29,14 @@ target_link_options(hideout_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSI
 # The program for the page: hideout.js and hideout.wasm, with the assets and the interface's
 # fonts packed into hideout.data at the paths the program looks for them, beside index.html.
 function(hideout_web_program target)
+  file(WRITE "${PROJECT_BINARY_DIR}/sdl-js-helpers.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set(fonts /usr/share/fonts/truetype/dejavu)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
+    # SDL2's audio and main-loop code call JS helpers that emscripten adds only for its own port;
+    # their names start with '$', which a file keeps away from the shell.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/sdl-js-helpers.json"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "ads/AdIds.h"
 #include "ads/AdsCalling.h"
-#include "ads/TimerAdManager.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 #include "crosspromo/CrossPromoDescriptor.h"
 #include "crosspromo/InHouse.h"
 #include "platform/core/DataFolder.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/StateEncoding.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/configuration/StateEncoding.h"
 #include "platform/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

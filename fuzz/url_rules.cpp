@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Log.h"
 #include "platform/net/UrlRules.h"
 
@@ -23,13 +24,6 @@ int HexValue(char c) {
     return -1; // lower-case digits are not what the encoder writes
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool HasUnsafeCharacters(std::string_view text) {
     for (unsigned char c : text)
         if (c <= 0x20 || c == 0x7f || c == '\\') return true;
@@ -44,9 +38,9 @@ void CheckFetch(std::string_view text) {
     if (!url) return;
     // Taken apart: http or https, named at the start of the text, with a host and a port in range.
     if (url->scheme != "http" && url->scheme != "https") std::abort();
-    if (Lower(text.substr(0, url->scheme.size() + 3)) != url->scheme + "://") std::abort();
+    if (hideout::AsciiLower(text.substr(0, url->scheme.size() + 3)) != url->scheme + "://") std::abort();
     if (url->host.empty() || url->path.empty() || url->port < 0 || url->port > 65535) std::abort();
-    if (Lower(url->host) != url->host) std::abort();
+    if (hideout::AsciiLower(url->host) != url->host) std::abort();
     if (HasUnsafeCharacters(text)) std::abort();
     if (!refusal.empty()) {
         // The only refusal of a well-formed address: plain http away from loopback.
@@ -63,7 +57,7 @@ void CheckLink(std::string_view text) {
     using hideout::UrlRules;
     if (!UrlRules::LinkRefusal(text).empty()) return;
     if (text.empty() || text.size() > 4096 || HasUnsafeCharacters(text)) std::abort();
-    const std::string head = Lower(text.substr(0, 9));
+    const std::string head = hideout::AsciiLower(text.substr(0, 9));
     const bool store = head.rfind("market://", 0) == 0 || head.rfind("amzn://", 0) == 0;
     if (head.rfind("https://", 0) != 0 && !store) std::abort();
     if (!store && !UrlRules::Parse(text)) std::abort();

@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-#include "ads/AdIds.h"
-#include "ads/AdLoadingPrompt.h"
 #include "ads/AdsManager.h"
-#include "ads/HideBanner.h"
-#include "ads/HideBannerHandler.h"
-#include "ads/TimerAdManager.h"
-#include "ads/VelaAds.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/banners/HideBannerHandler.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/net/ServiceSettings.h"
@@ -26,7 +27,19 @@ using Vela::Core::BannerType;
 using Vela::Core::Status;
 using Keys = VelaAds::Keys;
 
+// Defined here with their reset, so that every user of them links it.
+AdsCalling::Callback AdsCalling::Reward;
+Event<bool> AdsCalling::onGamePaused;
+int AdsCalling::callCount = 0;
+
 namespace {
+
+// No reward pending, no pause listener and no share count carry over to the next run.
+const bool registered = StaticReset::Register([] {
+    AdsCalling::Reward = nullptr;
+    AdsCalling::onGamePaused.Clear();
+    AdsCalling::callCount = 0;
+});
 
 void Skipped(const char* call, const char* what) {
     Log::Warning(std::string("[Vela Ads] AdsCalling.") + call + ": no " + what + "; skipped");
@@ -712,12 +725,6 @@ Task<void> AdsCalling::RunFunctionForDuration(Callback m_Function, float duratio
 void AdsCalling::DebugNetworkOrder() {
     Log::Info("<color=yellow>Ad Order → " + std::string(FirstAdNetwork.Name()) + " | " + std::string(SecondAdNetwork.Name()) +
               " | " + std::string(ThirdAdNetwork.Name()) + "</color>");
-}
-
-void AdsCalling::ResetStaticsForTests() {
-    Reward = nullptr;
-    onGamePaused.Clear();
-    callCount = 0;
 }
 
 } // namespace hideout

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "ads/AdNetworkAdapter.h"
-#include "ads/IAdsInterface.h"
 #include "ads/InHouseAds.h"
-#include "ads/VelaSingleton.h"
+#include "ads/networks/AdNetworkAdapter.h"
+#include "ads/networks/IAdsInterface.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Task.h"
 
@@ -26,11 +26,11 @@ public:
     using Callback = std::function<void()>;
 
     // The pending reward of a rewarded video.
-    inline static Callback Reward;
+    static Callback Reward;
     // Raised with the paused flag whenever the application is paused or resumed.
-    inline static Event<bool> onGamePaused;
+    static Event<bool> onGamePaused;
     // Interstitial checks that reached the share step while the share is P50 or P55.
-    inline static int callCount = 0;
+    static int callCount;
 
     bool CanShowNativeAd = false;
     bool isBannerHiddenFromAd = false;
@@ -117,9 +117,6 @@ public:
     Task<void> RunFunctionForDuration(Callback m_Function, float duration, float Delay);
 
     void DebugNetworkOrder();
-
-    // Every static back to its process-start value (tests).
-    static void ResetStaticsForTests();
 
     static constexpr double kAppOpenDelay = 0.25;  // real seconds after a resume
     static constexpr double kClickRestriction = 3; // real seconds

@@ -21,16 +21,6 @@ public:
     void HideAll() override {}
 };
 
-struct Registration {
-    Ref<Component> owner;
-    InHouseAds* ads = nullptr;
-};
-
-Registration& Registered() {
-    static Registration registration;
-    return registration;
-}
-
 } // namespace
 
 std::string_view InHousePlacementName(InHousePlacement placement) {
@@ -51,17 +41,9 @@ std::string_view InHousePlacementName(InHousePlacement placement) {
     return "InHouseAd";
 }
 
-InHouseAds& InHouseAds::Current() {
+InHouseAds& InHouseAds::Live() {
     static NoInHouseAds none;
-    Registration& r = Registered();
-    return r.owner && r.ads ? *r.ads : none;
+    return none;
 }
-
-bool InHouseAds::IsRegistered() {
-    const Registration& r = Registered();
-    return r.owner && r.ads;
-}
-
-void InHouseAds::Use(Component* owner, InHouseAds* ads) { Registered() = {Ref<Component>(owner), owner ? ads : nullptr}; }
 
 } // namespace hideout

@@ -2,8 +2,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/core/Seam.h"
 #include "platform/math/Vector2.h"
 
 namespace hideout {
@@ -15,7 +14,7 @@ std::string_view InHousePlacementName(InHousePlacement placement);
 // What the facade asks of the in-house promotion. An absent placement is skipped. Until the
 // promotion display is in the game, the default answers that no placement exists and logs what it
 // was asked.
-class InHouseAds {
+class InHouseAds : public Seam<InHouseAds> {
 public:
     virtual ~InHouseAds() = default;
     // True when the placement was shown.
@@ -34,12 +33,8 @@ public:
     void HideBannerTwo() { HideInHouseAd(InHousePlacement::InHouseBannerTwo); }
     void HideNativeBanner() { HideInHouseAd(InHousePlacement::Native); }
 
-    // The promotion registered by its component, or the do-nothing default.
-    static InHouseAds& Current();
-    // A promotion component is registered (Current() is not the do-nothing default).
-    static bool IsRegistered();
-    // `owner` holds the registration: it ends when the owner is destroyed or calls Use(nullptr, nullptr).
-    static void Use(Component* owner, InHouseAds* ads);
+    // The do-nothing default.
+    static InHouseAds& Live();
 };
 
 } // namespace hideout

@@ -1,5 +1,5 @@
 #pragma once
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 
 namespace hideout {
 

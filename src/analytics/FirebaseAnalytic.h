@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Task.h"
 #include "platform/services/FirebasePackage.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/VelaAds.h"
+#include "ads/config/VelaAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Trace.h"

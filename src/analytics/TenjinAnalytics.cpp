@@ -1,7 +1,7 @@
 #include "analytics/TenjinAnalytics.h"
 
-#include "ads/AdIds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaConfigLoader.h"
 
 namespace hideout {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 #include "platform/services/TenjinPackage.h"
 
 namespace hideout {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "colorpicker/ColorSelector.h"
-#include "colorpicker/ColorUtility.h"
+#include "colorpicker/colormath/ColorUtility.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"

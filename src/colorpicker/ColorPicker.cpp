@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/ColorUtility.h"
-#include "colorpicker/NonVolatileReference.h"
-#include "colorpicker/SerializationManager.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/colormath/ColorUtility.h"
+#include "colorpicker/configuration/NonVolatileReference.h"
+#include "colorpicker/configuration/SerializationManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -20,6 +21,13 @@
 #include "platform/ui/UiTextInput.h"
 
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+Event<bool> ColorPicker::onEyedropperStateChange;
+
+namespace {
+const bool registered = StaticReset::Register([] { ColorPicker::onEyedropperStateChange.Clear(); });
+} // namespace
 
 // Colour operations:
 //   set CurrentColorHSV   value as is        notice   outside events (changed, preview)

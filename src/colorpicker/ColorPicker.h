@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "colorpicker/HSVColor.h"
+#include "colorpicker/colormath/HSVColor.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -67,7 +67,7 @@ public:
     Event<> Opening;
     Event<> Closing;
     // One for all pickers: true when the eyedropper starts, false when it stops.
-    inline static Event<bool> onEyedropperStateChange;
+    static Event<bool> onEyedropperStateChange;
 
     ColorPicker();
     ~ColorPicker() override;

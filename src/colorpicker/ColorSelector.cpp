@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "colorpicker/AngleFloat.h"
-#include "colorpicker/ColorUtility.h"
+#include "colorpicker/angles/AngleFloat.h"
+#include "colorpicker/colormath/ColorUtility.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdIds.h"
 #include "ads/AdsManager.h"
-#include "ads/HideBannerHandler.h"
-#include "ads/Utils.h"
-#include "ads/VelaAds.h"
+#include "ads/banners/HideBannerHandler.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/Utils.h"
+#include "ads/config/VelaAds.h"
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/IHVideoAdsManager.h"
@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
@@ -38,7 +39,13 @@ namespace hideout {
 
 using Utils = Vela::Core::Utils;
 
+// Defined here with its reset, so that every user of it links it.
+std::filesystem::path CrossPromoController::AppIconPath;
+
 namespace {
+
+// Each run's scene builder gives the icon again.
+const bool registered = StaticReset::Register([] { CrossPromoController::AppIconPath.clear(); });
 
 GameObject* ChildObject(Component* c, int index) {
     if (!c) return nullptr;
@@ -209,9 +216,13 @@ std::optional<Sprite> CrossPromoController::GetAppIcon() {
     return s;
 }
 
-bool CrossPromoController::Inhouse_Diabled() { return PromoFacade::Exists() && VelaAds::DisableInhouse == VelaAds::Status::Yes; }
+bool CrossPromoController::Inhouse_Diabled() {
+    return PromoFacade::Current().Exists() && VelaAds::DisableInhouse == VelaAds::Status::Yes;
+}
 
-bool CrossPromoController::IsInstancesAvailable() { return PromoFacade::Exists() && IHAdsManager::Instance() != nullptr; }
+bool CrossPromoController::IsInstancesAvailable() {
+    return PromoFacade::Current().Exists() && IHAdsManager::Instance() != nullptr;
+}
 
 std::string CrossPromoController::StorePageUrl(std::string_view id) {
     std::string base = ServiceSettings::Current().storeWebUrl;
@@ -283,7 +294,7 @@ int CrossPromoController::GetUniqueIndexForNative(int count) {
 }
 
 Task<void> CrossPromoController::ShowingTask() {
-    if (!IsInstancesAvailable() || PromoFacade::NoAdsPurchased() || Inhouse_Diabled()) co_return;
+    if (!IsInstancesAvailable() || PromoFacade::Current().NoAdsPurchased() || Inhouse_Diabled()) co_return;
     IHAdsManager* m = IHAdsManager::Instance();
     if (inHouse == InHouse::Native && ((m->InHouseAd && m->InHouseAd->IsShowing) || (m->AppOpen && m->AppOpen->IsShowing)))
         co_return;
@@ -412,7 +423,8 @@ void CrossPromoController::Complete(const AppItem& app) {
     };
     auto hideNatives = [this] {
         IHAdsManager* m = IHAdsManager::Instance();
-        if ((m && m->Native && m->Native->IsShowing) || PromoFacade::CanShowNativeAd()) PromoFacade::HideNativeBanner();
+        if ((m && m->Native && m->Native->IsShowing) || PromoFacade::Current().CanShowNativeAd())
+            PromoFacade::Current().HideNativeBanner();
         HideLoadingNative();
     };
     if (inHouse == InHouse::AppOpen) {
@@ -499,8 +511,8 @@ void CrossPromoController::HideInhouseAd() {
     IsShowing = false;
     StopVideo();
     showingVideo_ = false;
-    if ((inHouse == InHouse::InhouseAd || inHouse == InHouse::AppOpen) && PromoFacade::CanShowNativeAd())
-        PromoFacade::ShowInHouseNativeAd();
+    if ((inHouse == InHouse::InhouseAd || inHouse == InHouse::AppOpen) && PromoFacade::Current().CanShowNativeAd())
+        PromoFacade::Current().ShowInHouseNativeAd();
 }
 
 void CrossPromoController::ResetAd(double refreshSeconds) {
@@ -534,14 +546,14 @@ void CrossPromoController::HideBanner() {
         HideInhouseAd();
 }
 
-void CrossPromoController::ShowBanner() { PromoFacade::ShowBanner(); }
+void CrossPromoController::ShowBanner() { PromoFacade::Current().ShowBanner(); }
 
 void CrossPromoController::HideNativeBanner() {
     StopTask(nativeHideTask_);
     nativeHideTask_ = StartTask([]() -> Task<void> {
         const double start = Time::unscaledTimeAsDouble();
         while (Time::unscaledTimeAsDouble() - start < 2.0) {
-            PromoFacade::HideNativeBanner();
+            PromoFacade::Current().HideNativeBanner();
             co_await WaitRealSeconds(0.25);
         }
     });
@@ -550,8 +562,8 @@ void CrossPromoController::HideNativeBanner() {
 void CrossPromoController::HideNativeOnClick() {
     if (inHouse != InHouse::Native) return;
     if (GAString == "Native") {
-        PromoFacade::SetCanShowNativeAd(false);
-        PromoFacade::HideNativeBanner();
+        PromoFacade::Current().SetCanShowNativeAd(false);
+        PromoFacade::Current().HideNativeBanner();
     } else if (GAString == "LoadingNative") {
         if (IHAdsManager* m = IHAdsManager::Instance()) m->ManageLoadingNative(false);
     }
@@ -571,7 +583,7 @@ void CrossPromoController::InhouseAnalytics() {
 std::function<void()> CrossPromoController::getBtnAction(const std::string& id) {
     if (!IsValidAppId(id)) return {};
     const std::string url = StorePageUrl(id);
-    return [url] { PromoFacade::OpenLink(url); };
+    return [url] { PromoFacade::Current().OpenLink(url); };
 }
 
 void CrossPromoController::OnDisable() { StopVideo(); }

@@ -83,7 +83,7 @@ public:
     // The Icon slot's picture of app `id`, when it was downloaded in this run.
     static std::optional<Sprite> GetIconSpriteFor(std::string_view id);
     // This game's own icon picture (set by the scene builder).
-    inline static std::filesystem::path AppIconPath;
+    static std::filesystem::path AppIconPath;
     static bool Inhouse_Diabled();
     static bool IsInstancesAvailable();
     // The app's store page (the store's web address, "/store/apps/details", "id").

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "ads/InHouseAds.h"
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 #include "crosspromo/CrossPromoController.h"
 
 namespace hideout {

@@ -1,8 +1,8 @@
 #include "crosspromo/IHVideoAdsManager.h"
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
 #include "crosspromo/TaskWithData.h"

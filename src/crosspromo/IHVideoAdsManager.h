@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 #include "crosspromo/CrossPromoDescriptor.h"
 #include "platform/core/Task.h"
 

@@ -12,7 +12,7 @@ bool LevelsAdsHandler::CanUseVideo() const {
 }
 
 void LevelsAdsHandler::OnCreate() {
-    if (!PromoFacade::Exists() || PromoFacade::NoAdsPurchased()) return;
+    if (!PromoFacade::Current().Exists() || PromoFacade::Current().NoAdsPurchased()) return;
     m_ScrollViewAdd = GetComponent<CrossPromoController>();
     if (m_ScrollViewAdd && m_ScrollViewAdd->PromoWindow) m_ScrollViewAdd->PromoWindow->SetActive(false);
     _initialized = true;

@@ -1,36 +1,28 @@
 #pragma once
-#include <functional>
 #include <string>
+
+#include "platform/core/Seam.h"
 
 namespace hideout {
 
-// What the in-house promotion asks of the advertisement facade `AdsCalling`. A hook set (tests)
-// answers first; otherwise the facade does, and without one the answers are those of a facade with
-// no network native banner: ads removed per VelaAds and the stored state, links only traced,
-// natives through the registry.
-struct PromoFacade {
-    inline static std::function<bool()> exists;
-    inline static std::function<bool()> noAdsPurchased;
-    inline static std::function<bool()> canShowNativeAd;
-    inline static std::function<void(bool)> setCanShowNativeAd;
-    inline static std::function<void()> showInHouseNativeAd;
-    inline static std::function<void()> hideNativeBanner;
-    inline static std::function<void()> showBanner;
-    inline static std::function<void(const std::string&)> openLink;
+// What the in-house promotion asks of the advertisement facade `AdsCalling`. The live default asks
+// the facade; without one its answers are those of a facade with no network native banner: ads
+// removed per VelaAds and the stored state, links only traced, natives through the registry.
+// Tests register a stand-in.
+class PromoFacade : public Seam<PromoFacade> {
+public:
+    virtual ~PromoFacade() = default;
+    virtual bool Exists() const = 0;
+    virtual bool NoAdsPurchased() const = 0;
+    virtual bool CanShowNativeAd() const = 0;
+    virtual void SetCanShowNativeAd(bool value) = 0;
+    virtual void ShowInHouseNativeAd() = 0;
+    virtual void HideNativeBanner() = 0;
+    virtual void ShowBanner() = 0;
+    virtual void OpenLink(const std::string& url) = 0;
 
-    static bool Exists();
-    static bool NoAdsPurchased();
-    static bool CanShowNativeAd();
-    static void SetCanShowNativeAd(bool value);
-    static void ShowInHouseNativeAd();
-    static void HideNativeBanner();
-    static void ShowBanner();
-    static void OpenLink(const std::string& url);
-    // Every hook unset and the native flag cleared (tests).
-    static void Reset();
-
-private:
-    inline static bool nativeFlag_ = false;
+    // The facade, or the answers above without one.
+    static PromoFacade& Live();
 };
 
 } // namespace hideout

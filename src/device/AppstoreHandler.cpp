@@ -1,8 +1,16 @@
 #include "device/AppstoreHandler.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+bool AppstoreHandler::OpenLinkExternally = false;
+
+namespace {
+const bool registered = StaticReset::Register([] { AppstoreHandler::OpenLinkExternally = false; });
+} // namespace
 
 void AppstoreHandler::appstoreClosed() { Log::Info("AppstoreHandler:: Appstore closed."); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ads/VelaSingleton.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Task.h"
 
 namespace hideout {
@@ -19,7 +19,7 @@ public:
     void ResumeTheTime() {}
 
     // Set for 2 seconds by ResetTheBanner (the facade's OpenLinkExternally once it exists).
-    inline static bool OpenLinkExternally = false;
+    static bool OpenLinkExternally;
 };
 
 } // namespace hideout

@@ -2,15 +2,23 @@
 
 #include <exception>
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/StaticReset.h"
 #include "platform/net/ServiceSettings.h"
 #include "platform/net/WebRequests.h"
 #include "platform/services/LinkOpener.h"
 
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+bool PopupView::internet = true;
+
+namespace {
+const bool registered = StaticReset::Register([] { PopupView::internet = true; });
+} // namespace
 
 void PopupView::OnEnable() {
     NativeDialogs& dialogs = NativeDialogs::Current();

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "ads/VelaCore.h"
-#include "ads/VelaSingleton.h"
+#include "base/VelaCore.h"
+#include "base/VelaSingleton.h"
 #include "platform/core/Task.h"
 #include "platform/services/NativeDialogs.h"
 
@@ -21,7 +21,7 @@ public:
     static constexpr double kCheckSeconds = 2.0;
 
     // Online at the last check (process-wide).
-    inline static bool internet = true;
+    static bool internet;
     bool adsDisabled = false;
     // Time limits of each connectivity request.
     double connectTimeoutSeconds = 3.0;

@@ -2,41 +2,51 @@
 
 #include "match/JoystickTouchTracker.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 
 namespace hideout {
+namespace {
 
-Vector2 CameraTrackpad::Delta() { return deltaFrame_ == Time::frameCount() ? delta_ : Vector2::zero(); }
+// What the trackpads report, one for all of them.
+struct Report {
+    Vector2 delta;
+    int64_t deltaFrame = -1;
+    bool active = false;
+    bool steering = false; // the stick, not a finger, made it active
+};
+Report report;
+
+const bool registered = StaticReset::Register([] { report = Report{}; });
+
+} // namespace
+
+bool CameraTrackpad::IsActive() { return report.active; }
+
+Vector2 CameraTrackpad::Delta() { return report.deltaFrame == Time::frameCount() ? report.delta : Vector2::zero(); }
 
 void CameraTrackpad::Steer(Vector2 stick, float deltaTime) {
-    const bool fingerOn = isActive_ && !steering_;
+    const bool fingerOn = report.active && !report.steering;
     if (fingerOn) return;
     if (!Mathf::IsFinite(stick) || stick.sqrMagnitude() == 0.0f || !(deltaTime > 0.0f)) {
-        if (steering_) {
-            steering_ = false;
-            isActive_ = false;
-            delta_ = Vector2::zero();
-            deltaFrame_ = -1;
-        }
+        if (report.steering) report = Report{};
         return;
     }
     // The same scale as a finger's drag at the default sensitivity.
     constexpr float kSensitivity = 0.2f;
-    steering_ = true;
-    isActive_ = true;
-    delta_ = stick * (kStickPixelsPerSecond * deltaTime * kSensitivity);
-    deltaFrame_ = Time::frameCount();
+    report.steering = true;
+    report.active = true;
+    report.delta = stick * (kStickPixelsPerSecond * deltaTime * kSensitivity);
+    report.deltaFrame = Time::frameCount();
 }
 
 void CameraTrackpad::OnPointerDown(PointerEventData& eventData) {
     if (eventData.pointerId == JoystickTouchTracker::ActiveFingerId) return;
     if (_trackpadFingerId != JoystickTouchTracker::kNone) return;
-    steering_ = false;
     _trackpadFingerId = eventData.pointerId;
-    delta_ = Vector2::zero();
-    deltaFrame_ = -1;
-    isActive_ = true;
+    report = Report{};
+    report.active = true;
     Log::Info("Trackpad: tracking pointer " + std::to_string(_trackpadFingerId));
 }
 
@@ -50,8 +60,8 @@ void CameraTrackpad::OnDrag(PointerEventData& eventData) {
     if (invertX) d.x = -d.x;
     if (invertY) d.y = -d.y;
     if (!Mathf::IsFinite(d)) return;
-    delta_ = d;
-    deltaFrame_ = Time::frameCount();
+    report.delta = d;
+    report.deltaFrame = Time::frameCount();
 }
 
 void CameraTrackpad::OnPointerUp(PointerEventData& eventData) {
@@ -63,11 +73,8 @@ void CameraTrackpad::OnPointerUp(PointerEventData& eventData) {
 void CameraTrackpad::OnDisable() { ResetTrackpad(); }
 
 void CameraTrackpad::ResetTrackpad() {
-    steering_ = false;
     _trackpadFingerId = JoystickTouchTracker::kNone;
-    delta_ = Vector2::zero();
-    deltaFrame_ = -1;
-    isActive_ = false;
+    report = Report{};
 }
 
 } // namespace hideout

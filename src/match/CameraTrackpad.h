@@ -1,6 +1,5 @@
 #pragma once
 #include <climits>
-#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
@@ -20,7 +19,7 @@ public:
     CameraTrackpad() { receivesFrameSteps_ = false; }
 
     // A finger is being tracked.
-    static bool IsActive() { return isActive_; }
+    static bool IsActive();
     // The drag reported in this frame, scaled; zero in a frame without a drag report, so a
     // resting finger does not keep the camera turning.
     static Vector2 Delta();
@@ -41,10 +40,6 @@ private:
     void ResetTrackpad();
 
     int _trackpadFingerId = INT_MIN; // JoystickTouchTracker::kNone
-    inline static Vector2 delta_;
-    inline static int64_t deltaFrame_ = -1;
-    inline static bool isActive_ = false;
-    inline static bool steering_ = false; // the stick, not a finger, made it active
 };
 
 } // namespace hideout

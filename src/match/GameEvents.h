@@ -4,7 +4,8 @@
 
 namespace hideout {
 
-// The match's notifications. Listeners subscribe when enabled and unsubscribe when disabled.
+// The match's notifications. Listeners subscribe when enabled and unsubscribe when disabled; each
+// new engine starts with none.
 struct GameEvents {
     using OnModeChange = Event<ModeType>;
     using OnPlayerDie = Event<>;
@@ -15,14 +16,14 @@ struct GameEvents {
     using PlacementStart = Event<bool>;
     using OnClosePauseMenu = Event<>;
 
-    inline static OnModeChange onModeChange;
-    inline static OnPlayerDie onPlayerDie;
-    inline static OnGameEnd onGameEnd;
-    inline static OnPaintPickerStart onPaintPickerStart;
-    inline static OnSoundStateChange onSoundStateChange;
-    inline static OnMusicStateChange onMusicStateChange;
-    inline static PlacementStart onPlacementStart;
-    inline static OnClosePauseMenu onClosePauseMenu;
+    static OnModeChange onModeChange;
+    static OnPlayerDie onPlayerDie;
+    static OnGameEnd onGameEnd;
+    static OnPaintPickerStart onPaintPickerStart;
+    static OnSoundStateChange onSoundStateChange;
+    static OnMusicStateChange onMusicStateChange;
+    static PlacementStart onPlacementStart;
+    static OnClosePauseMenu onClosePauseMenu;
 };
 
 } // namespace hideout

@@ -1,6 +1,15 @@
 #include "match/JoystickTouchTracker.h"
 
+#include "platform/core/StaticReset.h"
+
 namespace hideout {
+
+// Defined here with its reset, so that every user of it links it.
+int JoystickTouchTracker::ActiveFingerId = kNone;
+
+namespace {
+const bool registered = StaticReset::Register([] { JoystickTouchTracker::ActiveFingerId = JoystickTouchTracker::kNone; });
+} // namespace
 
 void JoystickTouchTracker::OnPointerDown(PointerEventData& eventData) {
     // The stick follows its first pointer only; so does the record.

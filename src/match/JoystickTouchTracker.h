@@ -12,7 +12,7 @@ class JoystickTouchTracker : public Component, public IPointerDownHandler, publi
 public:
     // No pointer. Pointer ids are fingers (0 and up) and mouse buttons (-1 to -3), so -1 is taken.
     static constexpr int kNone = INT_MIN;
-    inline static int ActiveFingerId = kNone;
+    static int ActiveFingerId;
 
     JoystickTouchTracker() { receivesFrameSteps_ = false; }
 

@@ -236,8 +236,8 @@ void ThirdPersonController::Die() {
     const GameMode* mode = GameMode::Instance();
     if (_gameEnded || (mode && mode->gameEnd)) return;
     GameEvents::onPlayerDie.Raise();
-    if (GameMode* mode = GameMode::Instance())
-        if (CameraHandler* handler = mode->GetCameraHandler()) handler->SwitchToDeathCam(false);
+    if (GameMode* current = GameMode::Instance())
+        if (CameraHandler* handler = current->GetCameraHandler()) handler->SwitchToDeathCam(false);
     _speed = 0.0f;
     isDead = true;
     _verticalVelocity = 0.0f;

@@ -5,8 +5,8 @@
 
 #include "AdsFakes.h"
 #include "AdsFixture.h"
-#include "ads/AdLoadingPrompt.h"
-#include "ads/PauseOnShow.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/PauseOnShow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"

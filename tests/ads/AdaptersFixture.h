@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "ads/AdmobAdsManager.h"
-#include "ads/AdsCallingSeam.h"
-#include "ads/AnalyticsSeam.h"
-#include "ads/AppLovinAdsManager.h"
-#include "ads/LevelPlayAdsManager.h"
+#include "ads/networks/AdmobAdsManager.h"
+#include "ads/networks/AdsCallingSeam.h"
+#include "ads/networks/AnalyticsSeam.h"
+#include "ads/networks/AppLovinAdsManager.h"
+#include "ads/networks/LevelPlayAdsManager.h"
 #include "platform/services/AdSimulator.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/IronSource.h"
@@ -66,7 +66,7 @@ public:
 };
 
 // The three adapters on one object over the simulated packages, with the recording facade and
-// analytics; the simulated packages' state and knobs fresh for each test.
+// analytics; the simulated packages' state (fresh with each engine) and knobs fresh for each test.
 struct AdaptersFixture : AdsFixture {
     AdmobAdsManager* admob = nullptr;
     AppLovinAdsManager* max = nullptr;
@@ -77,7 +77,6 @@ struct AdaptersFixture : AdsFixture {
 
     void SetUp() override {
         AdsFixture::SetUp();
-        ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         DeviceInfo::SetTablet(false); // a phone: phone banner and native sizes and positions
@@ -95,19 +94,10 @@ struct AdaptersFixture : AdsFixture {
     void TearDown() override {
         t.reset();
         trace.reset();
-        ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         DeviceInfo::SetTablet(std::nullopt);
-        AdsCallingSeam::onGamePaused().Clear();
         AdsFixture::TearDown();
-    }
-    static void ResetPackages() {
-        GoogleMobileAds::MobileAds::ResetForTests();
-        GoogleMobileAds::ConsentInformation::Reset();
-        MaxSdk::ResetForTests();
-        IronSource::ResetForTests();
-        AdmobAdsManager::ResetStaticsForTests();
     }
     template <class F>
     static void Knobs(F change) {

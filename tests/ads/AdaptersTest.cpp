@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdaptersFixture.h"
+#include "platform/core/StaticReset.h"
 
 namespace hideout::test {
 namespace {
@@ -33,7 +34,8 @@ TEST_F(AdaptersFixture, ConsentDecidesWhetherAndWhenTheSdkStartsOnceAndTheFirstL
     };
     for (const ConsentRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ResetPackages();
+        // Each row meets the packages as a new run would, on the same engine and adapters.
+        StaticReset::RunAll();
         admob->interstitial.reset();
         trace->events.clear();
         facade->calls.clear();

@@ -7,6 +7,7 @@
 #include "AdsFakes.h"
 #include "AdsFixture.h"
 #include "ads/AdsManager.h"
+#include "platform/services/LinkOpener.h"
 #include "support/TraceCapture.h"
 
 namespace hideout {
@@ -434,7 +435,7 @@ TEST_F(AdsCallingTest, LinksGoToTheStoreThroughTheOpener) {
     EXPECT_FALSE(facade->CanShowAppOpen);
 
     // Only https and store addresses; nothing else is opened, and app-open stays allowed.
-    LinkOpener::ResetForTests();
+    const std::string lastGood = LinkOpener::LastOpened();
     facade->StopTask(facade->RestrictAppOpenTask);
     facade->CanShowAppOpen = true;
     for (const char* bad : {"http://example.invalid/", "file:///etc/passwd", "javascript:alert(1)", "https://a.invalid/x y",
@@ -443,7 +444,7 @@ TEST_F(AdsCallingTest, LinksGoToTheStoreThroughTheOpener) {
         EXPECT_FALSE(facade->OpenLink(bad));
     }
     EXPECT_TRUE(facade->CanShowAppOpen);
-    EXPECT_EQ(LinkOpener::LastOpened(), "");
+    EXPECT_EQ(LinkOpener::LastOpened(), lastGood);
     EXPECT_TRUE(facade->OpenLink("market://details?id=com.hideoutgames.hideout"));
     EXPECT_EQ(trace->Count("link_opened"), 3);
 }

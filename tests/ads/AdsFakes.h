@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdNetworkAdapter.h"
 #include "ads/AdsCalling.h"
 #include "ads/InHouseAds.h"
-#include "ads/TimerAdManager.h"
+#include "ads/networks/AdNetworkAdapter.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

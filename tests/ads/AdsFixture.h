@@ -6,26 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdIds.h"
-#include "ads/AdNetworkStandIn.h"
 #include "ads/AdsCalling.h"
-#include "ads/TimerAdManager.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
+#include "ads/networks/AdNetworkStandIn.h"
+#include "ads/pacing/TimerAdManager.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/net/ServiceSettings.h"
-#include "platform/services/LinkOpener.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace hideout::test {
 
-// A fresh advertising layer: the shipped service settings, the statics at their process-start
-// values, the preference store and data folder in a temporary folder.
+// A fresh advertising layer: the shipped service settings, a new engine (so the statics are at
+// their process-start values), the preference store and data folder in a temporary folder.
 struct AdsFixture : ::testing::Test {
     TempDir dir;
     std::unique_ptr<TestEngine> t;
@@ -42,12 +41,8 @@ struct AdsFixture : ::testing::Test {
         PlayerPrefs::Load(dir / "prefs.json");
         DataFolder::SetOverride(dir.path());
         ServiceSettings::SetCurrent(LoadServiceSettings(ShippedSettings(), std::nullopt).settings);
-        AdIds::LoadBuiltIn();
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
-        AdsCalling::ResetStaticsForTests();
-        LinkOpener::ResetForTests();
         t = std::make_unique<TestEngine>();
+        AdIds::LoadBuiltIn();
     }
     void TearDown() override {
         t.reset();
@@ -56,10 +51,6 @@ struct AdsFixture : ::testing::Test {
         PlayerPrefs::ResetForTests();
         DataFolder::SetOverride(std::nullopt);
         ServiceSettings::SetCurrent({});
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
-        AdsCalling::ResetStaticsForTests();
-        LinkOpener::ResetForTests();
     }
 
     // The splash scene's advertising object (settings, facade, timer); the loader only when asked for.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AdaptersFixture.h"
-#include "ads/BannerTutorial.h"
-#include "ads/HideBanner.h"
-#include "ads/HideBannerBtnController.h"
-#include "ads/HideBannerHandler.h"
+#include "ads/banners/BannerTutorial.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/banners/HideBannerBtnController.h"
+#include "ads/banners/HideBannerHandler.h"
 #include "crosspromo/IHAdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -35,7 +35,6 @@ struct HideBannerTest : test::AdsFixture {
 
     void SetUp() override {
         AdsFixture::SetUp();
-        test::AdaptersFixture::ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         DeviceInfo::SetTablet(false);
@@ -46,11 +45,9 @@ struct HideBannerTest : test::AdsFixture {
     void TearDown() override {
         t.reset();
         trace.reset();
-        test::AdaptersFixture::ResetPackages();
         AdSimSettings::SetCurrent({});
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         DeviceInfo::SetTablet(std::nullopt);
-        AdsCallingSeam::onGamePaused().Clear();
         AdsFixture::TearDown();
     }
 

@@ -5,9 +5,9 @@
 
 #include "AdsFakes.h"
 #include "AdsFixture.h"
-#include "ads/NativeAdsController.h"
-#include "ads/NativeLoadingManager.h"
-#include "ads/PauseOnShow.h"
+#include "ads/natives/NativeAdsController.h"
+#include "ads/natives/NativeLoadingManager.h"
+#include "ads/pacing/PauseOnShow.h"
 #include "platform/audio/AudioListener.h"
 #include "support/TraceCapture.h"
 

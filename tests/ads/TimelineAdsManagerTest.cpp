@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
-#include "ads/TimelineAdsManager.h"
-#include "ads/VelaPlayable.h"
+#include "ads/pacing/TimelineAdsManager.h"
+#include "ads/pacing/VelaPlayable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

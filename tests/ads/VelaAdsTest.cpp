@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
-#include "ads/SdkKeyManager.h"
-#include "ads/Utils.h"
 #include "AdsFixture.h"
+#include "ads/config/Utils.h"
+#include "ads/networks/AdmobAdsManager.h"
+#include "ads/networks/SdkKeyManager.h"
+#include "device/PopupView.h"
+#include "match/CameraTrackpad.h"
+#include "match/GameEvents.h"
+#include "match/JoystickTouchTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/IronSource.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/MaxSdk.h"
 
 namespace hideout {
 namespace {
@@ -254,6 +263,56 @@ TEST_F(VelaAdsTest, BuiltInIdentifiersComeFromTheBuildSettings) {
     EXPECT_FALSE(SdkKeyManager::GetSdkObject());
     EXPECT_TRUE(log.Contains("SdkKeyScriptable not found in Resources! Make sure it exists before build."));
     EXPECT_FALSE(SdkKeyManager::GetSDKProperty("")) << "an empty text matches no entry";
+}
+
+// What one run leaves in the game's process-wide state does not reach the next engine.
+TEST_F(VelaAdsTest, StateOfARunDoesNotReachTheNextEngine) {
+    struct Case {
+        const char* what;
+        std::function<void()> setInARun;
+        std::function<bool()> fresh;
+    };
+    const Case cases[] = {
+        {"advertisements switched off", [] { VelaAds::DisableAds = Status::Yes; },
+         [] { return VelaAds::DisableAds == Status::No; }},
+        {"a settings listener", [] { VelaAds::OnAdsPercentageChanged.Subscribe(nullptr, nullptr, [](Percentage) {}); },
+         [] { return VelaAds::OnAdsPercentageChanged.empty(); }},
+        {"the share count", [] { AdsCalling::callCount = 3; }, [] { return AdsCalling::callCount == 0; }},
+        {"the configuration latch", [] { VelaConfigLoader::SetIsJsonLoaded(true); },
+         [] { return !VelaConfigLoader::IsJsonLoaded(); }},
+        {"an identifier a configuration replaced",
+         [] {
+             AdIds::EnsureLoaded();
+             AdIds::AdmobBannerId = "replaced";
+         },
+         [] {
+             AdIds::EnsureLoaded();
+             return AdIds::AdmobBannerId == ServiceSettings::Current().admob.banner;
+         }},
+        {"the AdMob start", [] { AdmobAdsManager::_isInitialized = true; },
+         [] { return !AdmobAdsManager::_isInitialized.has_value(); }},
+        {"a MAX handler", [] { MaxSdkCallbacks::OnSdkInitializedEvent += [](const MaxSdkBase::SdkConfiguration&) {}; },
+         [] { return MaxSdkCallbacks::HandlerCount() == 0; }},
+        {"the LevelPlay agent", [] { IronSource::Agent().validateIntegration(); },
+         [] { return IronSource::Agent().validations() == 0; }},
+        {"the last link opened", [] { LinkOpener::Open("https://store.hideout.invalid/"); },
+         [] { return LinkOpener::LastOpened().empty(); }},
+        {"a match listener", [] { GameEvents::onGameEnd.Subscribe(nullptr, nullptr, [](bool) {}); },
+         [] { return GameEvents::onGameEnd.empty(); }},
+        {"the joystick's finger", [] { JoystickTouchTracker::ActiveFingerId = 2; },
+         [] { return JoystickTouchTracker::ActiveFingerId == JoystickTouchTracker::kNone; }},
+        {"the stick turning the camera", [] { CameraTrackpad::Steer(Vector2(1, 0), 0.1f); },
+         [] { return !CameraTrackpad::IsActive(); }},
+        {"the connectivity answer", [] { PopupView::internet = false; }, [] { return PopupView::internet; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setInARun();
+        ASSERT_FALSE(c.fresh());
+        t.reset();
+        t = std::make_unique<test::TestEngine>();
+        EXPECT_TRUE(c.fresh());
+    }
 }
 
 } // namespace

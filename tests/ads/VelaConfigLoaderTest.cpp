@@ -35,11 +35,9 @@ struct VelaConfigLoaderTest : test::AdsFixture {
     // as loaded and 1.5 s of game time more.
     void Run(const std::string& url, double totalTimeout) {
         t.reset();
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
+        t = std::make_unique<test::TestEngine>();
         AdIds::LoadBuiltIn();
         AdIds::JsonLink = url;
-        t = std::make_unique<test::TestEngine>();
         loadedCount = 0;
         loadedAt = -1;
         VelaConfigLoader::OnJsonLoaded.Subscribe(nullptr, this, [this] {

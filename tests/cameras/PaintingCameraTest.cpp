@@ -3,7 +3,7 @@
 #include "cameras/ColorPickerManager.h"
 #include "cameras/PaintingCamera.h"
 #include "colorpicker/ColorPicker.h"
-#include "colorpicker/NonVolatileReference.h"
+#include "colorpicker/configuration/NonVolatileReference.h"
 #include "platform/core/DataFolder.h"
 #include "support/TempDir.h"
 #include "match/GameEvents.h"

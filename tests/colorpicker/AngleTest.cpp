@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "colorpicker/AngleCompare.h"
+#include "colorpicker/angles/AngleCompare.h"
 
 namespace hideout {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "colorpicker/AngleFloat.h"
+#include "colorpicker/angles/AngleFloat.h"
 #include "colorpicker/ColorPicker.h"
-#include "colorpicker/ColorUtility.h"
-#include "colorpicker/HSVColor.h"
-#include "colorpicker/SerializableGuid.h"
+#include "colorpicker/colormath/ColorUtility.h"
+#include "colorpicker/colormath/HSVColor.h"
+#include "colorpicker/configuration/SerializableGuid.h"
 
 namespace hideout {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/ColorUtility.h"
-#include "colorpicker/SerializationManager.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/colormath/ColorUtility.h"
+#include "colorpicker/configuration/SerializationManager.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "colorpicker/ColorPickerConfigurationData.h"
+#include "colorpicker/configuration/ColorPickerConfigurationData.h"
 
 namespace hideout {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "colorpicker/ColorPicker.h"
-#include "colorpicker/ColorPickerFactory.h"
+#include "scenes/match/ColorPickerFactory.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"

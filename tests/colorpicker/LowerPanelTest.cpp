@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "colorpicker/ColorComponentStrategy.h"
-#include "colorpicker/ColorModeData.h"
-#include "colorpicker/ColorModeDropdown.h"
-#include "colorpicker/ColorSlider.h"
-#include "colorpicker/HexadecimalInputField.h"
-#include "colorpicker/PartialColorInputField.h"
-#include "colorpicker/SerializationManager.h"
+#include "colorpicker/inputs/ColorComponentStrategy.h"
+#include "colorpicker/inputs/ColorModeData.h"
+#include "colorpicker/inputs/ColorModeDropdown.h"
+#include "colorpicker/inputs/ColorSlider.h"
+#include "colorpicker/inputs/HexadecimalInputField.h"
+#include "colorpicker/inputs/PartialColorInputField.h"
+#include "colorpicker/configuration/SerializationManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"

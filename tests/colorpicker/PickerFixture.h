@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "colorpicker/ColorPicker.h"
-#include "colorpicker/ColorPickerFactory.h"
+#include "scenes/match/ColorPickerFactory.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameOrder.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "colorpicker/MemorySwatch.h"
-#include "colorpicker/PixelatedDisplay.h"
-#include "colorpicker/ScreenColorPicker.h"
+#include "colorpicker/swatches/MemorySwatch.h"
+#include "colorpicker/sampler/PixelatedDisplay.h"
+#include "colorpicker/sampler/ScreenColorPicker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/math/Color32.h"

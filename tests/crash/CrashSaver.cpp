@@ -17,13 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colorpicker/ColorPickerData.h"
-#include "colorpicker/SerializationManager.h"
-#include "colorpicker/StateEncoding.h"
+#include "ads/config/Utils.h"
+#include "colorpicker/configuration/ColorPickerData.h"
+#include "colorpicker/configuration/SerializationManager.h"
+#include "colorpicker/configuration/StateEncoding.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/CrossPromoDescriptor.h"
 #include "crosspromo/InHouse.h"
-#include "ads/Utils.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"

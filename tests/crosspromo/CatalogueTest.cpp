@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "CrossPromoFixture.h"
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 
 namespace hideout {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdIds.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/AdIds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
 #include "crosspromo/PromoFacade.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
@@ -55,25 +55,19 @@ struct CrossPromoFixture : ::testing::Test {
         PlayerPrefs::Load(dir / "prefs.json");
         DataFolder::SetOverride(dir / "data");
         ServiceSettings::SetCurrent(LoadServiceSettings(ShippedSettings(), std::nullopt).settings);
-        AdIds::LoadBuiltIn();
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(8000);
         trace = std::make_unique<TraceCapture>();
         t = std::make_unique<TestEngine>();
+        AdIds::LoadBuiltIn();
         canvas = UiFactory::Canvas("InHouseTestCanvas", 950)->transform();
     }
     void TearDown() override {
         t.reset();
         trace.reset();
-        PromoFacade::Reset();
         DeviceInfo::SetSystemMemoryMegabytes(std::nullopt);
         PlayerPrefs::ResetForTests();
         DataFolder::SetOverride(std::nullopt);
         ServiceSettings::SetCurrent({});
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
     }
 
     std::filesystem::path Data() const { return dir / "data"; }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CrossPromoFixture.h"
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 #include "crosspromo/LevelsAdsHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -172,7 +172,7 @@ TEST_F(DisplayTest, HidingDuringTheCountdownOpensNothingAndBringsTheNativeBack) 
     registry->InHouseAd = ad;
     registry->Native = native;
     t->Frames(1);
-    PromoFacade::SetCanShowNativeAd(true);
+    PromoFacade::Current().SetCanShowNativeAd(true);
     ad->ShowAd();
     t->Seconds(3);
     EXPECT_TRUE(ad->countdownRunning());
@@ -211,7 +211,7 @@ TEST_F(DisplayTest, TheInstallButtonOpensTheStoreHidesTheNativeAndReportsTheClic
     CrossPromoController* native = WithApps(InHouse::Native, 1);
     registry->Native = native;
     t->Frames(1);
-    PromoFacade::SetCanShowNativeAd(true);
+    PromoFacade::Current().SetCanShowNativeAd(true);
     native->ShowAd();
     t->Frames(1);
     ASSERT_TRUE(native->IsShowing);
@@ -219,7 +219,7 @@ TEST_F(DisplayTest, TheInstallButtonOpensTheStoreHidesTheNativeAndReportsTheClic
     t->Frames(1);
     ASSERT_EQ(Links().size(), 1u);
     EXPECT_EQ(Links()[0]["url"], CrossPromoController::StorePageUrl("com.maker.app0"));
-    EXPECT_FALSE(PromoFacade::CanShowNativeAd());
+    EXPECT_FALSE(PromoFacade::Current().CanShowNativeAd());
     EXPECT_FALSE(native->IsShowing);
     EXPECT_EQ(trace->Count("analytics", "screen", "Image Native Inhouse Clicked"), 1);
     EXPECT_EQ(trace->Count("crosspromo", "what", "clicked"), 1);

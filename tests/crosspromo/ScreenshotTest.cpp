@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "CrossPromoFixture.h"
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 #include "platform/core/Screen.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/ImageCodec.h"

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "CrossPromoFixture.h"
-#include "ads/Utils.h"
+#include "ads/config/Utils.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -19,7 +19,6 @@ struct DeviceFixture : AnalyticsFixture {
 
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        PopupView::internet = true;
         server = std::make_unique<LocalServer>();
         server->http().Get("/generate_204", [this](const httplib::Request&, httplib::Response& res) {
             res.status = online ? 204 : 503;
@@ -33,7 +32,6 @@ struct DeviceFixture : AnalyticsFixture {
     void TearDown() override {
         t.reset();
         server.reset();
-        PopupView::internet = true;
         NativeDialogs::SetDrawn(false);
         AnalyticsFixture::TearDown();
     }

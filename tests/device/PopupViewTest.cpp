@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceFixture.h"
-#include "ads/VelaAds.h"
+#include "ads/config/VelaAds.h"
 #include "support/TraceCapture.h"
 
 namespace hideout {

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "ads/AdmobAdsManager.h"
 #include "ads/AdsCalling.h"
-#include "ads/NativeLoadingManager.h"
-#include "ads/VelaAds.h"
-#include "ads/VelaConfigLoader.h"
+#include "ads/config/VelaAds.h"
+#include "ads/config/VelaConfigLoader.h"
+#include "ads/natives/NativeLoadingManager.h"
+#include "ads/networks/AdmobAdsManager.h"
 #include "platform/core/Log.h"
-#include "platform/services/IronSource.h"
-#include "platform/services/MaxSdk.h"
-#include "platform/services/MobileAds.h"
 #include "platform/ui/Text.h"
 #include "support/TraceCapture.h"
 
@@ -174,34 +171,18 @@ TEST_F(LoadingTest, ProgressFollowsTheHoldAndIsFullAtThePrompt) {
 }
 
 // The long-lived objects with the whole advertising layer over the simulated networks, each cold
-// start with the advertising statics and packages fresh; the built-in configuration applies at once
-// (offline), so the test starts the networks itself.
+// start (a new engine) with the advertising statics and packages fresh; the built-in configuration
+// applies at once (offline), so the test starts the networks itself.
 struct SplashNativeTest : test::FlowFixture {
     std::unique_ptr<test::TraceCapture> trace;
 
-    static void ResetAds() {
-        VelaAds::ResetStaticsForTests();
-        VelaConfigLoader::ResetForTests();
-        AdsCalling::ResetStaticsForTests();
-        GoogleMobileAds::MobileAds::ResetForTests();
-        GoogleMobileAds::ConsentInformation::Reset();
-        MaxSdk::ResetForTests();
-        IronSource::ResetForTests();
-        AdmobAdsManager::ResetStaticsForTests();
-    }
-    void SetUp() override {
-        ResetAds();
-        FlowFixture::SetUp();
-    }
     void TearDown() override {
         trace.reset();
         FlowFixture::TearDown();
-        ResetAds();
     }
     // A cold start whose networks have started (as a downloaded order starts them); the trace
     // from then on.
     void ColdStart() {
-        ResetAds();
         Start();
         VelaAds::Instance()->SetAdProvider("123");
         Seconds(2.0);
@@ -257,7 +238,6 @@ TEST_F(SplashNativeTest, LeftUpWhileALoadingScreenOrTheSplashIsShownHiddenOtherw
 TEST_F(SplashNativeTest, WaitsForItsNetworkToStartBeforeAsking) {
     for (const bool networksStart : {true, false}) {
         SCOPED_TRACE(networksStart ? "networks start" : "networks never start");
-        ResetAds();
         Start();
         trace.reset();
         trace = std::make_unique<test::TraceCapture>();

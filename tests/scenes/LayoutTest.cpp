@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdLoadingPrompt.h"
-#include "ads/AdmobAdsManager.h"
 #include "ads/AdsCalling.h"
-#include "ads/VelaAds.h"
+#include "ads/config/VelaAds.h"
+#include "ads/networks/AdmobAdsManager.h"
+#include "ads/pacing/AdLoadingPrompt.h"
 #include "crosspromo/CrossPromoController.h"
 #include "crosspromo/IHAdsManager.h"
 #include "flow/GameCanvas.h"

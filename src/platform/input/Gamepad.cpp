@@ -1,6 +1,8 @@
 #include "platform/input/Gamepad.h"
 
-#include <algorithm>
+#include <iterator>
+
+#include "platform/core/Ascii.h"
 
 namespace hideout {
 namespace {
@@ -12,23 +14,17 @@ constexpr std::string_view kAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY",
 static_assert(std::size(kButtonNames) == kGamepadButtonCount);
 static_assert(std::size(kAxisNames) == kGamepadAxisCount);
 
-bool SameName(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 } // namespace
 
 std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
     for (int i = 0; i < kGamepadButtonCount; ++i)
-        if (SameName(name, kButtonNames[i])) return static_cast<GamepadButton>(i);
+        if (AsciiEqualsIgnoreCase(name, kButtonNames[i])) return static_cast<GamepadButton>(i);
     return std::nullopt;
 }
 
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
     for (int i = 0; i < kGamepadAxisCount; ++i)
-        if (SameName(name, kAxisNames[i])) return static_cast<GamepadAxis>(i);
+        if (AsciiEqualsIgnoreCase(name, kAxisNames[i])) return static_cast<GamepadAxis>(i);
     return std::nullopt;
 }
 

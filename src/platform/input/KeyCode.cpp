@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/Ascii.h"
+
 namespace hideout {
 namespace {
 
@@ -67,16 +69,6 @@ constexpr std::pair<std::string_view, KeyCode> kAliases[] = {
     {",", KeyCode::Comma},
 };
 
-constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
@@ -84,10 +76,10 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
     }
     for (int i = 1; i < kKeyCodeCount; ++i) {
-        if (EqualsIgnoreCase(name, kNames[static_cast<std::size_t>(i)])) return static_cast<KeyCode>(i);
+        if (AsciiEqualsIgnoreCase(name, kNames[static_cast<std::size_t>(i)])) return static_cast<KeyCode>(i);
     }
     for (const auto& [alias, key] : kAliases) {
-        if (EqualsIgnoreCase(name, alias)) return key;
+        if (AsciiEqualsIgnoreCase(name, alias)) return key;
     }
     return std::nullopt;
 }

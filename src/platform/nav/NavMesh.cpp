@@ -71,6 +71,217 @@ Vector3 FromArray(const float* v) { return {v[0], v[1], v[2]}; }
 
 bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
 
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, HeightfieldDeleter>;
+using CompactPtr = std::unique_ptr<rcCompactHeightfield, CompactDeleter>;
+using PolyMeshPtr = std::unique_ptr<rcPolyMesh, PolyMeshDeleter>;
+using DetailPtr = std::unique_ptr<rcPolyMeshDetail, DetailDeleter>;
+
+// What a bake makes: the one-tile Detour mesh, its query and the size of the baked box.
+struct BakedMesh {
+    std::unique_ptr<dtNavMesh, NavDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    float extent = 0.0f;
+};
+
+bool ValidSettings(const NavMeshBuildSettings& s) {
+    return Positive(s.agentRadius) && Positive(s.agentHeight) && std::isfinite(s.agentMaxClimb) && s.agentMaxClimb >= 0.0f &&
+           std::isfinite(s.agentMaxSlope) && s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f && Positive(s.cellSize) &&
+           Positive(s.cellHeight);
+}
+
+// The box around the sources' vertices (of those with triangles); the first fault in their geometry otherwise.
+std::string MeasureSources(const std::vector<NavMeshBuildSource>& sources, float bmin[3], float bmax[3]) {
+    size_t triangles = 0;
+    for (const auto& src : sources) {
+        if (src.indices.size() % 3 != 0) return "index count is not a multiple of three";
+        for (uint32_t i : src.indices)
+            if (i >= src.vertices.size()) return "index out of range";
+        if (src.indices.empty()) continue;
+        for (const Vector3& v : src.vertices) {
+            if (!Mathf::IsFinite(v)) return "non-finite vertex";
+            bmin[0] = std::min(bmin[0], v.x), bmin[1] = std::min(bmin[1], v.y), bmin[2] = std::min(bmin[2], v.z);
+            bmax[0] = std::max(bmax[0], v.x), bmax[1] = std::max(bmax[1], v.y), bmax[2] = std::max(bmax[2], v.z);
+        }
+        triangles += src.indices.size() / 3;
+    }
+    return triangles == 0 ? "no geometry" : "";
+}
+
+// Recast's grid over the box for the agent; a level or agent the one tile cannot hold is refused.
+std::string MakeConfig(const NavMeshBuildSettings& s, const float bmin[3], const float bmax[3], rcConfig& cfg) {
+    cfg = rcConfig{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.cellSize * 6.0f;
+    cfg.detailSampleMaxError = s.cellHeight;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    // Recast puts a surface on the top of its voxel: start the grid just below a voxel boundary so
+    // floors at whole cell heights above the lowest point stay where they are instead of rising a cell.
+    cfg.bmin[1] -= s.cellHeight * 0.99f;
+    const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / s.cellSize);
+    const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / s.cellSize);
+    if (cellsX * cellsZ > static_cast<double>(kMaxCells) || cellsX > 65000 || cellsZ > 65000)
+        return "level too large for the cell size";
+    if (cfg.walkableRadius >= 255 || cfg.walkableClimb > 0xff || cfg.walkableHeight > 0xff)
+        return "agent too large for the cell size";
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.width = std::max(cfg.width, 1);
+    cfg.height = std::max(cfg.height, 1);
+    return {};
+}
+
+// Rasterises the sources' triangles (the walkable ones marked) into the heightfield.
+std::string Rasterize(BuildContext& ctx, const std::vector<NavMeshBuildSource>& sources, const rcConfig& cfg, float lowest,
+                      rcHeightfield& solid) {
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    for (const auto& src : sources) {
+        if (src.indices.empty()) continue;
+        const int nv = static_cast<int>(src.vertices.size());
+        const int nt = static_cast<int>(src.indices.size() / 3);
+        tris.assign(src.indices.begin(), src.indices.end());
+        areas.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+        const float* verts = &src.vertices[0].x;
+        static_assert(sizeof(Vector3) == 3 * sizeof(float));
+        if (src.walkable) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+        // Downward faces at the very bottom of the level (under the floor) can be no one's ceiling:
+        // leave them out, they are a large share of the rasterising.
+        int kept = 0;
+        for (int t = 0; t < nt; ++t) {
+            const Vector3& a = src.vertices[static_cast<size_t>(tris[t * 3])];
+            const Vector3& b = src.vertices[static_cast<size_t>(tris[t * 3 + 1])];
+            const Vector3& c = src.vertices[static_cast<size_t>(tris[t * 3 + 2])];
+            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + cfg.ch) continue;
+            std::copy_n(&tris[t * 3], 3, &tris[kept * 3]);
+            areas[static_cast<size_t>(kept++)] = areas[static_cast<size_t>(t)];
+        }
+        if (kept == 0) continue;
+        if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), kept, solid, cfg.walkableClimb))
+            return "rasterising failed " + ctx.lastError;
+    }
+    return {};
+}
+
+// The walkable spans of the rasterised sources, compacted, eroded by the agent's radius and cut into regions.
+std::string BuildRegions(BuildContext& ctx, const std::vector<NavMeshBuildSource>& sources, const rcConfig& cfg, float lowest,
+                         NavMeshPartition partition, CompactPtr& chf) {
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "out of memory for the heightfield";
+    if (std::string why = Rasterize(ctx, sources, cfg, lowest, *solid); !why.empty()) return why;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    chf.reset(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return "compacting failed " + ctx.lastError;
+    solid.reset();
+    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "erosion failed " + ctx.lastError;
+    const bool regions =
+        partition == NavMeshPartition::Monotone
+            ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+            : rcBuildDistanceField(&ctx, *chf) && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    if (!regions) return "regions failed " + ctx.lastError;
+    return {};
+}
+
+// The regions' outlines as polygons with their detail mesh, every polygon of area 0.
+std::string BuildPolygons(BuildContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, PolyMeshPtr& pmesh,
+                          DetailPtr& dmesh) {
+    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return "contours failed " + ctx.lastError;
+    pmesh.reset(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return "polygons failed " + ctx.lastError;
+    dmesh.reset(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return "detail mesh failed " + ctx.lastError;
+    if (pmesh->npolys == 0) return "nothing walkable";
+    if (pmesh->nverts >= 0xffff) return "too many vertices for one tile";
+
+    // Area 0 ("Walkable") with its flag bit, so area masks work as filter flags.
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->areas[i] = 0;
+        pmesh->flags[i] = 1;
+    }
+    return {};
+}
+
+// The Detour tile of the polygons and a query on it.
+std::string CreateDetourMesh(const NavMeshBuildSettings& s, const rcConfig& cfg, const rcPolyMesh& pmesh,
+                             const rcPolyMeshDetail& dmesh, BakedMesh& baked) {
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return "tile data failed";
+    std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
+    if (!nav) {
+        dtFree(navData);
+        return "out of memory";
+    }
+    if (dtStatusFailed(nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        return "mesh init failed";
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(nav.get(), kMaxQueryNodes))) return "query init failed";
+    baked.mesh = std::move(nav);
+    baked.query = std::move(query);
+    return {};
+}
+
+// Recast's steps from the sources to a Detour mesh; the step that failed otherwise.
+std::string BakeMesh(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s, BakedMesh& baked) {
+    if (!ValidSettings(s)) return "bad settings";
+    float bmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float bmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    if (std::string why = MeasureSources(sources, bmin, bmax); !why.empty()) return why;
+    rcConfig cfg;
+    if (std::string why = MakeConfig(s, bmin, bmax, cfg); !why.empty()) return why;
+
+    BuildContext ctx;
+    CompactPtr chf;
+    if (std::string why = BuildRegions(ctx, sources, cfg, bmin[1], s.partition, chf); !why.empty()) return why;
+    PolyMeshPtr pmesh;
+    DetailPtr dmesh;
+    if (std::string why = BuildPolygons(ctx, cfg, *chf, pmesh, dmesh); !why.empty()) return why;
+    if (std::string why = CreateDetourMesh(s, cfg, *pmesh, *dmesh, baked); !why.empty()) return why;
+    baked.extent = std::max({cfg.bmax[0] - cfg.bmin[0], cfg.bmax[1] - cfg.bmin[1], cfg.bmax[2] - cfg.bmin[2], 1.0f});
+    return {};
+}
+
 } // namespace
 
 float NavMeshPath::Length() const {
@@ -108,167 +319,15 @@ void NavMesh::Clear() {
 }
 
 bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
-    auto fail = [](const std::string& why) {
+    BakedMesh baked;
+    if (const std::string why = BakeMesh(sources, s, baked); !why.empty()) {
         Log::Error("NavMesh bake failed: " + why);
         return false;
-    };
-    if (!Positive(s.agentRadius) || !Positive(s.agentHeight) || !std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0.0f ||
-        !std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f || s.agentMaxSlope >= 90.0f || !Positive(s.cellSize) ||
-        !Positive(s.cellHeight))
-        return fail("bad settings");
-
-    float bmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float bmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    size_t triangles = 0;
-    for (const auto& src : sources) {
-        if (src.indices.size() % 3 != 0) return fail("index count is not a multiple of three");
-        for (uint32_t i : src.indices)
-            if (i >= src.vertices.size()) return fail("index out of range");
-        if (src.indices.empty()) continue;
-        for (const Vector3& v : src.vertices) {
-            if (!Mathf::IsFinite(v)) return fail("non-finite vertex");
-            bmin[0] = std::min(bmin[0], v.x), bmin[1] = std::min(bmin[1], v.y), bmin[2] = std::min(bmin[2], v.z);
-            bmax[0] = std::max(bmax[0], v.x), bmax[1] = std::max(bmax[1], v.y), bmax[2] = std::max(bmax[2], v.z);
-        }
-        triangles += src.indices.size() / 3;
     }
-    if (triangles == 0) return fail("no geometry");
-
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.cellSize * 6.0f;
-    cfg.detailSampleMaxError = s.cellHeight;
-    // Recast puts a surface on the top of its voxel: start the grid just below a voxel boundary so
-    // floors at whole cell heights above the lowest point stay where they are instead of rising a cell.
-    const float lowest = bmin[1];
-    bmin[1] -= s.cellHeight * 0.99f;
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    const double cellsX = std::ceil((bmax[0] - bmin[0]) / s.cellSize);
-    const double cellsZ = std::ceil((bmax[2] - bmin[2]) / s.cellSize);
-    if (cellsX * cellsZ > static_cast<double>(kMaxCells) || cellsX > 65000 || cellsZ > 65000)
-        return fail("level too large for the cell size");
-    if (cfg.walkableRadius >= 255 || cfg.walkableClimb > 0xff || cfg.walkableHeight > 0xff)
-        return fail("agent too large for the cell size");
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    cfg.width = std::max(cfg.width, 1);
-    cfg.height = std::max(cfg.height, 1);
-
-    BuildContext ctx;
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("out of memory for the heightfield");
-
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    for (const auto& src : sources) {
-        if (src.indices.empty()) continue;
-        const int nv = static_cast<int>(src.vertices.size());
-        const int nt = static_cast<int>(src.indices.size() / 3);
-        tris.assign(src.indices.begin(), src.indices.end());
-        areas.assign(static_cast<size_t>(nt), RC_NULL_AREA);
-        const float* verts = &src.vertices[0].x;
-        static_assert(sizeof(Vector3) == 3 * sizeof(float));
-        if (src.walkable) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
-        // Downward faces at the very bottom of the level (under the floor) can be no one's ceiling:
-        // leave them out, they are a large share of the rasterising.
-        int kept = 0;
-        for (int t = 0; t < nt; ++t) {
-            const Vector3& a = src.vertices[static_cast<size_t>(tris[t * 3])];
-            const Vector3& b = src.vertices[static_cast<size_t>(tris[t * 3 + 1])];
-            const Vector3& c = src.vertices[static_cast<size_t>(tris[t * 3 + 2])];
-            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + s.cellHeight) continue;
-            std::copy_n(&tris[t * 3], 3, &tris[kept * 3]);
-            areas[static_cast<size_t>(kept++)] = areas[static_cast<size_t>(t)];
-        }
-        if (kept == 0) continue;
-        if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), kept, *solid, cfg.walkableClimb))
-            return fail("rasterising failed " + ctx.lastError);
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compacting failed " + ctx.lastError);
-    solid.reset();
-    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
-        return fail("erosion failed " + ctx.lastError);
-    const bool regions =
-        s.partition == NavMeshPartition::Monotone
-            ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
-            : rcBuildDistanceField(&ctx, *chf) && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    if (!regions) return fail("regions failed " + ctx.lastError);
-
-    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail("contours failed " + ctx.lastError);
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons failed " + ctx.lastError);
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh failed " + ctx.lastError);
-    if (pmesh->npolys == 0) return fail("nothing walkable");
-    if (pmesh->nverts >= 0xffff) return fail("too many vertices for one tile");
-
-    // Area 0 ("Walkable") with its flag bit, so area masks work as filter flags.
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->areas[i] = 0;
-        pmesh->flags[i] = 1;
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* navData = nullptr;
-    int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return fail("tile data failed");
-    std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
-    if (!nav) {
-        dtFree(navData);
-        return fail("out of memory");
-    }
-    if (dtStatusFailed(nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        return fail("mesh init failed");
-    }
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(nav.get(), kMaxQueryNodes))) return fail("query init failed");
-
     auto data = std::make_unique<Data>();
-    data->mesh = std::move(nav);
-    data->query = std::move(query);
-    data->extent = std::max({bmax[0] - bmin[0], bmax[1] - bmin[1], bmax[2] - bmin[2], 1.0f});
+    data->mesh = std::move(baked.mesh);
+    data->query = std::move(baked.query);
+    data->extent = baked.extent;
     data_ = std::move(data);
     settings_ = s;
     ++generation_;

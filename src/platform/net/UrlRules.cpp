@@ -2,17 +2,11 @@
 
 #include <charconv>
 
+#include "platform/core/Ascii.h"
 #include "platform/net/UrlParser.h"
 
 namespace hideout {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // The scheme before "://", lower-cased; empty when the text does not start with one.
 std::string SchemeOf(std::string_view text) {
@@ -23,7 +17,7 @@ std::string SchemeOf(std::string_view text) {
         const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!alpha && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return {};
     }
-    return Lower(text.substr(0, colon));
+    return AsciiLower(text.substr(0, colon));
 }
 
 bool HasUnsafeCharacters(std::string_view text) {
@@ -58,7 +52,7 @@ std::optional<Url> ParseParts(std::string_view text, std::string* why) {
     if (parts->credentials) return fail("the address carries a user name or password");
     Url url;
     url.scheme = scheme;
-    url.host = Lower(parts->host);
+    url.host = AsciiLower(parts->host);
     if (url.host.empty()) return fail("the address has no host");
     url.path = parts->path.empty() ? "/" : parts->path;
     url.query = parts->query;
@@ -124,12 +118,12 @@ std::string UrlRules::EncodeQueryValue(std::string_view value) {
 }
 
 bool UrlRules::IsLoopbackHost(std::string_view host) {
-    const std::string h = Lower(host);
+    const std::string h = AsciiLower(host);
     return h == "127.0.0.1" || h == "[::1]" || h == "::1" || h == "localhost";
 }
 
 bool UrlRules::IsReservedInvalidHost(std::string_view host) {
-    std::string h = Lower(host);
+    std::string h = AsciiLower(host);
     if (!h.empty() && h.back() == '.') h.pop_back();
     return h == "invalid" || (h.size() > 8 && h.compare(h.size() - 8, 8, ".invalid") == 0);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Log.h"
 #include "platform/runner/RunLimits.h"
 
@@ -32,9 +33,7 @@ std::string Num(double v) {
 }
 
 bool EndsWithPng(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return ext == ".png" && file.stem() != "";
+    return AsciiLower(file.extension().string()) == ".png" && file.stem() != "";
 }
 
 // Both name one file (a file not yet written compares by its path).

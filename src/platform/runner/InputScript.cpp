@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Gamepad.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/runner/RunLimits.h"
@@ -141,32 +142,35 @@ std::string ReadState(const json& obj, ScriptAction& a, bool required) {
     return {};
 }
 
-std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptAction& a, LineContext& context) {
-    if (!obj.is_object()) return "each line must be one JSON object";
-    if (obj.contains(kRecordingKey)) {
-        if (context.recording) return "a second \"recording\" header";
-        RecordingHeader h;
-        if (auto err = ReadHeader(obj, h); !err.empty()) return err;
-        context.header = h;
-        context.recording = true;
-        return {};
-    }
-    if (obj.contains(kFrameKey)) {
-        if (!context.recording) return "\"dt\" lines belong to a recording, after its \"recording\" header";
-        for (const auto& [name, value] : obj.items()) {
-            (void)value;
-            if (name != "t" && name != kFrameKey) return "unknown member " + Q(name) + " beside \"dt\"";
-        }
-        double dt = 0;
-        if (auto err = Number(obj[kFrameKey], "dt", Range::Seconds, dt); !err.empty()) return err;
-        // A window's frame may stall for seconds (a scene load), never for an hour.
-        if (dt <= 0 || dt > kMaxFrameStep) return "\"dt\" must be above 0 and at most 3600 seconds";
-        context.isFrame = true;
-        context.frameStep = dt;
-        return {};
-    }
+// The recording header line, allowed once.
+std::string ReadHeaderLine(const json& obj, LineContext& context) {
+    if (context.recording) return "a second \"recording\" header";
+    RecordingHeader h;
+    if (auto err = ReadHeader(obj, h); !err.empty()) return err;
+    context.header = h;
+    context.recording = true;
+    return {};
+}
 
-    const ActionKey* action = nullptr;
+// A recording's frame time.
+std::string ReadFrameLine(const json& obj, LineContext& context) {
+    if (!context.recording) return "\"dt\" lines belong to a recording, after its \"recording\" header";
+    for (const auto& [name, value] : obj.items()) {
+        (void)value;
+        if (name != "t" && name != kFrameKey) return "unknown member " + Q(name) + " beside \"dt\"";
+    }
+    double dt = 0;
+    if (auto err = Number(obj[kFrameKey], "dt", Range::Seconds, dt); !err.empty()) return err;
+    // A window's frame may stall for seconds (a scene load), never for an hour.
+    if (dt <= 0 || dt > kMaxFrameStep) return "\"dt\" must be above 0 and at most 3600 seconds";
+    context.isFrame = true;
+    context.frameStep = dt;
+    return {};
+}
+
+// The line's one action key, with no members the action does not take.
+std::string FindAction(const json& obj, const ActionKey*& action) {
+    action = nullptr;
     for (const ActionKey& k : kActionKeys) {
         if (!obj.contains(k.name)) continue;
         if (action) return "two actions on one line: " + Q(action->name) + " and " + Q(k.name);
@@ -182,24 +186,101 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
             std::any_of(action->members.begin(), action->members.end(), [&](const char* m) { return name == m; });
         if (!allowed) return "unknown member " + Q(name) + " for a " + action->name + " action";
     }
-    if (!obj.contains("t")) return "missing \"t\"";
-    if (auto err = Number(obj["t"], "t", Range::Seconds, a.t); !err.empty()) return err;
+    return {};
+}
 
-    a.kind = action->kind;
-    const json& v = obj[action->name];
-    auto duration = [&]() -> std::string {
-        return obj.contains("for") ? Number(obj["for"], "for", Range::Seconds, a.duration) : std::string();
-    };
-    auto finger = [&]() -> std::string {
-        if (!obj.contains("finger")) return {};
-        const json& f = obj["finger"];
-        const int maxFinger = context.recording ? kMaxRecordedFinger : kMaxFinger;
-        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > maxFinger)
-            return "\"finger\" must be a whole number from 0 to " + std::to_string(maxFinger);
-        a.finger = f.get<int>();
-        return {};
-    };
+std::string ReadDuration(const json& obj, ScriptAction& a) {
+    return obj.contains("for") ? Number(obj["for"], "for", Range::Seconds, a.duration) : std::string();
+}
 
+std::string ReadFinger(const json& obj, ScriptAction& a, bool recording) {
+    if (!obj.contains("finger")) return {};
+    const json& f = obj["finger"];
+    const int maxFinger = recording ? kMaxRecordedFinger : kMaxFinger;
+    if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > maxFinger)
+        return "\"finger\" must be a whole number from 0 to " + std::to_string(maxFinger);
+    a.finger = f.get<int>();
+    return {};
+}
+
+std::string ReadKey(const json& obj, const json& v, const KeyNameCheck& isKnownKey, ScriptAction& a) {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
+    a.target = v.get<std::string>();
+    if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
+    if (auto err = ReadState(obj, a, false); !err.empty()) return err;
+    return ReadDuration(obj, a);
+}
+
+std::string ReadTouch(const json& obj, const json& v, ScriptAction& a, bool recording) {
+    const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
+    if (kind == "down")
+        a.touch = ScriptAction::TouchKind::Down;
+    else if (kind == "move")
+        a.touch = ScriptAction::TouchKind::Move;
+    else if (kind == "up")
+        a.touch = ScriptAction::TouchKind::Up;
+    else if (kind == "cancel")
+        a.touch = ScriptAction::TouchKind::Cancel;
+    else
+        return "\"touch\" must be \"down\", \"move\", \"up\" or \"cancel\"";
+    if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
+    if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
+    if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
+    return ReadFinger(obj, a, recording);
+}
+
+std::string ReadDrag(const json& obj, const json& v, ScriptAction& a, bool recording) {
+    if (!v.is_array() || v.size() != 2) return "\"drag\" must be [[x0, y0], [x1, y1]]";
+    if (auto err = Point(v[0], "drag", Range::Float, a.x, a.y); !err.empty()) return err;
+    if (auto err = Point(v[1], "drag", Range::Float, a.x1, a.y1); !err.empty()) return err;
+    if (auto err = ReadDuration(obj, a); !err.empty()) return err;
+    return ReadFinger(obj, a, recording);
+}
+
+// An amount down, or [sideways, down].
+std::string ReadScroll(const json& v, ScriptAction& a) {
+    double amount = 0, sideways = 0;
+    if (v.is_array()) {
+        if (auto err = Point(v, "scroll", Range::Float, sideways, amount); !err.empty()) return err;
+    } else if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) {
+        return err + " or [x, y]";
+    }
+    a.scroll = static_cast<float>(amount);
+    a.scrollX = static_cast<float>(sideways);
+    return {};
+}
+
+// A gamepad axis with its value, or a button pressed like a key.
+std::string ReadPad(const json& obj, const json& v, ScriptAction& a) {
+    if (!v.is_string()) return "\"pad\" must be a gamepad button or axis name";
+    a.target = v.get<std::string>();
+    if (GamepadAxisFromName(a.target)) {
+        a.padAxis = true;
+        if (obj.contains("state") || obj.contains("for")) return "a gamepad axis takes \"value\", not \"state\" or \"for\"";
+        if (!obj.contains("value")) return "a gamepad axis needs a \"value\" from -1 to 1";
+        return Number(obj["value"], "value", Range::Unit, a.value);
+    }
+    if (!GamepadButtonFromName(a.target)) return "unknown gamepad button or axis " + Q(a.target);
+    if (obj.contains("value")) return "a gamepad button takes \"state\" or \"for\", not \"value\"";
+    if (auto err = ReadState(obj, a, false); !err.empty()) return err;
+    return ReadDuration(obj, a);
+}
+
+std::string ReadScreen(const json& v, ScriptAction& a) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+        return "\"screen\" must be [width, height]";
+    const int64_t w = v[0].get<int64_t>(), h = v[1].get<int64_t>();
+    if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) return "\"screen\" is out of range";
+    a.x = static_cast<double>(w);
+    a.y = static_cast<double>(h);
+    return {};
+}
+
+// The action's value and members, by its kind.
+std::string ReadAction(const json& obj, const ActionKey& action, const KeyNameCheck& isKnownKey, bool recording,
+                       ScriptAction& a) {
+    a.kind = action.kind;
+    const json& v = obj[action.name];
     switch (a.kind) {
         case Kind::Tap:
             if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"tap\" must be an object name";
@@ -208,48 +289,15 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
         case Kind::Joystick:
             a.duration = std::numeric_limits<double>::infinity();
             if (auto err = Point(v, "joystick", Range::Unit, a.x, a.y); !err.empty()) return err;
-            return duration();
+            return ReadDuration(obj, a);
         case Kind::Key:
-            if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"key\" must be a key name";
-            a.target = v.get<std::string>();
-            if (isKnownKey && !isKnownKey(a.target)) return "unknown key " + Q(a.target);
-            if (auto err = ReadState(obj, a, false); !err.empty()) return err;
-            return duration();
-        case Kind::Touch: {
-            const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
-            if (kind == "down")
-                a.touch = ScriptAction::TouchKind::Down;
-            else if (kind == "move")
-                a.touch = ScriptAction::TouchKind::Move;
-            else if (kind == "up")
-                a.touch = ScriptAction::TouchKind::Up;
-            else if (kind == "cancel")
-                a.touch = ScriptAction::TouchKind::Cancel;
-            else
-                return "\"touch\" must be \"down\", \"move\", \"up\" or \"cancel\"";
-            if (!obj.contains("x") || !obj.contains("y")) return "a touch needs \"x\" and \"y\"";
-            if (auto err = Number(obj["x"], "x", Range::Float, a.x); !err.empty()) return err;
-            if (auto err = Number(obj["y"], "y", Range::Float, a.y); !err.empty()) return err;
-            return finger();
-        }
-        case Kind::Drag: {
-            if (!v.is_array() || v.size() != 2) return "\"drag\" must be [[x0, y0], [x1, y1]]";
-            if (auto err = Point(v[0], "drag", Range::Float, a.x, a.y); !err.empty()) return err;
-            if (auto err = Point(v[1], "drag", Range::Float, a.x1, a.y1); !err.empty()) return err;
-            if (auto err = duration(); !err.empty()) return err;
-            return finger();
-        }
-        case Kind::Scroll: {
-            double amount = 0, sideways = 0;
-            if (v.is_array()) {
-                if (auto err = Point(v, "scroll", Range::Float, sideways, amount); !err.empty()) return err;
-            } else if (auto err = Number(v, "scroll", Range::Float, amount); !err.empty()) {
-                return err + " or [x, y]";
-            }
-            a.scroll = static_cast<float>(amount);
-            a.scrollX = static_cast<float>(sideways);
-            return {};
-        }
+            return ReadKey(obj, v, isKnownKey, a);
+        case Kind::Touch:
+            return ReadTouch(obj, v, a, recording);
+        case Kind::Drag:
+            return ReadDrag(obj, v, a, recording);
+        case Kind::Scroll:
+            return ReadScroll(v, a);
         case Kind::Text:
             if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
                 v.get_ref<const std::string&>().size() > kMaxTextBytes)
@@ -276,42 +324,34 @@ std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptActi
         case Kind::Release:
         case Kind::Focus:
         case Kind::Pause:
-            if (!v.is_boolean()) return Q(action->name) + " must be true or false";
+            if (!v.is_boolean()) return Q(action.name) + " must be true or false";
             if (a.kind == Kind::Release && !v.get<bool>()) return "\"release\" must be true";
             a.state = v.get<bool>() ? ScriptAction::State::Down : ScriptAction::State::Up;
             return {};
-        case Kind::Pad: {
-            if (!v.is_string()) return "\"pad\" must be a gamepad button or axis name";
-            a.target = v.get<std::string>();
-            if (GamepadAxisFromName(a.target)) {
-                a.padAxis = true;
-                if (obj.contains("state") || obj.contains("for"))
-                    return "a gamepad axis takes \"value\", not \"state\" or \"for\"";
-                if (!obj.contains("value")) return "a gamepad axis needs a \"value\" from -1 to 1";
-                return Number(obj["value"], "value", Range::Unit, a.value);
-            }
-            if (!GamepadButtonFromName(a.target)) return "unknown gamepad button or axis " + Q(a.target);
-            if (obj.contains("value")) return "a gamepad button takes \"state\" or \"for\", not \"value\"";
-            if (auto err = ReadState(obj, a, false); !err.empty()) return err;
-            return duration();
-        }
+        case Kind::Pad:
+            return ReadPad(obj, v, a);
         case Kind::Gamepad: {
             const std::string word = v.is_string() ? v.get<std::string>() : std::string();
             if (word != "connected" && word != "disconnected") return "\"gamepad\" must be \"connected\" or \"disconnected\"";
             a.state = word == "connected" ? ScriptAction::State::Down : ScriptAction::State::Up;
             return {};
         }
-        case Kind::Screen: {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-                return "\"screen\" must be [width, height]";
-            const int64_t w = v[0].get<int64_t>(), h = v[1].get<int64_t>();
-            if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) return "\"screen\" is out of range";
-            a.x = static_cast<double>(w);
-            a.y = static_cast<double>(h);
-            return {};
-        }
+        case Kind::Screen:
+            return ReadScreen(v, a);
     }
     return {};
+}
+
+// One parsed line: a recording's header or frame time, or an action at its time.
+std::string ReadLine(const json& obj, const KeyNameCheck& isKnownKey, ScriptAction& a, LineContext& context) {
+    if (!obj.is_object()) return "each line must be one JSON object";
+    if (obj.contains(kRecordingKey)) return ReadHeaderLine(obj, context);
+    if (obj.contains(kFrameKey)) return ReadFrameLine(obj, context);
+    const ActionKey* action = nullptr;
+    if (auto err = FindAction(obj, action); !err.empty()) return err;
+    if (!obj.contains("t")) return "missing \"t\"";
+    if (auto err = Number(obj["t"], "t", Range::Seconds, a.t); !err.empty()) return err;
+    return ReadAction(obj, *action, isKnownKey, context.recording, a);
 }
 
 // A line that is the start of a JSON text, not the whole of it: what a run stopped mid-write leaves.
@@ -441,15 +481,6 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::mo
     std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& l, const ScriptAction& r) { return l.t < r.t; });
 }
 
-namespace {
-bool SameKeyName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-} // namespace
-
 void ScriptPlayer::Advance(double gameTime, ScriptSink& sink) {
     if (quit_) return;
     // Only what earlier Advances started is stepped here, so no release shares a press's Advance.
@@ -509,7 +540,7 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
             }
             // Pressing a held key keeps it down until the later of the two ends.
             auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
-                return actions_[a.index].kind == Kind::Key && SameKeyName(actions_[a.index].target, s.target);
+                return actions_[a.index].kind == Kind::Key && AsciiEqualsIgnoreCase(actions_[a.index].target, s.target);
             });
             if (held != active_.end()) {
                 held->end = std::max(held->end, s.t + s.duration);
@@ -549,7 +580,7 @@ void ScriptPlayer::Start(size_t index, ScriptSink& sink) {
                 break;
             }
             auto held = std::find_if(active_.begin(), active_.end(), [&](const Active& a) {
-                return actions_[a.index].kind == Kind::Pad && SameKeyName(actions_[a.index].target, s.target);
+                return actions_[a.index].kind == Kind::Pad && AsciiEqualsIgnoreCase(actions_[a.index].target, s.target);
             });
             if (held != active_.end()) {
                 held->end = std::max(held->end, s.t + s.duration);

@@ -35,7 +35,6 @@
 #include "platform/runner/GameWindow.h"
 #include "platform/net/WebRequests.h"
 #include "platform/runner/InputRecorder.h"
-#include "platform/services/LinkOpener.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
@@ -167,64 +166,70 @@ struct WindowFrames {
     std::chrono::steady_clock::time_point last;
 };
 
-// One frame of the window: its events, then the engine's frame. False when the run must end.
-bool WindowFrame(Session& session, WindowFrames& frames) {
-    using Clock = std::chrono::steady_clock;
-    Engine& engine = *session.engine;
-    Run& run = session.run;
+// A change of the window's size, focus or visibility, passed to the engine and the recording.
+void HandleWindowEvent(Engine& engine, Run& run, WindowFrames& frames, const SDL_WindowEvent& event) {
     GameWindow& window = frames.window;
-    SdlInputSource& source = *frames.source;
-    SdlGamepadSource& gamepads = *frames.gamepads;
-    Renderer& renderer = engine.Service<Renderer>();
-    if (engine.quitRequested()) return false;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine.Service<Renderer>().Resize(window.drawableWidth(), window.drawableHeight());
+            Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+            frames.source->SetScreenSize(Screen::width(), Screen::height());
+            run.recorder.ScreenSize(Screen::width(), Screen::height());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SetApplicationFocused(true);
+            run.recorder.Focus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SetApplicationFocused(false);
+            run.recorder.Focus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine.SetApplicationPaused(true);
+            run.recorder.Pause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            engine.SetApplicationPaused(false);
+            run.recorder.Pause(false);
+            break;
+        default:
+            break;
+    }
+}
+
+// The window's events of this frame; the keyboard types text only while an input field has the focus.
+void PollEvents(Engine& engine, Run& run, WindowFrames& frames) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             run.quitReason = "window closed";
             engine.RequestQuit();
         } else if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    renderer.Resize(window.drawableWidth(), window.drawableHeight());
-                    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-                    source.SetScreenSize(Screen::width(), Screen::height());
-                    run.recorder.ScreenSize(Screen::width(), Screen::height());
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    engine.SetApplicationFocused(true);
-                    run.recorder.Focus(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    engine.SetApplicationFocused(false);
-                    run.recorder.Focus(false);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    engine.SetApplicationPaused(true);
-                    run.recorder.Pause(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    engine.SetApplicationPaused(false);
-                    run.recorder.Pause(false);
-                    break;
-                default:
-                    break;
-            }
+            HandleWindowEvent(engine, run, frames, event.window);
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-            window.ToggleFullscreen();
+            frames.window.ToggleFullscreen();
         }
         if (event.type == SDL_TEXTINPUT) {
             UiTextInput::Push(event.text.text);
             run.recorder.Text(event.text.text);
         }
-        if (!gamepads.Handle(event)) source.Handle(event);
+        if (!frames.gamepads->Handle(event)) frames.source->Handle(event);
     }
-    // The keyboard types text only while an input field has the focus.
     if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (UiTextInput::wanted())
             SDL_StartTextInput();
         else
             SDL_StopTextInput();
     }
+}
+
+// One frame of the window: its events, then the engine's frame. False when the run must end.
+bool WindowFrame(Session& session, WindowFrames& frames) {
+    using Clock = std::chrono::steady_clock;
+    Engine& engine = *session.engine;
+    Run& run = session.run;
+    if (engine.quitRequested()) return false;
+    PollEvents(engine, run, frames);
     if (engine.quitRequested()) return false;
     const auto now = Clock::now();
     const double delta = std::chrono::duration<double>(now - frames.last).count();
@@ -232,48 +237,48 @@ bool WindowFrame(Session& session, WindowFrames& frames) {
     StepFrame(engine, run, *session.scripted, delta);
     if (CheckFailure(engine, run)) return false;
     Cursor::ApplyToWindow();
-    window.Present();
+    frames.window.Present();
     // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
     const double spent = std::chrono::duration<double>(Clock::now() - now).count();
     if (spent < kTargetFrameSeconds) FrameLoop::Wait(kTargetFrameSeconds - spent);
     return true;
 }
 
-// Opens the window and runs its frames; `finished` gets the exit code once they end (at once
-// when the window cannot open).
-void RunWindow(const std::shared_ptr<Session>& session, std::function<void(int)> finished) {
-    Engine& engine = *session->engine;
-    Run& run = session->run;
+// Opens the window with its input, GL, dialogs and sound; the reason when it cannot.
+std::string OpenWindow(Engine& engine, Run& run, WindowFrames& frames) {
     // The interface's glyphs are worked out while the window and GL start, ready for the first frame.
     for (FontStyle style : {FontStyle::Bold, FontStyle::Regular})
         FontLibrary::Default().Prebake(style, FontLibrary::PrintableAscii());
     SdlInputSource::ConfigureHints();
-    auto frames = std::make_shared<WindowFrames>();
-    GameWindow& window = frames->window;
+    GameWindow& window = frames.window;
     std::string error;
-    if (!window.Open("hideout", run.options.width, run.options.height, error)) {
-        Fail(error + " (use --headless where there is no display)");
-        return finished(1);
-    }
-    SdlInputSource& source = frames->source.emplace(InputSystem::Instance());
+    if (!window.Open("hideout", run.options.width, run.options.height, error))
+        return error + " (use --headless where there is no display)";
+    SdlInputSource& source = frames.source.emplace(InputSystem::Instance());
     // Game controllers plugged in now or later arrive as device events.
-    SdlGamepadSource& gamepads = frames->gamepads.emplace(InputSystem::Instance());
+    SdlGamepadSource& gamepads = frames.gamepads.emplace(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
     // In the window the dialogs are drawn over the game and links reach the desktop's opener.
     NativeDialogs::SetDrawn(true);
     LinkOpener::UseDesktopOpener(true);
     AdSimulator::SetInteractive(true); // a person closes the full-screen test advertisements
-    Renderer& renderer = engine.Service<Renderer>();
-    if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
-        Fail(error);
-        return finished(1);
-    }
+    if (!engine.Service<Renderer>().InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) return error;
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
     run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(), Screen::height());
     // Sound plays in the window; without an audio device the game runs on silently.
     if (!AudioDevice::Open()) Log::Warning("No audio device: the game runs without sound");
+    return {};
+}
 
+// Opens the window and runs its frames; `finished` gets the exit code once they end (at once
+// when the window cannot open).
+void RunWindow(const std::shared_ptr<Session>& session, std::function<void(int)> finished) {
+    auto frames = std::make_shared<WindowFrames>();
+    if (const std::string error = OpenWindow(*session->engine, session->run, *frames); !error.empty()) {
+        Fail(error);
+        return finished(1);
+    }
     frames->last = std::chrono::steady_clock::now();
     FrameLoop::Run([session, frames] { return WindowFrame(*session, *frames); },
                    [session, frames, finished]() mutable {
@@ -289,23 +294,120 @@ void RunWindow(const std::shared_ptr<Session>& session, std::function<void(int)>
                    });
 }
 
-// What every run does once its frames are over: the screenshot's and script's verdicts, the
-// quit line, the teardown. The run's exit code.
-int FinishRun(Session& session, int code) {
-    Run& run = session.run;
-    const RunOptions& o = run.options;
-    Engine& engine = *session.engine;
-    ScriptedInput& scripted = *session.scripted;
-    if (o.screenshot && code == 0) {
-        Renderer* renderer = engine.FindService<Renderer>();
-        if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
-            Fail("the screenshot " + o.screenshot->string() + " was not written");
-            code = 1;
-        } else {
-            std::printf("screenshot: %s\n", o.screenshot->string().c_str());
+// Ends the program before a run for bad options, --help and --version: its exit code.
+std::optional<int> AnswerWithoutRunning(const ParseResult& parsed) {
+    if (!parsed.ok()) {
+        Fail(parsed.error + " (see hideout --help)");
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// The service and ad-sim settings made current; the first problem otherwise.
+std::string LoadSettings(const RunOptions& o, ServicesFileLocator shippedServices) {
+    if (std::string error = LoadServices(o, shippedServices); !error.empty()) return error;
+    if (o.adSim) {
+        AdSimSettingsResult adSim = LoadAdSimSettings(*o.adSim);
+        if (!adSim.ok()) return "bad ad-sim settings: " + adSim.errors.front();
+        AdSimSettings::SetCurrent(adSim.settings);
+    }
+    return {};
+}
+
+// Reads --input; a recording starts as its run did, unless the command line says otherwise.
+std::string LoadInputScript(Run& run) {
+    if (!run.options.input) return {};
+    ScriptParseResult script =
+        ParseInputScriptFile(*run.options.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
+    if (!script.error.empty()) return script.error;
+    run.script.emplace(std::move(script.actions));
+    run.frameSteps = std::move(script.frameSteps);
+    if (const std::optional<RecordingHeader>& recording = script.recording) {
+        if (!run.options.scene) run.options.scene = recording->scene;
+        if (!run.options.seed) run.options.seed = recording->seed;
+        if (!run.options.sizeGiven) {
+            run.options.width = recording->width;
+            run.options.height = recording->height;
         }
     }
+    return {};
+}
 
+std::string ChooseStartScene(const Engine& engine, Run& run) {
+    run.startScene = run.options.scene.value_or(engine.SceneNameAt(0));
+    if (engine.BuildIndexOf(run.startScene) < 0)
+        return "unknown scene '" + Log::Escape(run.startScene) + "' (see hideout --list-scenes)";
+    return {};
+}
+
+// Opens the trace and the recording the command line asks for; the recording observes the raw input.
+std::string OpenOutputs(Run& run) {
+    const RunOptions& o = run.options;
+    if (std::string error; o.trace && !run.trace.Open(*o.trace, &error)) return error;
+    if (o.record) {
+        if (std::string error; !run.recorder.Open(*o.record, &error)) return error;
+        InputSystem::Instance().SetObserver([&run](const InputSystem::RawEvent& e) { run.recorder.Observe(e); });
+    }
+    return {};
+}
+
+// The process-wide settings of the run: data folder, seeds and screen size.
+void ApplyRunSettings(const RunOptions& o) {
+    if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
+    Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
+    AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
+    Screen::SetSize(o.width, o.height);
+}
+
+// Sends the trace to the run's writer and traces the scene loads, failed scenes and saved prefs.
+void TraceRun(Engine& engine, Run& run) {
+    Trace::SetSink([&run](std::string_view ev, const nlohmann::ordered_json& fields) {
+        run.trace.Write(Time::unscaledTimeAsDouble(), Time::frameCount(), ev, fields);
+    });
+    engine.sceneLoaded.Subscribe(nullptr, &run, [](const Scene& scene) {
+        Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
+    });
+    // The game goes back to its menu after a scene that failed to build; a headless run has no
+    // one to show it to and ends with the reason.
+    engine.sceneFailed.Subscribe(nullptr, &run, [&run](const Scene& scene, const std::string& error) {
+        Trace::Emit("scene_failed", {{"scene", scene.name}, {"index", scene.buildIndex}, {"error", error}});
+        if (run.options.headless && run.failure.empty()) run.failure = "scene " + scene.name + " could not be built: " + error;
+    });
+    PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
+}
+
+// Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
+bool StartOffscreen(Engine& engine, const RunOptions& o, OffscreenContext& offscreen) {
+    std::string error;
+    if (offscreen.Create(o.width, o.height, &error) && engine.Service<Renderer>().InitializeGL(o.width, o.height, &error))
+        return true;
+    Fail("cannot render the screenshot: " + error);
+    return false;
+}
+
+// A run that ended well fails when the screenshot it asked for was not written.
+int ReportScreenshot(Engine& engine, const Run& run, int code) {
+    const RunOptions& o = run.options;
+    if (!o.screenshot || code != 0) return code;
+    Renderer* renderer = engine.FindService<Renderer>();
+    if (!run.screenshotRequested || !renderer || !renderer->lastScreenshotOk()) {
+        Fail("the screenshot " + o.screenshot->string() + " was not written");
+        return 1;
+    }
+    std::printf("screenshot: %s\n", o.screenshot->string().c_str());
+    return code;
+}
+
+// Traces the quit with the run's outcome and ends the trace and the recording there.
+int EndRun(Run& run, const ScriptedInput& scripted, int code) {
     if (!scripted.failure().empty()) {
         run.quitReason = "script failed";
         Fail(scripted.failure());
@@ -324,12 +426,17 @@ int FinishRun(Session& session, int code) {
         Fail(run.recorder.error());
         code = code ? code : 1;
     }
+    return code;
+}
+
+// Shuts the engine down and closes the trace.
+int TearDown(Engine& engine, Run& run, int code) {
     engine.Shutdown();
     if (Renderer* renderer = engine.FindService<Renderer>()) renderer->ShutdownGL();
     PlayerPrefs::SetSaveListener(nullptr);
     run.trace.Close();
     // Closing the window keeps what the player set; after the trace, so a replay traces alike.
-    if (!o.headless) PlayerPrefs::Save();
+    if (!run.options.headless) PlayerPrefs::Save();
     // Reported last: a trace that failed on its final lines or its close fails the run too.
     if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
     if (!run.failure.empty()) {
@@ -339,38 +446,27 @@ int FinishRun(Session& session, int code) {
     return code;
 }
 
+// What every run does once its frames are over: the screenshot's and script's verdicts, the
+// quit line, the teardown. The run's exit code.
+int FinishRun(Session& session, int code) {
+    Engine& engine = *session.engine;
+    code = ReportScreenshot(engine, session.run, code);
+    code = EndRun(session.run, *session.scripted, code);
+    return TearDown(engine, session.run, code);
+}
+
 } // namespace
 
 int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFileLocator shippedServices) {
-    ParseResult parsed = ParseCommandLine(argc, argv);
-    if (!parsed.ok()) {
-        Fail(parsed.error + " (see hideout --help)");
-        return 2;
-    }
+    const ParseResult parsed = ParseCommandLine(argc, argv);
+    if (const std::optional<int> code = AnswerWithoutRunning(parsed)) return *code;
     auto session = std::make_shared<Session>();
     Run& run = session->run;
     run.options = parsed.options;
     const RunOptions& o = run.options;
-    if (o.help) {
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
-    }
-
-    if (const std::string error = LoadServices(o, shippedServices); !error.empty()) {
+    if (const std::string error = LoadSettings(o, shippedServices); !error.empty()) {
         Fail(error);
         return 2;
-    }
-    if (o.adSim) {
-        AdSimSettingsResult adSim = LoadAdSimSettings(*o.adSim);
-        if (!adSim.ok()) {
-            Fail("bad ad-sim settings: " + adSim.errors.front());
-            return 2;
-        }
-        AdSimSettings::SetCurrent(adSim.settings);
     }
     Log::KeepOutput(o.verbose);
 
@@ -380,92 +476,24 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
         for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
         return 0;
     }
-
-    std::optional<RecordingHeader> recording;
-    if (o.input) {
-        ScriptParseResult script =
-            ParseInputScriptFile(*o.input, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
-        if (!script.error.empty()) {
-            Fail(script.error);
-            return 2;
-        }
-        run.script.emplace(std::move(script.actions));
-        run.frameSteps = std::move(script.frameSteps);
-        recording = script.recording;
-    }
-    // A recording starts as its run did, unless the command line says otherwise.
-    if (recording) {
-        if (!run.options.scene) run.options.scene = recording->scene;
-        if (!run.options.seed) run.options.seed = recording->seed;
-        if (!run.options.sizeGiven) {
-            run.options.width = recording->width;
-            run.options.height = recording->height;
-        }
-    }
-    run.startScene = o.scene.value_or(engine.SceneNameAt(0));
-    const std::string& startScene = run.startScene;
-    if (engine.BuildIndexOf(startScene) < 0) {
-        Fail("unknown scene '" + Log::Escape(startScene) + "' (see hideout --list-scenes)");
+    std::string error = LoadInputScript(run);
+    if (error.empty()) error = ChooseStartScene(engine, run);
+    int64_t headlessFrames = 0;
+    if (error.empty() && o.headless) headlessFrames = HeadlessFrames(run, error);
+    if (error.empty()) error = OpenOutputs(run);
+    if (!error.empty()) {
+        Fail(error);
         return 2;
     }
-    int64_t headlessFrames = 0;
-    if (o.headless) {
-        std::string error;
-        headlessFrames = HeadlessFrames(run, error);
-        if (headlessFrames < 0) {
-            Fail(error);
-            return 2;
-        }
-    }
-    if (o.trace) {
-        std::string error;
-        if (!run.trace.Open(*o.trace, &error)) {
-            Fail(error);
-            return 2;
-        }
-    }
-    if (o.record) {
-        std::string error;
-        if (!run.recorder.Open(*o.record, &error)) {
-            Fail(error);
-            return 2;
-        }
-        InputSystem::Instance().SetObserver([&run](const InputSystem::RawEvent& e) { run.recorder.Observe(e); });
-    }
-
-    if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
-    Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
-    AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
-    Screen::SetSize(o.width, o.height);
-
-    Trace::SetSink([&run](std::string_view ev, const nlohmann::ordered_json& fields) {
-        run.trace.Write(Time::unscaledTimeAsDouble(), Time::frameCount(), ev, fields);
-    });
-    engine.sceneLoaded.Subscribe(nullptr, &run, [](const Scene& scene) {
-        Trace::Emit("scene_loaded", {{"scene", scene.name}, {"index", scene.buildIndex}});
-    });
-    // The game goes back to its menu after a scene that failed to build; a headless run has no
-    // one to show it to and ends with the reason.
-    engine.sceneFailed.Subscribe(nullptr, &run, [&run](const Scene& scene, const std::string& error) {
-        Trace::Emit("scene_failed", {{"scene", scene.name}, {"index", scene.buildIndex}, {"error", error}});
-        if (run.options.headless && run.failure.empty()) run.failure = "scene " + scene.name + " could not be built: " + error;
-    });
-    PlayerPrefs::SetSaveListener([] { Trace::Emit("prefs_saved"); });
-
-    // Headless runs draw only for a screenshot, into an offscreen context of the screen's size.
-    OffscreenContext& offscreen = session->offscreen;
-    if (o.headless && o.screenshot) {
-        std::string error;
-        if (!offscreen.Create(o.width, o.height, &error) || !engine.Service<Renderer>().InitializeGL(o.width, o.height, &error)) {
-            Fail("cannot render the screenshot: " + error);
-            return 1;
-        }
-    }
+    ApplyRunSettings(o);
+    TraceRun(engine, run);
+    if (o.headless && o.screenshot && !StartOffscreen(engine, o, session->offscreen)) return 1;
 
     ScriptedInput& scripted = session->scripted.emplace(engine);
     if (o.headless)
-        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), startScene, Screen::width(), Screen::height());
-    engine.LoadScene(startScene);
+        run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(),
+                           Screen::height());
+    engine.LoadScene(run.startScene);
     if (o.headless) {
         RunHeadless(engine, run, scripted, headlessFrames);
         return FinishRun(*session, 0);

@@ -1,5 +1,6 @@
 #include "platform/services/IronSource.h"
 
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 
 namespace hideout {
@@ -20,8 +21,26 @@ IronSource& IronSource::Agent() {
     return agent;
 }
 
-void IronSource::ResetForTests() {
-    Agent() = IronSource{};
+// Defined here with their reset, so that every user of them links it.
+SdkEvent<> IronSourceEvents::onSdkInitializationCompletedEvent;
+SdkEvent<const IronSourceImpressionData*> IronSourceEvents::onImpressionDataReadyEvent;
+SdkEvent<const IronSourceAdInfo&> IronSourceInterstitialEvents::onAdReadyEvent, IronSourceInterstitialEvents::onAdOpenedEvent,
+    IronSourceInterstitialEvents::onAdClosedEvent, IronSourceInterstitialEvents::onAdShowSucceededEvent,
+    IronSourceInterstitialEvents::onAdClickedEvent;
+SdkEvent<const IronSourceError&> IronSourceInterstitialEvents::onAdLoadFailedEvent;
+SdkEvent<const IronSourceError&, const IronSourceAdInfo&> IronSourceInterstitialEvents::onAdShowFailedEvent;
+SdkEvent<const IronSourceAdInfo&> IronSourceRewardedVideoEvents::onAdOpenedEvent, IronSourceRewardedVideoEvents::onAdClosedEvent,
+    IronSourceRewardedVideoEvents::onAdAvailableEvent;
+SdkEvent<> IronSourceRewardedVideoEvents::onAdUnavailableEvent;
+SdkEvent<const IronSourceError&, const IronSourceAdInfo&> IronSourceRewardedVideoEvents::onAdShowFailedEvent;
+SdkEvent<const IronSourcePlacement&, const IronSourceAdInfo&> IronSourceRewardedVideoEvents::onAdRewardedEvent,
+    IronSourceRewardedVideoEvents::onAdClickedEvent;
+
+namespace {
+
+// A new engine starts with the package not started and no handlers.
+const bool registered = StaticReset::Register([] {
+    IronSource::Agent() = IronSource{};
     IronSourceEvents::onSdkInitializationCompletedEvent.Clear();
     IronSourceEvents::onImpressionDataReadyEvent.Clear();
     for (auto* e : {&IronSourceInterstitialEvents::onAdReadyEvent, &IronSourceInterstitialEvents::onAdOpenedEvent,
@@ -35,7 +54,9 @@ void IronSource::ResetForTests() {
     IronSourceRewardedVideoEvents::onAdShowFailedEvent.Clear();
     IronSourceRewardedVideoEvents::onAdRewardedEvent.Clear();
     IronSourceRewardedVideoEvents::onAdClickedEvent.Clear();
-}
+});
+
+} // namespace
 
 void IronSource::init(const std::string&) {
     if (started_ || starting_) return;

@@ -49,7 +49,6 @@ public:
     int validations() const { return validations_; }
     int interstitialLoads() const { return interstitialLoads_; }
     int rewardedLoads() const { return rewardedLoads_; }
-    static void ResetForTests();
 
 private:
     void Show(AdFormat format, const std::string& placement);
@@ -63,24 +62,24 @@ private:
 
 class IronSourceEvents {
 public:
-    inline static SdkEvent<> onSdkInitializationCompletedEvent;
-    inline static SdkEvent<const IronSourceImpressionData*> onImpressionDataReadyEvent;
+    static SdkEvent<> onSdkInitializationCompletedEvent;
+    static SdkEvent<const IronSourceImpressionData*> onImpressionDataReadyEvent;
 };
 
 class IronSourceInterstitialEvents {
 public:
-    inline static SdkEvent<const IronSourceAdInfo&> onAdReadyEvent, onAdOpenedEvent, onAdClosedEvent, onAdShowSucceededEvent,
+    static SdkEvent<const IronSourceAdInfo&> onAdReadyEvent, onAdOpenedEvent, onAdClosedEvent, onAdShowSucceededEvent,
         onAdClickedEvent;
-    inline static SdkEvent<const IronSourceError&> onAdLoadFailedEvent;
-    inline static SdkEvent<const IronSourceError&, const IronSourceAdInfo&> onAdShowFailedEvent;
+    static SdkEvent<const IronSourceError&> onAdLoadFailedEvent;
+    static SdkEvent<const IronSourceError&, const IronSourceAdInfo&> onAdShowFailedEvent;
 };
 
 class IronSourceRewardedVideoEvents {
 public:
-    inline static SdkEvent<const IronSourceAdInfo&> onAdOpenedEvent, onAdClosedEvent, onAdAvailableEvent;
-    inline static SdkEvent<> onAdUnavailableEvent;
-    inline static SdkEvent<const IronSourceError&, const IronSourceAdInfo&> onAdShowFailedEvent;
-    inline static SdkEvent<const IronSourcePlacement&, const IronSourceAdInfo&> onAdRewardedEvent, onAdClickedEvent;
+    static SdkEvent<const IronSourceAdInfo&> onAdOpenedEvent, onAdClosedEvent, onAdAvailableEvent;
+    static SdkEvent<> onAdUnavailableEvent;
+    static SdkEvent<const IronSourceError&, const IronSourceAdInfo&> onAdShowFailedEvent;
+    static SdkEvent<const IronSourcePlacement&, const IronSourceAdInfo&> onAdRewardedEvent, onAdClickedEvent;
 };
 
 } // namespace hideout

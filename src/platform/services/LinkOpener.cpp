@@ -1,6 +1,7 @@
 #include "platform/services/LinkOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Trace.h"
 #include "platform/net/UrlRules.h"
 #include "platform/services/SystemOpener.h"
@@ -17,6 +18,9 @@ State& state() {
     static State s;
     return s;
 }
+
+// The last link is the run's; the desktop opener is the window build's setting and stays.
+const bool registered = StaticReset::Register([] { state().last.clear(); });
 
 } // namespace
 
@@ -50,10 +54,5 @@ void LinkOpener::UseDesktopOpener(bool use) { state().desktop = use; }
 bool LinkOpener::desktopOpening() { return state().desktop; }
 
 const std::string& LinkOpener::LastOpened() { return state().last; }
-
-void LinkOpener::ResetForTests() {
-    state().desktop = false;
-    state().last.clear();
-}
 
 } // namespace hideout

@@ -18,9 +18,8 @@ public:
     // The window build opens links on the desktop; off by default.
     static void UseDesktopOpener(bool use);
     static bool desktopOpening();
-    // The last link accepted, for tests; empty when none.
+    // The last link accepted in this run, for tests; empty when none.
     static const std::string& LastOpened();
-    static void ResetForTests();
 };
 
 } // namespace hideout

@@ -1,6 +1,31 @@
 #include "platform/services/MaxSdk.h"
 
+#include "platform/core/StaticReset.h"
+
 namespace hideout {
+
+namespace {
+using AdEvent = SdkEvent<const std::string&, const MaxSdkBase::AdInfo&>;
+using ErrorEvent = SdkEvent<const std::string&, const MaxSdkBase::ErrorInfo&>;
+} // namespace
+
+// Defined here with their reset, so that every user of them links it.
+SdkEvent<const MaxSdkBase::SdkConfiguration&> MaxSdkCallbacks::OnSdkInitializedEvent;
+AdEvent MaxSdkCallbacks::Interstitial::OnAdLoadedEvent, MaxSdkCallbacks::Interstitial::OnAdDisplayedEvent,
+    MaxSdkCallbacks::Interstitial::OnAdHiddenEvent, MaxSdkCallbacks::Interstitial::OnAdClickedEvent,
+    MaxSdkCallbacks::Interstitial::OnAdRevenuePaidEvent;
+ErrorEvent MaxSdkCallbacks::Interstitial::OnAdLoadFailedEvent;
+SdkEvent<const std::string&, const MaxSdkBase::ErrorInfo&, const MaxSdkBase::AdInfo&>
+    MaxSdkCallbacks::Interstitial::OnAdDisplayFailedEvent;
+AdEvent MaxSdkCallbacks::Banner::OnAdLoadedEvent, MaxSdkCallbacks::Banner::OnAdClickedEvent,
+    MaxSdkCallbacks::Banner::OnAdRevenuePaidEvent, MaxSdkCallbacks::Banner::OnAdExpandedEvent,
+    MaxSdkCallbacks::Banner::OnAdCollapsedEvent;
+ErrorEvent MaxSdkCallbacks::Banner::OnAdLoadFailedEvent;
+AdEvent MaxSdkCallbacks::MRec::OnAdLoadedEvent, MaxSdkCallbacks::MRec::OnAdClickedEvent,
+    MaxSdkCallbacks::MRec::OnAdRevenuePaidEvent, MaxSdkCallbacks::MRec::OnAdExpandedEvent,
+    MaxSdkCallbacks::MRec::OnAdCollapsedEvent;
+ErrorEvent MaxSdkCallbacks::MRec::OnAdLoadFailedEvent;
+
 namespace {
 
 enum class Start { None, Starting, Started };
@@ -19,6 +44,27 @@ Package& package() {
     static Package p;
     return p;
 }
+
+void ClearCallbacks() {
+    using C = MaxSdkCallbacks;
+    C::OnSdkInitializedEvent.Clear();
+    for (auto* e : {&C::Interstitial::OnAdLoadedEvent, &C::Interstitial::OnAdDisplayedEvent, &C::Interstitial::OnAdHiddenEvent,
+                    &C::Interstitial::OnAdClickedEvent, &C::Interstitial::OnAdRevenuePaidEvent, &C::Banner::OnAdLoadedEvent,
+                    &C::Banner::OnAdClickedEvent, &C::Banner::OnAdRevenuePaidEvent, &C::Banner::OnAdExpandedEvent,
+                    &C::Banner::OnAdCollapsedEvent, &C::MRec::OnAdLoadedEvent, &C::MRec::OnAdClickedEvent,
+                    &C::MRec::OnAdRevenuePaidEvent, &C::MRec::OnAdExpandedEvent, &C::MRec::OnAdCollapsedEvent})
+        e->Clear();
+    C::Interstitial::OnAdLoadFailedEvent.Clear();
+    C::Interstitial::OnAdDisplayFailedEvent.Clear();
+    C::Banner::OnAdLoadFailedEvent.Clear();
+    C::MRec::OnAdLoadFailedEvent.Clear();
+}
+
+// A new engine starts with the package not started, no units and no handlers.
+const bool registered = StaticReset::Register([] {
+    package() = Package{};
+    ClearCallbacks();
+});
 
 AdSimulator& Sim() { return AdSimulator::Get(); }
 
@@ -172,11 +218,6 @@ void MaxSdk::ShowMediationDebugger() {}
 
 const std::map<std::string, MaxSdk::AdView>& MaxSdk::Views() { return package().views; }
 
-void MaxSdk::ResetForTests() {
-    package() = Package{};
-    MaxSdkCallbacks::ClearForTests();
-}
-
 size_t MaxSdkCallbacks::HandlerCount() {
     return OnSdkInitializedEvent.count() + Interstitial::OnAdLoadedEvent.count() + Interstitial::OnAdDisplayedEvent.count() +
            Interstitial::OnAdHiddenEvent.count() + Interstitial::OnAdClickedEvent.count() +
@@ -186,20 +227,6 @@ size_t MaxSdkCallbacks::HandlerCount() {
            Banner::OnAdLoadFailedEvent.count() + MRec::OnAdLoadedEvent.count() + MRec::OnAdClickedEvent.count() +
            MRec::OnAdRevenuePaidEvent.count() + MRec::OnAdExpandedEvent.count() + MRec::OnAdCollapsedEvent.count() +
            MRec::OnAdLoadFailedEvent.count();
-}
-
-void MaxSdkCallbacks::ClearForTests() {
-    OnSdkInitializedEvent.Clear();
-    for (auto* e : {&Interstitial::OnAdLoadedEvent, &Interstitial::OnAdDisplayedEvent, &Interstitial::OnAdHiddenEvent,
-                    &Interstitial::OnAdClickedEvent, &Interstitial::OnAdRevenuePaidEvent, &Banner::OnAdLoadedEvent,
-                    &Banner::OnAdClickedEvent, &Banner::OnAdRevenuePaidEvent, &Banner::OnAdExpandedEvent,
-                    &Banner::OnAdCollapsedEvent, &MRec::OnAdLoadedEvent, &MRec::OnAdClickedEvent, &MRec::OnAdRevenuePaidEvent,
-                    &MRec::OnAdExpandedEvent, &MRec::OnAdCollapsedEvent})
-        e->Clear();
-    Interstitial::OnAdLoadFailedEvent.Clear();
-    Interstitial::OnAdDisplayFailedEvent.Clear();
-    Banner::OnAdLoadFailedEvent.Clear();
-    MRec::OnAdLoadFailedEvent.Clear();
 }
 
 } // namespace hideout

@@ -67,34 +67,31 @@ public:
         int view = 0;
     };
     static const std::map<std::string, AdView>& Views();
-
-    static void ResetForTests();
 };
 
 class MaxSdkCallbacks {
 public:
     using AdInfo = MaxSdkBase::AdInfo;
     using ErrorInfo = MaxSdkBase::ErrorInfo;
-    inline static SdkEvent<const MaxSdkBase::SdkConfiguration&> OnSdkInitializedEvent;
+    static SdkEvent<const MaxSdkBase::SdkConfiguration&> OnSdkInitializedEvent;
     struct Interstitial {
-        inline static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdDisplayedEvent, OnAdHiddenEvent,
-            OnAdClickedEvent, OnAdRevenuePaidEvent;
-        inline static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
-        inline static SdkEvent<const std::string&, const ErrorInfo&, const AdInfo&> OnAdDisplayFailedEvent;
+        static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdDisplayedEvent, OnAdHiddenEvent, OnAdClickedEvent,
+            OnAdRevenuePaidEvent;
+        static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
+        static SdkEvent<const std::string&, const ErrorInfo&, const AdInfo&> OnAdDisplayFailedEvent;
     };
     struct Banner {
-        inline static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdClickedEvent, OnAdRevenuePaidEvent,
+        static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdClickedEvent, OnAdRevenuePaidEvent,
             OnAdExpandedEvent, OnAdCollapsedEvent;
-        inline static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
+        static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
     };
     struct MRec {
-        inline static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdClickedEvent, OnAdRevenuePaidEvent,
+        static SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent, OnAdClickedEvent, OnAdRevenuePaidEvent,
             OnAdExpandedEvent, OnAdCollapsedEvent;
-        inline static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
+        static SdkEvent<const std::string&, const ErrorInfo&> OnAdLoadFailedEvent;
     };
     // Every handler list's length, to see what was registered.
     static size_t HandlerCount();
-    static void ClearForTests();
 };
 
 } // namespace hideout

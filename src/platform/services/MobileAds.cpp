@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/StaticReset.h"
+
 namespace hideout::GoogleMobileAds {
 namespace {
 
@@ -21,6 +23,13 @@ Package& package() {
     static Package p;
     return p;
 }
+
+// A new engine starts with the package not started and no consent; banner views still open stay listed.
+const bool registered = StaticReset::Register([] {
+    auto live = package().live;
+    package() = Package{};
+    package().live = std::move(live);
+});
 
 AdSimulator& Sim() { return AdSimulator::Get(); }
 
@@ -96,12 +105,6 @@ void MobileAds::SetiOSAppPauseOnBackground(bool) {}
 void MobileAds::RaiseAdEventsOnUnityMainThread(bool) {}
 bool MobileAds::initialized() { return package().start == Start::Started; }
 int MobileAds::startRequests() { return package().startRequests; }
-
-void MobileAds::ResetForTests() {
-    auto live = package().live;
-    package() = Package{};
-    package().live = std::move(live);
-}
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&,
                           std::function<void(std::shared_ptr<InterstitialAd>, const AdError*)> done) {

@@ -43,7 +43,6 @@ public:
     static void RaiseAdEventsOnUnityMainThread(bool mainThread);
     static bool initialized();
     static int startRequests(); // how often the SDK was asked to start
-    static void ResetForTests();
 };
 
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
@@ -117,7 +116,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The consent platform (simulated): the stored consent lasts for the process.
+// The consent platform (simulated): the stored consent lasts for the run.
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
 std::string_view ConsentStatusName(ConsentStatus status);
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <iterator>
 
+#include "platform/core/Ascii.h"
+
 namespace hideout {
 namespace {
 
@@ -13,7 +15,7 @@ std::string LowerName(std::string_view body) {
     std::string name;
     for (char c : body) {
         if (!NameChar(c)) break;
-        name += char(std::tolower(static_cast<unsigned char>(c)));
+        name += AsciiLower(c);
     }
     return name;
 }

@@ -228,13 +228,13 @@ void Text::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
     auto emit = [&](const PlacedGlyph& g, const Vector2& offset, const Color32& c, float softness) {
         shape.softness = softness;
         const Rect& b = g.box;
-        const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+        const uint32_t quad = static_cast<uint32_t>(mesh.vertices.size());
         const float u0 = g.uv.xMin(), u1 = g.uv.xMax(), vTop = g.uv.yMin(), vBottom = g.uv.yMax();
         mesh.Add(MakeVertex(ctx, shape, Vector2(b.xMin(), b.yMin()) + offset, {u0, vBottom}, c));
         mesh.Add(MakeVertex(ctx, shape, Vector2(b.xMin(), b.yMax()) + offset, {u0, vTop}, c));
         mesh.Add(MakeVertex(ctx, shape, Vector2(b.xMax(), b.yMax()) + offset, {u1, vTop}, c));
         mesh.Add(MakeVertex(ctx, shape, Vector2(b.xMax(), b.yMin()) + offset, {u1, vBottom}, c));
-        mesh.Quad(first, first + 1, first + 2, first + 3);
+        mesh.Quad(quad, quad + 1, quad + 2, quad + 3);
     };
 
     if (shadowColor.a > 0.0f && base.a > 0.0f) {

@@ -7,7 +7,7 @@
 #include "cameras/PaintingCamera.h"
 #include "colorpicker/CircleDrawer.h"
 #include "colorpicker/ColorPicker.h"
-#include "colorpicker/ColorPickerFactory.h"
+#include "scenes/match/ColorPickerFactory.h"
 #include "match/FadingJoystick.h"
 #include "match/GameEvents.h"
 #include "match/HideScore.h"

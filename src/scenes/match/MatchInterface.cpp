@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "ads/HideBanner.h"
-#include "ads/NativeAdsController.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/natives/NativeAdsController.h"
 #include "cameras/CameraFraming.h"
 #include "cameras/OrbitCameraDragController.h"
 #include "flow/BrushIndicator.h"

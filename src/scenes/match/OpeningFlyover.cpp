@@ -1,7 +1,7 @@
 #include "scenes/match/OpeningFlyover.h"
 
-#include "ads/TimelineAdsManager.h"
-#include "ads/VelaPlayable.h"
+#include "ads/pacing/TimelineAdsManager.h"
+#include "ads/pacing/VelaPlayable.h"
 #include "flow/VelaLoading.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"

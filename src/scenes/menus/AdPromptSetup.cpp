@@ -1,7 +1,7 @@
 #include "scenes/menus/AdPromptSetup.h"
 
-#include "ads/AdLoadingPrompt.h"
-#include "ads/PauseOnShow.h"
+#include "ads/pacing/AdLoadingPrompt.h"
+#include "ads/pacing/PauseOnShow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/HideBannerBtnController.h"
-#include "ads/HideBannerHandler.h"
+#include "ads/banners/HideBannerBtnController.h"
+#include "ads/banners/HideBannerHandler.h"
 #include "crosspromo/CrossPromoController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

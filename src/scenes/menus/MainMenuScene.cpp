@@ -3,11 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "ads/HideBanner.h"
+#include "ads/banners/HideBanner.h"
 #include "flow/GameLinks.h"
 #include "flow/MainMenu.h"
 #include "flow/SettingsMenu.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/GamepadShortcut.h"
@@ -32,8 +33,8 @@ hideout::Button* MenuButton(Transform* parent, const std::string& name, const st
     hideout::Button* b = UiFactory::Button(parent, name, label, style);
     b->rectTransform()->sizeDelta = size;
     b->rectTransform()->anchoredPosition = at;
-    if (Transform* label = b->transform()->Find("Label"))
-        if (Text* t = label->gameObject()->GetComponent<Text>()) t->fontSize = fontSize;
+    if (Transform* labelObject = b->transform()->Find("Label"))
+        if (Text* t = labelObject->gameObject()->GetComponent<Text>()) t->fontSize = fontSize;
     return b;
 }
 
@@ -119,6 +120,11 @@ std::string& PendingNotice() {
     static std::string notice;
     return notice;
 }
+
+namespace {
+// A notice left by a failed scene is for the menu of the same run.
+const bool registered = StaticReset::Register([] { PendingNotice().clear(); });
+} // namespace
 
 void SetMainMenuNotice(std::string text) { PendingNotice() = std::move(text); }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ads/HideBanner.h"
-#include "ads/NativeAdsController.h"
+#include "ads/banners/HideBanner.h"
+#include "ads/natives/NativeAdsController.h"
 #include "flow/GameLinks.h"
 #include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"

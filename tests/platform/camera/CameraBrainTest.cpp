@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, CameraBlendTable,
                                            BlendCase{"EndsOnTheNewCamera", BlendCurve::EaseInOut, 1.0f, 1.0, 10.0f, false},
                                            BlendCase{"ZeroTimeCuts", BlendCurve::EaseInOut, 0.0f, 0.0, 10.0f, false},
                                            BlendCase{"CutStyleCuts", BlendCurve::Cut, 1.0f, 0.0, 10.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CameraBrainTest, SwitchMidBlendStartsFromTheCurrentPose) {
     brain->defaultBlendStyle = BlendCurve::Linear;
@@ -201,7 +201,7 @@ TEST_P(CameraBlendTimeScale, BlendRunsInGameTimeUnlessTold) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CameraBlendTimeScale,
                          ::testing::Values(TimeScaleCase{"GameTime", false, 2.5f}, TimeScaleCase{"RealTime", true, 5.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CameraBrainTest, DestroyedLiveCameraHandsOverWithoutAJump) {
     brain->defaultBlendStyle = BlendCurve::Linear;

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"ClampsAtMax", {80.0f, -70.0f, 70.0f, false}, 0.0f, 70.0f},
                       AxisCase{"ClampsAtMin", {-100.0f, -70.0f, 70.0f, false}, 0.0f, -70.0f},
                       AxisCase{"InputClamps", {60.0f, -70.0f, 70.0f, false, 100.0f, 1.0f}, 1.0f, 70.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class VirtualCameraTest : public ::testing::Test {
 protected:
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, OrbitTable,
                                            OrbitCase{"YawRightLooksAlongX", 90.0f, 0.0f, {-3.0f, 1.0f, 2.0f}},
                                            OrbitCase{"PitchUpLooksDown", 0.0f, 30.0f, {1.0f, 3.0f, 2.0f - 3.4641f}},
                                            OrbitCase{"YawWrapsAfterDrag", 270.0f, 0.0f, {5.0f, 1.0f, 2.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VirtualCameraTest, OrbitAxesComeBackIntoRangeEachStep) {
     auto* orbit = vcam->gameObject()->AddComponent<OrbitalFollow>();
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BindingTable,
                                                        Quaternion::Euler(30.0f, 90.0f, 0.0f),
                                                        {-3.3301f, 4.2321f, 0.0f},
                                                        {0.8660f, -0.5f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VirtualCameraTest, LookAtTurnsTheCamera) {
     vcam->follow = target;

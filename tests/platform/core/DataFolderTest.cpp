@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrecedenceCase{"Home", std::nullopt, std::nullopt, "@/home", "@/home/.local/share/hideout"},
                       PrecedenceCase{"NeitherSet", std::nullopt, std::nullopt, std::nullopt, "@/cwd/hideout-data"},
                       PrecedenceCase{"HomeEmpty", std::nullopt, std::nullopt, "", "@/cwd/hideout-data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DataFolderTest, ClearingOverrideFallsBackToEnvironment) {
     DataFolder::ResetForTests();

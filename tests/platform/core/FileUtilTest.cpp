@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest,
                                                                 return d / "out.txt";
                                                             },
                                                             true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(FileUtilTest, EnsureDirectoryAndRemoveFile) {
     test::TempDir tmp;

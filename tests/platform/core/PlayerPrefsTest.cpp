@@ -159,8 +159,8 @@ TEST_P(PlayerPrefsSaveFailureTest, ReturnsFalseKeepsOldFileAndSkipsListener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsSaveFailureTest, ::testing::Values(SaveFailure::ReadOnlyFolder, SaveFailure::DiskFull),
-                         [](const auto& info) {
-                             return std::string(info.param == SaveFailure::DiskFull ? "DiskFull" : "ReadOnlyFolder");
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param == SaveFailure::DiskFull ? "DiskFull" : "ReadOnlyFolder");
                          });
 
 TEST_F(PlayerPrefsTest, SaveIntoAFileInsteadOfAFolderFails) {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsCorruptTest,
                                            CorruptCase{"IntTooSmall", R"({"version":1,"values":{"A":{"int":-2147483649}}})"},
                                            CorruptCase{"FloatOutOfRange", R"({"version":1,"values":{"A":{"float":1e39}}})"},
                                            CorruptCase{"BadUtf8", "{\"version\":1,\"values\":{\"A\":{\"string\":\"\xff\"}}}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PlayerPrefsTest, BadEntriesInAValidFileAreSkipped) {
     WriteFile(R"({"version":1,"values":{"A":{"int":1},"B":{"bool":true},"C":5,"D":{"int":1,"float":2},

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LitFaceTest,
                          ::testing::Values(LitCase{"full light, no ambient", Color::black(), 1.0f, false},
                                            LitCase{"half light, grey ambient", Color(0.5f, 0.5f, 0.5f), 0.5f, false},
                                            LitCase{"unlit ignores the light", Color(0.5f, 0.5f, 0.5f), 0.3f, true}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& paramInfo) { return std::to_string(paramInfo.index); });
 
 TEST_F(GlRenderTest, BackFacesAreNotDrawn) {
     RenderSettings::sky = false;
@@ -146,7 +146,7 @@ TEST_P(QualityTest, LevelChangesResolutionShadowsAndSamples) {
 INSTANTIATE_TEST_SUITE_P(Levels, QualityTest,
                          ::testing::Values(QualityCase{0, true, 512, 0, 48, 4}, QualityCase{1, true, 1024, 2, 64, 4},
                                            QualityCase{2, true, 2048, 4, 64, 4}),
-                         [](const auto& info) { return QualitySettings::levels()[size_t(info.param.level)].name; });
+                         [](const auto& paramInfo) { return QualitySettings::levels()[size_t(paramInfo.param.level)].name; });
 
 TEST(QualitySettingsTest, OutOfRangeLevelsAreClampedWithAWarning) {
     Log::Capture log;

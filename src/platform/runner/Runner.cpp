@@ -48,6 +48,9 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+// --fast draws one fixed step in this many and gives the window's events a turn this often.
+constexpr int64_t kFastDrawEvery = 8;
+constexpr std::chrono::milliseconds kFastBatch{12};
 
 // One line on stderr; a control character that slipped into a message is escaped there.
 void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::SingleLine(message).c_str()); }
@@ -99,14 +102,15 @@ bool CheckFailure(Engine& engine, Run& run) {
     return true;
 }
 
-// Asks the renderer for the screenshot in the first frame whose run time reaches --at.
-void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
+// Asks the renderer for the screenshot in the first frame whose run time reaches --at; true then.
+bool MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
     const RunOptions& o = run.options;
-    if (!o.screenshot || run.screenshotRequested) return;
+    if (!o.screenshot || run.screenshotRequested) return false;
     const bool due = o.screenshotAt ? frameEndTime + 1e-9 >= *o.screenshotAt : lastFrame;
-    if (!due) return;
+    if (!due) return false;
     engine.Service<Renderer>().RequestScreenshot(*o.screenshot);
     run.screenshotRequested = true;
+    return true;
 }
 
 // How many frames a headless run lasts; -1 (with the reason) when more than the runner can count.
@@ -131,23 +135,30 @@ void ShootLastFrame(Engine& engine, Run& run) {
     engine.Step(0.0);
 }
 
-// One frame: the script's input of this frame, then the engine's frame.
-void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false) {
+// One frame: the script's input of this frame, then the engine's frame. A frame not drawn is drawn
+// all the same when it takes the screenshot; true when it was drawn.
+bool StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false,
+               bool draw = true) {
     scripted.BeginFrame();
     const double frameEnd = Time::unscaledTimeAsDouble() + realDelta;
     if (run.script) run.script->Advance(frameEnd, scripted);
     run.recorder.Frame(Time::unscaledTimeAsDouble(), realDelta);
-    MaybeRequestScreenshot(engine, run, frameEnd, lastFrame);
-    engine.Step(realDelta);
+    draw = MaybeRequestScreenshot(engine, run, frameEnd, lastFrame) || draw;
+    engine.Step(realDelta, draw);
+    return draw;
+}
+
+// The frame time of a fixed step: a recording's own, else --dt.
+double FixedStep(const Run& run, int64_t frame) {
+    const auto index = static_cast<size_t>(frame);
+    return index < run.frameSteps.size() ? run.frameSteps[index] : run.options.dt;
 }
 
 void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
-        const auto frame = static_cast<size_t>(i);
-        const double dt = frame < run.frameSteps.size() ? run.frameSteps[frame] : run.options.dt;
         if (run.options.waitNetwork)
             if (WebRequests* web = engine.FindService<WebRequests>()) web->Settle();
-        StepFrame(engine, run, scripted, dt, i + 1 == frames);
+        StepFrame(engine, run, scripted, FixedStep(run, i), i + 1 == frames);
         if (CheckFailure(engine, run)) return;
         if (engine.quitRequested()) {
             run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
@@ -164,6 +175,7 @@ struct WindowFrames {
     std::optional<SdlInputSource> source;
     std::optional<SdlGamepadSource> gamepads;
     std::chrono::steady_clock::time_point last;
+    int64_t fastFrames = 0; // --fast: the fixed steps taken so far
 };
 
 // A change of the window's size, focus or visibility, passed to the engine and the recording.
@@ -223,6 +235,25 @@ void PollEvents(Engine& engine, Run& run, WindowFrames& frames) {
     }
 }
 
+// --fast: fixed steps one after the other for the time of a window frame, every few drawn.
+bool FastFrames(Session& session, WindowFrames& frames, std::chrono::steady_clock::time_point start) {
+    Engine& engine = *session.engine;
+    Run& run = session.run;
+    bool drawn = false;
+    do {
+        const int64_t frame = frames.fastFrames++;
+        drawn = StepFrame(engine, run, *session.scripted, FixedStep(run, frame), false,
+                          frames.fastFrames % kFastDrawEvery == 0) ||
+                drawn;
+        if (CheckFailure(engine, run)) return false;
+        if (engine.quitRequested()) break;
+    } while (std::chrono::steady_clock::now() - start < kFastBatch);
+    if (!drawn) return true;
+    Cursor::ApplyToWindow();
+    frames.window.Present();
+    return true;
+}
+
 // One frame of the window: its events, then the engine's frame. False when the run must end.
 bool WindowFrame(Session& session, WindowFrames& frames) {
     using Clock = std::chrono::steady_clock;
@@ -232,6 +263,7 @@ bool WindowFrame(Session& session, WindowFrames& frames) {
     PollEvents(engine, run, frames);
     if (engine.quitRequested()) return false;
     const auto now = Clock::now();
+    if (run.options.fast) return FastFrames(session, frames, now);
     const double delta = std::chrono::duration<double>(now - frames.last).count();
     frames.last = now;
     StepFrame(engine, run, *session.scripted, delta);

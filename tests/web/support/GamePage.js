@@ -31,39 +31,67 @@ class GamePage {
     page.on("console", (message) => {
       const text = message.text();
       this.console.push(text);
-      if (!text.startsWith("{")) return;
-      let line;
-      try {
-        line = JSON.parse(text);
-      } catch {
-        return;
+      const line = traceLine(text);
+      if (line) {
+        this.trace.push(line);
+        this.lines.push(text);
       }
-      if (typeof line.ev !== "string") return;
-      this.trace.push(line);
-      this.lines.push(text);
-      this.waiters = this.waiters.filter((w) => !w.check());
+      this.waiters = this.waiters.filter((check) => !check());
     });
     page.on("pageerror", (error) => this.console.push("page error: " + error.message));
   }
 
   // Resolves with the first trace line that `match` accepts (seen already or to come).
   waitForTrace(match, timeoutMs = 240000) {
+    return this.waitFor(() => this.trace.find(match), timeoutMs);
+  }
+
+  // Resolves with the first console line that holds `text`.
+  waitForConsole(text, timeoutMs = 240000) {
+    return this.waitFor(() => this.console.find((line) => line.includes(text)), timeoutMs);
+  }
+
+  waitFor(find, timeoutMs) {
     return new Promise((resolve, reject) => {
-      const found = () => this.trace.find(match);
       const timer = setTimeout(() => {
-        reject(new Error("no such trace line in time; console ends with:\n" + this.console.slice(-15).join("\n")));
+        reject(new Error("not seen in time; the console ends with:\n" + this.console.slice(-15).join("\n")));
       }, timeoutMs);
       const check = () => {
-        const line = found();
-        if (!line) return false;
+        const found = find();
+        if (found === undefined) return false;
         clearTimeout(timer);
-        resolve(line);
+        resolve(found);
         return true;
       };
-      if (!check()) this.waiters.push({ check });
+      if (!check()) this.waiters.push(check);
     });
   }
+
+  // A file of the game's file system (the data folder lives there), as text; null when missing.
+  readGameFile(file) {
+    return this.page.evaluate((name) => {
+      try {
+        return Module.FS.readFile(name, { encoding: "utf8" });
+      } catch {
+        return null;
+      }
+    }, file);
+  }
 }
+
+// A console line that is a trace line, parsed; null otherwise.
+function traceLine(text) {
+  if (!text.startsWith("{")) return null;
+  try {
+    const line = JSON.parse(text);
+    return typeof line.ev === "string" ? line : null;
+  } catch {
+    return null;
+  }
+}
+
+// The data folder in the page: ~/.local/share/hideout of the program's home.
+const DATA_FOLDER = "/home/web_user/.local/share/hideout";
 
 // Opens the game with the page options in `query` ({scene, seed, input, fast, trace}).
 async function openGame(context, baseUrl, query = {}) {
@@ -79,4 +107,4 @@ function withoutTimings(lines) {
   return lines.map((line) => line.replace(/"ms":[0-9]*/g, ""));
 }
 
-module.exports = { WEB_BUILD, launchBrowser, openGame, withoutTimings };
+module.exports = { WEB_BUILD, DATA_FOLDER, launchBrowser, openGame, withoutTimings };

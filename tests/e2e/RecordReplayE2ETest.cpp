@@ -78,12 +78,13 @@ TEST(RecordReplay, FastWindowRunTracesAsHeadless) {
         return extra;
     };
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto window = test::RunHideout(with({"--fast", "--trace", (dir / "fast.jsonl").string(), "--data-dir",
-                                               (dir / "data1").string(), "--screenshot", (dir / "fast.png").string(), "--at", "1.5"}));
+    const auto window =
+        test::RunHideout(with({"--fast", "--trace", (dir / "fast.jsonl").string(), "--data-dir", (dir / "data1").string(),
+                               "--screenshot", (dir / "fast.png").string(), "--at", "1.5"}));
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_EQ(window.exitCode, 0) << window.output;
-    const auto headless =
-        test::RunHideout(with({"--headless", "--trace", (dir / "headless.jsonl").string(), "--data-dir", (dir / "data2").string()}));
+    const auto headless = test::RunHideout(
+        with({"--headless", "--trace", (dir / "headless.jsonl").string(), "--data-dir", (dir / "data2").string()}));
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
 
     const std::string fastTrace = ReadFile(dir / "fast.jsonl");

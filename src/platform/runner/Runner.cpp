@@ -137,8 +137,7 @@ void ShootLastFrame(Engine& engine, Run& run) {
 
 // One frame: the script's input of this frame, then the engine's frame. A frame not drawn is drawn
 // all the same when it takes the screenshot; true when it was drawn.
-bool StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false,
-               bool draw = true) {
+bool StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false, bool draw = true) {
     scripted.BeginFrame();
     const double frameEnd = Time::unscaledTimeAsDouble() + realDelta;
     if (run.script) run.script->Advance(frameEnd, scripted);
@@ -242,9 +241,9 @@ bool FastFrames(Session& session, WindowFrames& frames, std::chrono::steady_cloc
     bool drawn = false;
     do {
         const int64_t frame = frames.fastFrames++;
-        drawn = StepFrame(engine, run, *session.scripted, FixedStep(run, frame), false,
-                          frames.fastFrames % kFastDrawEvery == 0) ||
-                drawn;
+        drawn =
+            StepFrame(engine, run, *session.scripted, FixedStep(run, frame), false, frames.fastFrames % kFastDrawEvery == 0) ||
+            drawn;
         if (CheckFailure(engine, run)) return false;
         if (engine.quitRequested()) break;
     } while (std::chrono::steady_clock::now() - start < kFastBatch);

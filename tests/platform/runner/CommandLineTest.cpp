@@ -172,10 +172,9 @@ TEST(CommandLine, VersionNamesTheProgram) { EXPECT_EQ(VersionText().rfind("hideo
 
 TEST(CommandLine, HelpNamesEveryFlag) {
     const std::string help = HelpText();
-    for (const char* flag : {"--headless",    "--scene",        "--seed",       "--seconds",  "--frames",
-                             "--dt",          "--input",        "--trace",      "--data-dir", "--services",
-                             "--verbose",     "--wait-network", "--fast",       "--screenshot", "--at",       "--size",
-                             "--list-scenes", "--record",       "--version",    "--help",     "-h"}) {
+    for (const char* flag : {"--headless", "--scene",    "--seed",        "--seconds", "--frames",       "--dt",   "--input",
+                             "--trace",    "--data-dir", "--services",    "--verbose", "--wait-network", "--fast", "--screenshot",
+                             "--at",       "--size",     "--list-scenes", "--record",  "--version",      "--help", "-h"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }

@@ -6,11 +6,13 @@
 namespace hideout {
 namespace {
 
+// clang-format off
 EM_JS(int, hideout_open_tab, (const char* url), {
     const tab = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     // With noopener the browser hands back no window even when the tab opened.
-    return tab == = undefined ? 0 : 1;
+    return tab === undefined ? 0 : 1;
 });
+// clang-format on
 
 } // namespace
 

@@ -36,6 +36,8 @@ function(hideout_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     # The page adds the trace device and the fetched input script before the game starts.
     "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+    # The data folder on IndexedDB.
+    -lidbfs.js
     # SDL2's audio and main-loop code call JS helpers that emscripten adds only for its own port;
     # their names start with '$', which a file keeps away from the shell.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/sdl-js-helpers.json"

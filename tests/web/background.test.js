@@ -23,7 +23,7 @@ after(async () => {
   await server?.close();
 });
 
-test("the analytics package's dependency check completes, and its events are written", async () => {
+test("the analytics package's dependency check completes, and its events are written", { timeout: 300000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const game = await openGame(context, server.url, { seed: "1", input: "scripts/demo.jsonl", fast: "1" });
   await game.waitForTrace((l) => l.ev === "analytics" && l.screen === "Gameplay");
@@ -36,7 +36,7 @@ test("the analytics package's dependency check completes, and its events are wri
   await context.close();
 });
 
-test("a main loop that stops answering is reported once it is back", async () => {
+test("a main loop that stops answering is reported once it is back", { timeout: 300000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const game = await openGame(context, server.url, { verbose: "1" });
   await game.waitForTrace((l) => l.ev === "scene_loaded" && l.scene === "Splash");

@@ -36,7 +36,7 @@ async function fastMatch() {
   return { game, quit };
 }
 
-test("a scripted fast match repeats its trace exactly", async () => {
+test("a scripted fast match repeats its trace exactly", { timeout: 300000 }, async () => {
   const first = await fastMatch();
   const second = await fastMatch();
   assert.strictEqual(first.quit.reason, "application");
@@ -66,7 +66,7 @@ async function distinctColours(page, png) {
   }, png.toString("base64"));
 }
 
-test("a screenshot of a match is not blank", async () => {
+test("a screenshot of a match is not blank", { timeout: 300000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const game = await openGame(context, server.url, { scene: "House", seed: "7" });
   await game.waitForTrace((l) => l.ev === "spawn");

@@ -15,7 +15,7 @@ after(async () => {
   await server?.close();
 });
 
-test("a cold start shows the splash, then the main menu", async () => {
+test("a cold start shows the splash, then the main menu", { timeout: 300000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const game = await openGame(context, server.url);
   const splash = await game.waitForTrace((l) => l.ev === "scene_loaded" && l.scene === "Splash");

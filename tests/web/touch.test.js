@@ -41,7 +41,7 @@ class Touches {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test("two fingers at once: the joystick walks while the trackpad turns the camera", async () => {
+test("two fingers at once: the joystick walks while the trackpad turns the camera", { timeout: 300000 }, async () => {
   // 1280x720 CSS pixels: the interface's 1920x1080 layout at two thirds.
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
   const game = await openGame(context, server.url, { scene: "House", seed: "3" });

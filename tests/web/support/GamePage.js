@@ -90,8 +90,8 @@ function traceLine(text) {
   }
 }
 
-// The data folder in the page: ~/.local/share/hideout of the program's home.
-const DATA_FOLDER = "/home/web_user/.local/share/hideout";
+// The data folder the page gives the game (kept in IndexedDB).
+const DATA_FOLDER = "/data";
 
 // Opens the game with the page options in `query` ({scene, seed, input, fast, trace}).
 async function openGame(context, baseUrl, query = {}) {

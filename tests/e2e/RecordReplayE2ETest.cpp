@@ -64,6 +64,36 @@ TEST(RecordReplay, WindowRunReplaysHeadlessWithTheSameTrace) {
     EXPECT_FALSE(test::EventsNamed(lines, "panel_shown").empty()) << windowTrace;
 }
 
+// A --fast window run takes the same fixed steps as a headless one, drawing only some of them: the
+// same script and seed give the same trace, line for line, with the window's screenshot taken.
+TEST(RecordReplay, FastWindowRunTracesAsHeadless) {
+    test::TempDir dir;
+    std::ofstream(dir / "play.jsonl") << R"({"t":0.3,"joystick":[0,1],"for":0.8}
+{"t":1.2,"tap":"JumpButton"}
+{"t":2.0,"key":"1"}
+{"t":2.5,"quit":true}
+)";
+    const std::vector<std::string> common = {"--scene", "House", "--seed", "9", "--input", (dir / "play.jsonl").string()};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), common.begin(), common.end());
+        return extra;
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto window =
+        test::RunHideout(with({"--fast", "--trace", (dir / "fast.jsonl").string(), "--data-dir", (dir / "data1").string(),
+                               "--screenshot", (dir / "fast.png").string(), "--at", "1.5"}));
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    const auto headless = test::RunHideout(
+        with({"--headless", "--trace", (dir / "headless.jsonl").string(), "--data-dir", (dir / "data2").string()}));
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+
+    const std::string fastTrace = ReadFile(dir / "fast.jsonl");
+    EXPECT_EQ(ReadFile(dir / "headless.jsonl"), fastTrace);
+    EXPECT_FALSE(test::EventsNamed(ReadTrace(dir / "fast.jsonl"), "pose").empty()) << fastTrace;
+    EXPECT_GT(std::filesystem::file_size(dir / "fast.png"), 1000u);
+}
+
 // A recording fixes the scene, the seed and the size; a replay of it runs exactly its frames.
 TEST(RecordReplay, HeadlessRecordingReplaysItsFramesAndEnd) {
     test::TempDir dir;

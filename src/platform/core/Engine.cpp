@@ -406,7 +406,7 @@ void Engine::CompactBehaviours() {
     behaviours_.resize(out);
 }
 
-void Engine::Step(double realDeltaSeconds) {
+void Engine::Step(double realDeltaSeconds, bool draw) {
     if (shutDown_) return;
     if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0) realDeltaSeconds = 0;
     Time::State& t = Time::state();
@@ -437,7 +437,7 @@ void Engine::Step(double realDeltaSeconds) {
     RunHooks(FramePhase::Navigation);
     RunBehaviours(&Component::LateUpdate);
     RunHooks(FramePhase::CameraBrain);
-    RunHooks(FramePhase::Render);
+    if (draw) RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndOfFrame);
     tasks_->RunEndOfFrame();
     ProcessDestroys();

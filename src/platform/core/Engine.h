@@ -42,8 +42,9 @@ public:
     static Engine& Current();
     static Engine* TryCurrent();
 
-    // Runs one frame that lasted `realDeltaSeconds` of real time.
-    void Step(double realDeltaSeconds);
+    // Runs one frame that lasted `realDeltaSeconds` of real time. Without `draw` the Render hooks
+    // are skipped: the frame is worked out but not drawn.
+    void Step(double realDeltaSeconds, bool draw = true);
     // Application quit: OnApplicationQuit everywhere, then every scene is torn down (OnDestroy runs).
     void Shutdown();
     void RequestQuit() { quitRequested_ = true; }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/StorageSync.h"
 
 namespace hideout {
 namespace fs = std::filesystem;
@@ -185,12 +186,8 @@ bool FileUtil::WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     fd = -1;
     if (closed != 0) return fail(errno);
     if (::rename(temp.c_str(), file.c_str()) != 0) return fail(errno);
-    // Make the rename itself durable; failing here does not undo the write.
-    int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // Make the rename itself durable.
+    StorageSync::FolderChanged(parent);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace hideout {
 //  7. Navigation     nav agents move
 //  8. LateUpdate     every LateUpdate
 //  9. CameraBrain    the camera brain picks the live camera and blends
-// 10. Render         the frame is drawn
+// 10. Render         the frame is drawn (skipped in a frame stepped without drawing)
 // 11. EndOfFrame     read-backs, then tasks waiting for the end of the frame
 // 12. Destroy        deferred destroys take effect
 // Platform modules plug into the phases that are hooks (Engine::AddHook) without the core knowing them.

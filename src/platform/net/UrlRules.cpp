@@ -1,11 +1,9 @@
 #include "platform/net/UrlRules.h"
 
-#include <curl/curl.h>
-
 #include <charconv>
-#include <memory>
 
 #include "platform/core/Ascii.h"
+#include "platform/net/UrlParser.h"
 
 namespace hideout {
 namespace {
@@ -36,18 +34,6 @@ bool HasCharactersOutsideAddresses(std::string_view text) {
     return false;
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-std::optional<std::string> Part(CURLU* u, CURLUPart part) {
-    char* value = nullptr;
-    if (curl_url_get(u, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
-    std::string out(value);
-    curl_free(value);
-    return out;
-}
-
 // The address taken apart, or why it cannot be.
 std::optional<Url> ParseParts(std::string_view text, std::string* why) {
     auto fail = [&](const char* reason) -> std::optional<Url> {
@@ -61,23 +47,19 @@ std::optional<Url> ParseParts(std::string_view text, std::string* why) {
     if (scheme.empty()) return fail("the address has no scheme");
     if (scheme != "https" && scheme != "http") return fail("only https (and http to loopback) may be fetched");
     if (text.substr(scheme.size(), 3) != "://") return fail("the address is not absolute");
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-    if (!u) return fail("out of memory");
-    const std::string copy(text);
-    if (curl_url_set(u.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) return fail("the address is malformed");
-    if (Part(u.get(), CURLUPART_USER) || Part(u.get(), CURLUPART_PASSWORD))
-        return fail("the address carries a user name or password");
+    const auto parts = UrlParser::Split(std::string(text));
+    if (!parts) return fail("the address is malformed");
+    if (parts->credentials) return fail("the address carries a user name or password");
     Url url;
     url.scheme = scheme;
-    url.host = AsciiLower(Part(u.get(), CURLUPART_HOST).value_or(""));
+    url.host = AsciiLower(parts->host);
     if (url.host.empty()) return fail("the address has no host");
-    url.path = Part(u.get(), CURLUPART_PATH).value_or("/");
-    if (url.path.empty()) url.path = "/";
-    url.query = Part(u.get(), CURLUPART_QUERY).value_or("");
-    if (const auto port = Part(u.get(), CURLUPART_PORT)) {
+    url.path = parts->path.empty() ? "/" : parts->path;
+    url.query = parts->query;
+    if (const std::string& port = parts->port; !port.empty()) {
         int p = 0;
-        auto [ptr, ec] = std::from_chars(port->data(), port->data() + port->size(), p);
-        if (ec != std::errc() || ptr != port->data() + port->size() || p <= 0 || p > 65535)
+        auto [ptr, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
+        if (ec != std::errc() || ptr != port.data() + port.size() || p <= 0 || p > 65535)
             return fail("the address has a bad port");
         url.port = p;
     }

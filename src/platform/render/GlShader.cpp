@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/render/GlFeatures.h"
+
 namespace hideout {
 
 namespace {
@@ -17,7 +19,9 @@ std::string InfoLog(GLuint object, bool program) {
     return text.data();
 }
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+GLuint Compile(GLenum type, const char* written, std::string* error) {
+    const std::string text = GlFeatures::ShaderSource(written);
+    const char* source = text.c_str();
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/render/GlFeatures.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 
@@ -94,14 +95,14 @@ void PixelReadback::Request(int x, int y) {
     x = std::clamp(x, 0, std::max(0, gl->width() - 1));
     y = std::clamp(y, 0, std::max(0, gl->height() - 1));
     // A raw copy of the stored value: no sRGB decoding on the way.
-    const GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    const bool srgb = GlFeatures::SrgbWrites();
+    GlFeatures::SetSrgbWrites(false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, read.target.framebuffer);
     glBlitFramebuffer(x, y, x + 1, y + 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
-    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (srgb) GlFeatures::SetSrgbWrites(true);
     read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush(); // hands the copy to the GPU now; nothing waits for it
     inFlight_.push_back(read);

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/render/GlFeatures.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
@@ -250,8 +251,8 @@ void RenderBackend::Abandon() {
 }
 
 bool RenderBackend::Initialize(std::string* error) {
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version());
+    if (!GlFeatures::Enough()) {
+        if (error) *error = "OpenGL 3.3 is needed, the context offers " + GlFeatures::VersionName();
         return false;
     }
     std::string why;
@@ -477,7 +478,8 @@ bool RenderBackend::EnsureShadowMap(int size) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE; // glDrawBuffers: GL ES has no glDrawBuffer
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -623,12 +625,12 @@ void RenderBackend::Draw(const FramePlan& plan) {
     glViewport(0, 0, main.width, main.height);
     glDisable(GL_SCISSOR_TEST);
     // Cleared with the colour as authored (the target stores sRGB); drawing is encoded by GL.
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    GlFeatures::SetSrgbWrites(false);
     const Color bg = RenderSettings::backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_FRAMEBUFFER_SRGB);
+    GlFeatures::SetSrgbWrites(true);
     const Rect& vp = plan.viewportPixels;
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
                static_cast<GLsizei>(vp.height));
@@ -691,7 +693,7 @@ void RenderBackend::Draw(const FramePlan& plan) {
     // Out to the screen, scaled up when the quality draws at a lower resolution.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, plan.width, plan.height);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    GlFeatures::SetSrgbWrites(false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

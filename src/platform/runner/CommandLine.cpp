@@ -53,6 +53,7 @@ enum class Flag {
     ListScenes,
     Verbose,
     WaitNetwork,
+    Fast,
     Scene,
     Seed,
     Seconds,
@@ -83,6 +84,7 @@ constexpr FlagInfo kFlags[] = {
     {"--list-scenes", Flag::ListScenes, false},
     {"--verbose", Flag::Verbose, false},
     {"--wait-network", Flag::WaitNetwork, false},
+    {"--fast", Flag::Fast, false},
     {"--scene", Flag::Scene, true},
     {"--seed", Flag::Seed, true},
     {"--seconds", Flag::Seconds, true},
@@ -123,6 +125,9 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         case Flag::WaitNetwork:
             o.waitNetwork = true;
+            break;
+        case Flag::Fast:
+            o.fast = true;
             break;
         case Flag::Version:
             o.version = true;
@@ -240,6 +245,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.error = "--at needs --screenshot";
     } else if (o.waitNetwork && !o.headless) {
         result.error = "--wait-network needs --headless";
+    } else if (o.fast && o.headless) {
+        result.error = "--fast is for the window: a headless run goes as fast as it can already";
     } else if (o.record && o.input && SameFile(*o.record, *o.input)) {
         result.error = "--record would overwrite the --input script";
     } else if (o.seconds) {
@@ -272,6 +279,8 @@ std::string HelpText() {
            "  --verbose             keep the log on (the advertising layer switches it off at start)\n"
            "  --wait-network        headless: answer each web request before the next frame, so that runs\n"
            "                        against real servers repeat exactly\n"
+           "  --fast                window: frames of --dt one after the other as fast as the machine\n"
+           "                        goes, drawn only now and then\n"
            "  --screenshot FILE.png save a screenshot, at the end of the run unless --at is given\n"
            "  --at S                game time of the screenshot in seconds (needs --screenshot)\n"
            "  --size WxH            screen size in pixels, 64 to 8192 a side (default 1280x720)\n"

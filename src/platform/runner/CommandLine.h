@@ -20,6 +20,7 @@ struct RunOptions {
     double dt = 1.0 / 60;
     bool verbose = false; // the log stays on even where the game switches it off
     bool waitNetwork = false; // headless: each web request is answered before the next frame
+    bool fast = false; // window: --dt frames as fast as the machine goes, drawn now and then
     std::optional<std::filesystem::path> input, trace, dataDir, screenshot;
     // Settings file over the shipped service settings (--services; else $HIDEOUT_SERVICES).
     std::optional<std::filesystem::path> services;

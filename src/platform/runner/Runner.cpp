@@ -32,6 +32,7 @@
 #include "platform/services/NativeDialogs.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiTextInput.h"
+#include "platform/runner/FrameLoop.h"
 #include "platform/runner/GameWindow.h"
 #include "platform/net/WebRequests.h"
 #include "platform/runner/InputRecorder.h"
@@ -48,6 +49,9 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kAfterScriptSeconds = 1.0;
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+// --fast draws one fixed step in this many and gives the window's events a turn this often.
+constexpr int64_t kFastDrawEvery = 8;
+constexpr std::chrono::milliseconds kFastBatch{12};
 
 // One line on stderr; a control character that slipped into a message is escaped there.
 void Fail(const std::string& message) { std::fprintf(stderr, "hideout: %s\n", Log::SingleLine(message).c_str()); }
@@ -81,6 +85,16 @@ struct Run {
     std::string failure;
 };
 
+// A run with its engine. It lives on the heap: on the web the frames run after RunGame returns.
+// Members go in the order the run made them, and leave in the reverse one.
+struct Session {
+    Run run;
+    std::optional<Engine> engine;
+    OffscreenContext offscreen;
+    std::optional<ScriptedInput> scripted;
+    int code = 0;
+};
+
 // Ends a run whose trace or start scene failed; true when it must stop now.
 bool CheckFailure(Engine& engine, Run& run) {
     if (run.failure.empty() && !run.trace.ok()) run.failure = run.trace.error();
@@ -89,14 +103,15 @@ bool CheckFailure(Engine& engine, Run& run) {
     return true;
 }
 
-// Asks the renderer for the screenshot in the first frame whose run time reaches --at.
-void MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
+// Asks the renderer for the screenshot in the first frame whose run time reaches --at; true then.
+bool MaybeRequestScreenshot(Engine& engine, Run& run, double frameEndTime, bool lastFrame) {
     const RunOptions& o = run.options;
-    if (!o.screenshot || run.screenshotRequested) return;
+    if (!o.screenshot || run.screenshotRequested) return false;
     const bool due = o.screenshotAt ? frameEndTime + 1e-9 >= *o.screenshotAt : lastFrame;
-    if (!due) return;
+    if (!due) return false;
     engine.Service<Renderer>().RequestScreenshot(*o.screenshot);
     run.screenshotRequested = true;
+    return true;
 }
 
 // How many frames a headless run lasts; -1 (with the reason) when more than the runner can count.
@@ -121,23 +136,29 @@ void ShootLastFrame(Engine& engine, Run& run) {
     engine.Step(0.0);
 }
 
-// One frame: the script's input of this frame, then the engine's frame.
-void StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false) {
+// One frame: the script's input of this frame, then the engine's frame. A frame not drawn is drawn
+// all the same when it takes the screenshot; true when it was drawn.
+bool StepFrame(Engine& engine, Run& run, ScriptedInput& scripted, double realDelta, bool lastFrame = false, bool draw = true) {
     scripted.BeginFrame();
     const double frameEnd = Time::unscaledTimeAsDouble() + realDelta;
     if (run.script) run.script->Advance(frameEnd, scripted);
     run.recorder.Frame(Time::unscaledTimeAsDouble(), realDelta);
-    MaybeRequestScreenshot(engine, run, frameEnd, lastFrame);
-    engine.Step(realDelta);
+    draw = MaybeRequestScreenshot(engine, run, frameEnd, lastFrame) || draw;
+    engine.Step(realDelta, draw);
+    return draw;
+}
+
+// The frame time of a fixed step: a recording's own, else --dt.
+double FixedStep(const Run& run, int64_t frame) {
+    const auto index = static_cast<size_t>(frame);
+    return index < run.frameSteps.size() ? run.frameSteps[index] : run.options.dt;
 }
 
 void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
-        const auto frame = static_cast<size_t>(i);
-        const double dt = frame < run.frameSteps.size() ? run.frameSteps[frame] : run.options.dt;
         if (run.options.waitNetwork)
             if (WebRequests* web = engine.FindService<WebRequests>()) web->Settle();
-        StepFrame(engine, run, scripted, dt, i + 1 == frames);
+        StepFrame(engine, run, scripted, FixedStep(run, i), i + 1 == frames);
         if (CheckFailure(engine, run)) return;
         if (engine.quitRequested()) {
             run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
@@ -148,104 +169,161 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t fram
     run.quitReason = run.options.frames ? "frames" : "seconds";
 }
 
-int RunWindow(Engine& engine, Run& run, ScriptedInput& scripted) {
+// What the window's frames keep between them.
+struct WindowFrames {
+    GameWindow window;
+    std::optional<SdlInputSource> source;
+    std::optional<SdlGamepadSource> gamepads;
+    std::chrono::steady_clock::time_point last;
+    int64_t fastFrames = 0; // --fast: the fixed steps taken so far
+};
+
+// A change of the window's size, focus or visibility, passed to the engine and the recording.
+void HandleWindowEvent(Engine& engine, Run& run, WindowFrames& frames, const SDL_WindowEvent& event) {
+    GameWindow& window = frames.window;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine.Service<Renderer>().Resize(window.drawableWidth(), window.drawableHeight());
+            Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+            frames.source->SetScreenSize(Screen::width(), Screen::height());
+            run.recorder.ScreenSize(Screen::width(), Screen::height());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SetApplicationFocused(true);
+            run.recorder.Focus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SetApplicationFocused(false);
+            run.recorder.Focus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine.SetApplicationPaused(true);
+            run.recorder.Pause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            engine.SetApplicationPaused(false);
+            run.recorder.Pause(false);
+            break;
+        default:
+            break;
+    }
+}
+
+// The window's events of this frame; the keyboard types text only while an input field has the focus.
+void PollEvents(Engine& engine, Run& run, WindowFrames& frames) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            run.quitReason = "window closed";
+            engine.RequestQuit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(engine, run, frames, event.window);
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+            frames.window.ToggleFullscreen();
+        }
+        if (event.type == SDL_TEXTINPUT) {
+            UiTextInput::Push(event.text.text);
+            run.recorder.Text(event.text.text);
+        }
+        if (!frames.gamepads->Handle(event)) frames.source->Handle(event);
+    }
+    if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (UiTextInput::wanted())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+// --fast: fixed steps one after the other for the time of a window frame, every few drawn.
+bool FastFrames(Session& session, WindowFrames& frames, std::chrono::steady_clock::time_point start) {
+    Engine& engine = *session.engine;
+    Run& run = session.run;
+    bool drawn = false;
+    do {
+        const int64_t frame = frames.fastFrames++;
+        drawn =
+            StepFrame(engine, run, *session.scripted, FixedStep(run, frame), false, frames.fastFrames % kFastDrawEvery == 0) ||
+            drawn;
+        if (CheckFailure(engine, run)) return false;
+        if (engine.quitRequested()) break;
+    } while (std::chrono::steady_clock::now() - start < kFastBatch);
+    if (!drawn) return true;
+    Cursor::ApplyToWindow();
+    frames.window.Present();
+    return true;
+}
+
+// One frame of the window: its events, then the engine's frame. False when the run must end.
+bool WindowFrame(Session& session, WindowFrames& frames) {
+    using Clock = std::chrono::steady_clock;
+    Engine& engine = *session.engine;
+    Run& run = session.run;
+    if (engine.quitRequested()) return false;
+    PollEvents(engine, run, frames);
+    if (engine.quitRequested()) return false;
+    const auto now = Clock::now();
+    if (run.options.fast) return FastFrames(session, frames, now);
+    const double delta = std::chrono::duration<double>(now - frames.last).count();
+    frames.last = now;
+    StepFrame(engine, run, *session.scripted, delta);
+    if (CheckFailure(engine, run)) return false;
+    Cursor::ApplyToWindow();
+    frames.window.Present();
+    // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
+    const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+    if (spent < kTargetFrameSeconds) FrameLoop::Wait(kTargetFrameSeconds - spent);
+    return true;
+}
+
+// Opens the window with its input, GL, dialogs and sound; the reason when it cannot.
+std::string OpenWindow(Engine& engine, Run& run, WindowFrames& frames) {
     // The interface's glyphs are worked out while the window and GL start, ready for the first frame.
     for (FontStyle style : {FontStyle::Bold, FontStyle::Regular})
         FontLibrary::Default().Prebake(style, FontLibrary::PrintableAscii());
     SdlInputSource::ConfigureHints();
-    GameWindow window;
+    GameWindow& window = frames.window;
     std::string error;
-    if (!window.Open("hideout", run.options.width, run.options.height, error)) {
-        Fail(error + " (use --headless where there is no display)");
-        return 1;
-    }
-    SdlInputSource source(InputSystem::Instance());
+    if (!window.Open("hideout", run.options.width, run.options.height, error))
+        return error + " (use --headless where there is no display)";
+    SdlInputSource& source = frames.source.emplace(InputSystem::Instance());
     // Game controllers plugged in now or later arrive as device events.
-    SdlGamepadSource gamepads(InputSystem::Instance());
+    SdlGamepadSource& gamepads = frames.gamepads.emplace(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");
     // In the window the dialogs are drawn over the game and links reach the desktop's opener.
     NativeDialogs::SetDrawn(true);
     LinkOpener::UseDesktopOpener(true);
     AdSimulator::SetInteractive(true); // a person closes the full-screen test advertisements
-    Renderer& renderer = engine.Service<Renderer>();
-    if (!renderer.InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) {
-        Fail(error);
-        return 1;
-    }
+    if (!engine.Service<Renderer>().InitializeGL(window.drawableWidth(), window.drawableHeight(), &error)) return error;
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     source.SetScreenSize(Screen::width(), Screen::height());
     run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(), Screen::height());
     // Sound plays in the window; without an audio device the game runs on silently.
     if (!AudioDevice::Open()) Log::Warning("No audio device: the game runs without sound");
+    return {};
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!engine.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                run.quitReason = "window closed";
-                engine.RequestQuit();
-            } else if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        renderer.Resize(window.drawableWidth(), window.drawableHeight());
-                        Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-                        source.SetScreenSize(Screen::width(), Screen::height());
-                        run.recorder.ScreenSize(Screen::width(), Screen::height());
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine.SetApplicationFocused(true);
-                        run.recorder.Focus(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine.SetApplicationFocused(false);
-                        run.recorder.Focus(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        engine.SetApplicationPaused(true);
-                        run.recorder.Pause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        engine.SetApplicationPaused(false);
-                        run.recorder.Pause(false);
-                        break;
-                    default:
-                        break;
-                }
-            } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-                window.ToggleFullscreen();
-            }
-            if (event.type == SDL_TEXTINPUT) {
-                UiTextInput::Push(event.text.text);
-                run.recorder.Text(event.text.text);
-            }
-            if (!gamepads.Handle(event)) source.Handle(event);
-        }
-        // The keyboard types text only while an input field has the focus.
-        if (UiTextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
-            if (UiTextInput::wanted())
-                SDL_StartTextInput();
-            else
-                SDL_StopTextInput();
-        }
-        if (engine.quitRequested()) break;
-        const auto now = Clock::now();
-        const double delta = std::chrono::duration<double>(now - last).count();
-        last = now;
-        StepFrame(engine, run, scripted, delta);
-        if (CheckFailure(engine, run)) break;
-        Cursor::ApplyToWindow();
-        window.Present();
-        // Without a working vsync (offscreen, some drivers) keep to about 60 frames a second.
-        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
+// Opens the window and runs its frames; `finished` gets the exit code once they end (at once
+// when the window cannot open).
+void RunWindow(const std::shared_ptr<Session>& session, std::function<void(int)> finished) {
+    auto frames = std::make_shared<WindowFrames>();
+    if (const std::string error = OpenWindow(*session->engine, session->run, *frames); !error.empty()) {
+        Fail(error);
+        return finished(1);
     }
-    if (run.quitReason.empty())
-        run.quitReason = run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
-    ShootLastFrame(engine, run);
-    renderer.ShutdownGL(); // while the window's context is still there
-    return 0;
+    frames->last = std::chrono::steady_clock::now();
+    FrameLoop::Run([session, frames] { return WindowFrame(*session, *frames); },
+                   [session, frames, finished]() mutable {
+                       Engine& engine = *session->engine;
+                       Run& run = session->run;
+                       if (run.quitReason.empty())
+                           run.quitReason =
+                               run.script && !run.script->quitReason().empty() ? run.script->quitReason() : "application";
+                       ShootLastFrame(engine, run);
+                       engine.Service<Renderer>().ShutdownGL(); // while the window's context is still there
+                       frames.reset();
+                       finished(0);
+                   });
 }
 
 // Ends the program before a run for bad options, --help and --version: its exit code.
@@ -408,12 +486,22 @@ int TearDown(Engine& engine, Run& run, int code) {
     return code;
 }
 
+// What every run does once its frames are over: the screenshot's and script's verdicts, the
+// quit line, the teardown. The run's exit code.
+int FinishRun(Session& session, int code) {
+    Engine& engine = *session.engine;
+    code = ReportScreenshot(engine, session.run, code);
+    code = EndRun(session.run, *session.scripted, code);
+    return TearDown(engine, session.run, code);
+}
+
 } // namespace
 
 int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFileLocator shippedServices) {
     const ParseResult parsed = ParseCommandLine(argc, argv);
     if (const std::optional<int> code = AnswerWithoutRunning(parsed)) return *code;
-    Run run;
+    auto session = std::make_shared<Session>();
+    Run& run = session->run;
     run.options = parsed.options;
     const RunOptions& o = run.options;
     if (const std::string error = LoadSettings(o, shippedServices); !error.empty()) {
@@ -422,7 +510,7 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     }
     Log::KeepOutput(o.verbose);
 
-    Engine engine;
+    Engine& engine = session->engine.emplace();
     if (registerScenes) registerScenes(engine);
     if (o.listScenes) {
         for (int i = 0; i < engine.sceneCount(); ++i) std::printf("%d %s\n", i, engine.SceneNameAt(i).c_str());
@@ -439,22 +527,20 @@ int RunGame(int argc, char** argv, SceneRegistration registerScenes, ServicesFil
     }
     ApplyRunSettings(o);
     TraceRun(engine, run);
-    OffscreenContext offscreen;
-    if (o.headless && o.screenshot && !StartOffscreen(engine, o, offscreen)) return 1;
+    if (o.headless && o.screenshot && !StartOffscreen(engine, o, session->offscreen)) return 1;
 
-    ScriptedInput scripted(engine);
+    ScriptedInput& scripted = session->scripted.emplace(engine);
     if (o.headless)
         run.recorder.Begin(run.options.seed.value_or(RandomStream::kDefaultSeed), run.startScene, Screen::width(),
                            Screen::height());
     engine.LoadScene(run.startScene);
-    int code = 0;
-    if (o.headless)
+    if (o.headless) {
         RunHeadless(engine, run, scripted, headlessFrames);
-    else
-        code = RunWindow(engine, run, scripted);
-    code = ReportScreenshot(engine, run, code);
-    code = EndRun(run, scripted, code);
-    return TearDown(engine, run, code);
+        return FinishRun(*session, 0);
+    }
+    RunWindow(session, [session](int code) { session->code = FinishRun(*session, code); });
+    // On the web the frames run after this returns, and the session lives on in them.
+    return session->code;
 }
 
 } // namespace hideout

@@ -44,6 +44,7 @@ void ANRSupervisor::Start() {
         stop_ = false;
     }
     thread_ = std::thread([this] { Watch(); });
+    running_ = true;
 }
 
 void ANRSupervisor::Stop() {
@@ -53,6 +54,7 @@ void ANRSupervisor::Stop() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    running_ = false;
 }
 
 void ANRSupervisor::Watch() {

@@ -12,7 +12,9 @@ namespace hideout {
 
 // The supervisor of unresponsiveness: a watchdog thread that logs, with the frame number, a main
 // thread that has not begun a new frame for longer than the stall time (5 s), and once more when
-// it moves again. The main thread only publishes a heartbeat at the start of each frame.
+// it moves again. The main thread only publishes a heartbeat at the start of each frame. On the
+// web, which runs no threads, the heartbeat itself finds a stall once the main thread is back (a
+// page the browser kept hidden is not stalled) and logs both lines then.
 class ANRSupervisor final : public EngineService {
 public:
     static constexpr double kDefaultStallSeconds = 5.0;
@@ -28,7 +30,7 @@ public:
 
     void Start();
     void Stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return running_; }
     // Stalls reported so far, and whether the main thread is stalled now.
     int stalls() const { return stalls_.load(); }
     bool stalled() const { return stalled_.load(); }
@@ -48,6 +50,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    bool running_ = false;
+    bool hidden_ = false; // web: the page was hidden since the last heartbeat
     std::atomic<int64_t> frame_{0};
     std::atomic<Clock::rep> beatAt_{0};
     std::atomic<int> stalls_{0};

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <system_error>
 
 #include "platform/core/Time.h"
@@ -13,23 +12,10 @@ namespace hideout {
 
 FirebasePackage::FirebasePackage(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(
-        FramePhase::Input,
-        [this] {
-            runTime_.store(Time::unscaledTimeAsDouble());
-            wake_.notify_all();
-        },
-        -900);
+        FramePhase::Input, [this] { check_.Tick(Time::unscaledTimeAsDouble()); }, -900);
 }
 
-FirebasePackage::~FirebasePackage() {
-    engine_.RemoveHook(hook_);
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
+FirebasePackage::~FirebasePackage() { engine_.RemoveHook(hook_); }
 
 std::string_view FirebasePackage::StatusName(DependencyStatus status) {
     switch (status) {
@@ -56,35 +42,23 @@ std::string_view FirebasePackage::StatusName(DependencyStatus status) {
 void FirebasePackage::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     if (started_) return;
     started_ = true;
-    // Everything the thread needs is taken here, on the main thread.
-    const double readyAt = Time::unscaledTimeAsDouble() + checkSeconds_;
-    runTime_.store(Time::unscaledTimeAsDouble());
-    thread_ = std::thread([this, done = std::move(done), file = AnalyticsLog::FileFor(kPackage), readyAt,
-                           forced = forced_]() mutable { Run(std::move(done), std::move(file), readyAt, forced); });
+    // Everything the check needs is taken here, on the main thread.
+    const double now = Time::unscaledTimeAsDouble();
+    check_.Start(now, now + checkSeconds_, [done = std::move(done), file = AnalyticsLog::FileFor(kPackage), forced = forced_] {
+        if (done) done(Check(file, forced));
+    });
 }
 
-void FirebasePackage::Run(std::function<void(DependencyStatus)> done, std::filesystem::path file, double readyAt,
-                          std::optional<DependencyStatus> forced) {
-    {
-        std::unique_lock lock(mutex_);
-        // The check takes its time in run time, which the main thread publishes every frame.
-        while (!stop_ && runTime_.load() + 1e-9 < readyAt) wake_.wait_for(lock, std::chrono::milliseconds(50));
-        if (stop_) return;
-    }
-    DependencyStatus status = DependencyStatus::Available;
-    if (forced) {
-        status = *forced;
-    } else {
-        // The package's one dependency here: a file it can append to.
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0)
-            status = DependencyStatus::UnavailablePermission;
-        else
-            close(fd);
-    }
-    if (done) done(status);
+FirebasePackage::DependencyStatus FirebasePackage::Check(const std::filesystem::path& file,
+                                                         std::optional<DependencyStatus> forced) {
+    if (forced) return *forced;
+    // The package's one dependency here: a file it can append to.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return DependencyStatus::UnavailablePermission;
+    close(fd);
+    return DependencyStatus::Available;
 }
 
 void FirebasePackage::SetLogLevelDebug() { AnalyticsLog::Record(kPackage, "set_log_level", {{"level", "debug"}}); }

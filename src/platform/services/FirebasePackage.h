@@ -1,18 +1,15 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/services/DependencyCheck.h"
 
 namespace hideout {
 
@@ -22,11 +19,11 @@ struct AnalyticsParameter {
     std::variant<std::string, double, int64_t> value;
 };
 
-// The simulated analytics package (app, crash reporting and events). Its dependency check runs
-// and finishes on a thread of its own, some run time after it was asked for, so that the game
-// sees it not ready in its first frames; the check makes sure the package's file can be written.
-// Events go to analytics/firebase.jsonl. Everything but the check's completion runs on the main
-// thread.
+// The simulated analytics package (app, crash reporting and events). Its dependency check
+// finishes some run time after it was asked for (DependencyCheck: on a thread of its own where
+// there are threads), so that the game sees it not ready in its first frames; the check makes
+// sure the package's file can be written. Events go to analytics/firebase.jsonl. Everything but
+// the check runs on the main thread.
 class FirebasePackage final : public EngineService {
 public:
     enum class DependencyStatus {
@@ -50,7 +47,7 @@ public:
     static FirebasePackage& Current() { return Engine::Current().Service<FirebasePackage>(); }
     static std::string_view StatusName(DependencyStatus status);
 
-    // Starts the check (once; a second call is ignored). `done` runs once, on the check's thread.
+    // Starts the check (once; a second call is ignored). `done` runs once, where the check runs.
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     void SetLogLevelDebug();
     // The default app: started with the first call, with its crash reporting.
@@ -62,16 +59,11 @@ public:
     static void ForceResult(std::optional<DependencyStatus> status) { forced_ = status; }
 
 private:
-    void Run(std::function<void(DependencyStatus)> done, std::filesystem::path file, double readyAt,
-             std::optional<DependencyStatus> forced);
+    static DependencyStatus Check(const std::filesystem::path& file, std::optional<DependencyStatus> forced);
 
     Engine& engine_;
     int hook_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<double> runTime_{0.0}; // published by the main thread every frame
-    bool stop_ = false;
+    DependencyCheck check_;
     bool started_ = false;
     bool appStarted_ = false;
 

@@ -6,6 +6,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 
@@ -116,7 +117,7 @@ void Font::Prebake(std::u32string codepoints) {
     if (wanted.empty()) return;
     impl_->bakingSet = wanted;
     const Impl* im = impl_.get();
-    impl_->baking = std::async(std::launch::async, [im, wanted] {
+    impl_->baking = std::async(BackgroundWork::Launch(), [im, wanted] {
         std::vector<Baked> out;
         out.reserve(wanted.size());
         for (char32_t c : wanted) out.push_back(im->Bake(c));

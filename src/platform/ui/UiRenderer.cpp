@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/render/GlFeatures.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiMesh.h"
@@ -181,7 +182,7 @@ void UiRenderer::Draw(const UiMesh& mesh, const FontAtlas& atlas, int viewportWi
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    GlFeatures::SetSrgbWrites(false);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 

@@ -223,7 +223,7 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     if (!cam->collisionResolver) {
         const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
                                   (1u << GameLayers::HidingObjects);
-        cam->collisionResolver = [blockers](const Vector3& from, const Vector3& to) {
+        cam->collisionResolver = [=](const Vector3& from, const Vector3& to) {
             return CameraFraming::Orbit(from, to, blockers, kOrbitMinDistance);
         };
     }

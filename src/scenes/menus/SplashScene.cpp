@@ -48,7 +48,6 @@ namespace hideout {
 namespace {
 
 constexpr Color kNight{0.07f, 0.10f, 0.22f, 1.0f};
-constexpr Color kNightDeep{0.04f, 0.05f, 0.12f, 1.0f};
 // The loading screen's column on the right of the network native banner.
 constexpr float kLoadingColumnX = 540.0f;
 constexpr float kLoadingColumnWidth = 760.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "support/TestEngine.h"
 
 namespace hideout {
@@ -42,6 +43,25 @@ TEST(FrameOrder, OneFrameInTheWrittenOrder) {
     EXPECT_EQ(order,
               (std::vector<std::string>{"input", "fixed update", "physics", "update", "task", "animation", "navigation",
                                         "late update", "camera brain", "render", "read-back", "end of frame task", "destroy"}));
+}
+
+// A frame stepped without drawing runs every phase but Render, and time moves as usual.
+TEST(FrameOrder, AFrameWithoutDrawingSkipsOnlyRender) {
+    std::vector<std::string> order;
+    test::TestEngine t(0.02);
+    auto& e = t.engine();
+    e.AddHook(FramePhase::Input, [&] { order.push_back("input"); });
+    e.AddHook(FramePhase::Physics, [&] { order.push_back("physics"); });
+    e.AddHook(FramePhase::CameraBrain, [&] { order.push_back("camera brain"); });
+    e.AddHook(FramePhase::Render, [&] { order.push_back("render"); });
+    e.AddHook(FramePhase::EndOfFrame, [&] { order.push_back("read-back"); });
+    e.Step(0.02, false);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "physics", "camera brain", "read-back"}));
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_NEAR(Time::timeAsDouble(), 0.02, 1e-9);
+    order.clear();
+    e.Step(0.02);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "physics", "camera brain", "render", "read-back"}));
 }
 
 TEST(FrameOrder, HooksRunByOrderAndCanBeRemoved) {

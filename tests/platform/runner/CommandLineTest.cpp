@@ -17,7 +17,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
     const ParseResult r = Parse({});
     ASSERT_TRUE(r.ok()) << r.error;
     const RunOptions& o = r.options;
-    EXPECT_FALSE(o.headless || o.help || o.listScenes || o.verbose || o.services);
+    EXPECT_FALSE(o.headless || o.help || o.listScenes || o.verbose || o.services || o.fast);
     EXPECT_FALSE(o.scene || o.seed || o.seconds || o.frames || o.input || o.trace || o.dataDir || o.screenshot || o.screenshotAt);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60);
     EXPECT_EQ(o.width, 1280);
@@ -76,6 +76,14 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
         EXPECT_EQ(o.record, "rec.jsonl");
         EXPECT_TRUE(o.version);
     }
+}
+
+TEST(CommandLine, FastIsAWindowFlag) {
+    const ParseResult r = Parse({"--fast", "--dt", "0.02", "--input", "match.jsonl"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.fast);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
 }
 
 TEST(CommandLine, AcceptsGoodValues) {
@@ -142,6 +150,7 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {{"--bad\nflag"}, "--bad\\nflag"},
         {{"--record"}, "--record"},
         {{"--version=2"}, "--version"},
+        {{"--fast", "--headless"}, "--fast"},
         {{"--input", "run.jsonl", "--record", "./run.jsonl"}, "overwrite"},
         // Run lengths the runner cannot count or whose clock would stop moving.
         {{"--seconds", "1.5e17"}, "--seconds"},
@@ -163,10 +172,9 @@ TEST(CommandLine, VersionNamesTheProgram) { EXPECT_EQ(VersionText().rfind("hideo
 
 TEST(CommandLine, HelpNamesEveryFlag) {
     const std::string help = HelpText();
-    for (const char* flag : {"--headless",    "--scene",        "--seed",       "--seconds",  "--frames",
-                             "--dt",          "--input",        "--trace",      "--data-dir", "--services",
-                             "--verbose",     "--wait-network", "--screenshot", "--at",       "--size",
-                             "--list-scenes", "--record",       "--version",    "--help",     "-h"}) {
+    for (const char* flag : {"--headless", "--scene",    "--seed",        "--seconds", "--frames",       "--dt",   "--input",
+                             "--trace",    "--data-dir", "--services",    "--verbose", "--wait-network", "--fast", "--screenshot",
+                             "--at",       "--size",     "--list-scenes", "--record",  "--version",      "--help", "-h"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }

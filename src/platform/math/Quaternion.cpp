@@ -162,24 +162,44 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
     return SlerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
-Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-    double cosT = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
-    double sign = 1.0;
-    if (cosT < 0.0) {
-        cosT = -cosT;
-        sign = -1.0;
+namespace {
+double Dot64(const Quaternion& a, const Quaternion& b) {
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+}
+} // namespace
+
+SlerpArc SlerpArc::Of(const Quaternion& a, const Quaternion& b) {
+    SlerpArc arc;
+    arc.dot = Dot64(a, b);
+    arc.cosine = arc.dot;
+    if (arc.cosine < 0.0) {
+        arc.cosine = -arc.cosine;
+        arc.sign = -1.0;
     }
+    arc.linear = arc.cosine > 0.9995;
+    if (!arc.linear) {
+        arc.theta = std::acos(arc.cosine);
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, t, SlerpArc::Of(a, b));
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& known) {
+    const double dot = Dot64(a, b);
+    const SlerpArc arc = dot == known.dot ? known : SlerpArc::Of(a, b);
     double wa, wb;
-    if (cosT > 0.9995) {
+    if (arc.linear) {
         wa = 1.0 - t;
         wb = t;
     } else {
-        const double theta = std::acos(cosT);
-        const double sinT = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / sinT;
-        wb = std::sin(t * theta) / sinT;
+        wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
+        wb = std::sin(t * arc.theta) / arc.sinTheta;
     }
-    wb *= sign;
+    wb *= arc.sign;
     return Normalize(
         {float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z), float(wa * a.w + wb * b.w)});
 }

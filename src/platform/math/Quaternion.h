@@ -7,8 +7,8 @@ namespace hideout {
 
 struct Quaternion;
 
-// What a slerp needs of its two ends alone (their dot product and the angle between them), kept
-// to slerp the same pair again without the trigonometry that does not depend on t.
+// What a slerp needs of its two ends alone (their dot product and, for ends far apart, the angle
+// between them), kept to slerp the same pair again without the trigonometry that does not depend on t.
 struct SlerpArc {
     double dot = std::numeric_limits<double>::quiet_NaN(); // as the ends gave it: other ends are another arc
     double cosine = 0.0, theta = 0.0, sinTheta = 0.0;

@@ -135,6 +135,31 @@ TEST(QuaternionTest, SlerpAndLerp) {
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(c, negD, 0.5f), Quaternion::identity()));
 }
 
+// Close ends take the series, far ones the trigonometry: both turn by t of the angle about the axis.
+struct TurnCase {
+    const char* name;
+    float degrees;
+};
+
+class SlerpTurnTable : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(SlerpTurnTable, TurnsByItsShareOfTheAngle) {
+    const Vector3 axis = Vector3(1, 2, -0.5f).normalized();
+    const Quaternion from = Quaternion::Euler(10, 20, 30);
+    const float angle = GetParam().degrees;
+    const Quaternion to = Quaternion::AngleAxis(angle, axis) * from;
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.6f, 0.9f, 1.0f}) {
+        const Quaternion expected = Quaternion::AngleAxis(angle * t, axis) * from;
+        const Quaternion got = Quaternion::Slerp(from, to, t);
+        EXPECT_TRUE(SameRotation(expected, got, 0.001f)) << "t = " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlerpTurnTable,
+                         ::testing::Values(TurnCase{"Tiny", 0.5f}, TurnCase{"Small", 5.0f}, TurnCase{"Medium", 30.0f},
+                                           TurnCase{"Wide", 50.0f}, TurnCase{"Far", 120.0f}, TurnCase{"Half", 179.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A slerp on a measured arc gives the plain slerp's result bit for bit, also when the arc was
 // measured for other ends (it is then measured anew).
 struct ArcCase {

@@ -36,6 +36,10 @@ bool WithShape(const Collider& c, ColliderSlot* slot, PhysicsWorld* world, Fn&& 
 
 Collider::Collider() { receivesFrameSteps_ = false; }
 
+void Collider::Edited() {
+    if (slot_ && world_) world_->bullet().MarkStale();
+}
+
 Collider::~Collider() {
     if (slot_ && world_) world_->bullet().RemoveCollider(*this);
 }

@@ -120,7 +120,12 @@ bool BulletWorld::PairAllowed(const ObjectEntry& a, const ObjectEntry& b) const 
 // World.
 
 BulletWorld::BulletWorld(PhysicsWorld& owner) : owner_(owner) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and pair algorithms come at 4096 each (3.5 MB); a level
+    // needs a few dozen, and past the pool Bullet takes them from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

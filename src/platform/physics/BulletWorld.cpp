@@ -497,13 +497,23 @@ bool BulletWorld::UpToDate() const {
 }
 
 void BulletWorld::Sync(bool beforeStep) {
+    ++askedSyncs_;
+    Bring(beforeStep, true);
+}
+
+void BulletWorld::SyncForQuery() {
     // A query needs the shapes where they are and as they are set: nothing to do while no watched
     // transform moved, no layer or mesh changed and no collider was added, removed or edited. The
-    // settings of rigid bodies and joints, which only the simulation reads, come in before each step.
+    // settings of rigid bodies and the joints, which only the simulation reads, come in before each step.
     ++askedSyncs_;
-    if (!beforeStep && UpToDate()) return;
+    if (!UpToDate()) Bring(false, false);
+}
+
+void BulletWorld::Bring(bool beforeStep, bool joints) {
     ++fullSyncs_;
     const uint64_t moves = Transform::watchedMoves(), layers = GameObject::layerChanges(), meshes = Mesh::changes();
+    // While no setting changed, a collider can only have moved.
+    const bool sameSettings = !settingsEdited_ && layers == seenLayers_ && meshes == seenMeshes_;
     if (matrixDirty_) {
         matrixDirty_ = false;
         auto& objects = world_->getCollisionObjectArray();
@@ -514,6 +524,7 @@ void BulletWorld::Sync(bool beforeStep) {
         const Watch& w = watch_[i];
         if (w.simple) {
             const bool samePose = w.onBody || w.t->worldVersion() == w.version;
+            if (samePose && sameSettings) continue;
             if (samePose && w.object->layer() == w.layer && w.collider->isTrigger() == w.triggerField) {
                 ColliderFields fields;
                 w.collider->Fields(fields);
@@ -525,9 +536,11 @@ void BulletWorld::Sync(bool beforeStep) {
     }
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
-    for (auto& j : joints_) SyncJoint(*j);
+    if (joints)
+        for (auto& j : joints_) SyncJoint(*j);
     // What the sync itself marked (bodies rebuilt, colliders to look at again) is settled.
     stale_ = false;
+    settingsEdited_ = false;
     seenMoves_ = moves;
     seenLayers_ = layers;
     seenMeshes_ = meshes;

@@ -146,7 +146,7 @@ CharacterController::CollisionFlags CharacterController::Move(const Vector3& mot
     if (!isActiveAndEnabled() || !slot_ || !world_) return None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return None;
     BulletWorld& bullet = world_->bullet();
-    bullet.Sync();
+    bullet.SyncForQuery();
     ColliderSlot* slot = slot_;
     if (!slot || !slot->valid || !slot->own) return None;
 

@@ -373,7 +373,8 @@ void Animator::StateContributions(const Run& run, float weight, std::vector<Cont
     float value = 0.0f;
     const int p = active_->FindParameter(s.blendTree->parameter);
     if (p >= 0) value = values_[static_cast<size_t>(p)].f;
-    const std::vector<float> w = s.blendTree->Weights(value);
+    std::vector<float>& w = weightScratch_;
+    s.blendTree->Weights(value, w);
     for (size_t i = 0; i < w.size(); ++i)
         if (w[i] > 0.0f && s.blendTree->children[i].clip)
             out.push_back({s.blendTree->children[i].clip.get(), weight * w[i], run.time});
@@ -495,7 +496,8 @@ void Animator::EvaluateTransitions() {
 
 void Animator::CollectEvents(const Run& run, float weight, std::vector<Fired>& out) const {
     if (run.state < 0 || weight <= 0.0f || run.time <= run.prev) return;
-    std::vector<Contribution> parts;
+    std::vector<Contribution>& parts = eventParts_;
+    parts.clear();
     StateContributions(run, weight, parts);
     for (const Contribution& c : parts) {
         const AnimationClip& clip = *c.clip;

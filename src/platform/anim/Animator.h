@@ -155,6 +155,9 @@ private:
     Pose snapshot_;
     Pose pose_;
     Scratch scratch_;
+    // Buffers of the const steps (events, blend weights), kept like scratch_.
+    mutable std::vector<Contribution> eventParts_;
+    mutable std::vector<float> weightScratch_;
     bool posed_ = false;
     std::vector<Bone> bones_;
     std::unordered_map<std::string, int> boneByName_;

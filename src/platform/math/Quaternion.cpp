@@ -213,12 +213,14 @@ SlerpArc SlerpArc::Of(const Quaternion& a, const Quaternion& b) {
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-    return SlerpUnclamped(a, b, t, SlerpArc::Of(a, b));
+    return SlerpOnArc(a, b, t, SlerpArc::Of(a, b));
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& known) {
-    const double dot = Dot64(a, b);
-    const SlerpArc arc = dot == known.dot ? known : SlerpArc::Of(a, b);
+    return SlerpOnArc(a, b, t, Dot64(a, b) == known.dot ? known : SlerpArc::Of(a, b));
+}
+
+Quaternion Quaternion::SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc) {
     double wa, wb;
     if (arc.linear) {
         wa = 1.0 - t;

@@ -74,6 +74,10 @@ struct Quaternion {
     static Quaternion Normalize(const Quaternion& q);
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
+
+private:
+    // The slerp on an arc known to be a's and b's.
+    static Quaternion SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc);
 };
 
 } // namespace hideout

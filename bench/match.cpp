@@ -3,11 +3,13 @@
 // the 16 seekers of its benchmark copy in bench/levels. Each match runs in a child process of its own
 // so that its peak memory is its own. Prints one line a match (median of the runs):
 //
-//   level seekers build_ms match_s logic_us peak_MiB
+//   level seekers build_ms match_s logic_us peak_MiB syncs full_syncs
 //
 // build_ms: the frame that loads the level scene (objects, physics, nav mesh bake); match_s: every
 // frame of the match, that one included; logic_us: a frame after the build, on average (all game
-// logic, nothing is drawn headless); peak_MiB: the child's peak resident memory.
+// logic, nothing is drawn headless); peak_MiB: the child's peak resident memory; syncs: physics world
+// syncs asked for a frame after the build (before each step and query), on average; full_syncs: those
+// of them that had something to bring in (the others found nothing changed).
 //
 // bench_match [--seconds S] [--runs N] [--level NAME] [--seekers 1|16]
 #include <sys/resource.h>
@@ -32,6 +34,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scenes/AssetPath.h"
 #include "scenes/GameScenes.h"
 #include "scenes/levels/LevelBuilder.h"
@@ -46,7 +49,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr uint64_t kSeed = 7;
 
 struct Figures {
-    double buildMs = 0, matchSeconds = 0, logicMicroseconds = 0, peakMiB = 0;
+    double buildMs = 0, matchSeconds = 0, logicMicroseconds = 0, peakMiB = 0, syncs = 0, fullSyncs = 0;
     bool ok = false;
 };
 
@@ -94,8 +97,14 @@ Figures PlayMatch(const LevelData& level, double seconds) {
         engine.LoadScene("BenchMatch");
         engine.Step(kFrame);
         const auto built = Clock::now();
+        const PhysicsWorld::SyncCounts syncsBuilt = engine.Service<PhysicsWorld>().syncCounts();
         for (int64_t i = 1; i < frames && !engine.quitRequested(); ++i) engine.Step(kFrame);
         const auto end = Clock::now();
+        const PhysicsWorld::SyncCounts syncsEnd = engine.Service<PhysicsWorld>().syncCounts();
+        if (frames > 1) {
+            f.syncs = double(syncsEnd.asked - syncsBuilt.asked) / double(frames - 1);
+            f.fullSyncs = double(syncsEnd.full - syncsBuilt.full) / double(frames - 1);
+        }
         f.buildMs = std::chrono::duration<double, std::milli>(built - start).count();
         f.matchSeconds = std::chrono::duration<double>(end - start).count();
         f.logicMicroseconds =
@@ -170,11 +179,12 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "bench_match: no levels found (is the assets folder there?)\n");
         return 1;
     }
-    std::printf("%-10s %7s %9s %8s %9s %9s\n", "level", "seekers", "build_ms", "match_s", "logic_us", "peak_MiB");
+    std::printf("%-10s %7s %9s %8s %9s %9s %6s %10s\n", "level", "seekers", "build_ms", "match_s", "logic_us", "peak_MiB",
+                "syncs", "full_syncs");
     int status = 0;
     for (const std::string& level : levels) {
         for (int seekers : counts) {
-            std::vector<double> build, match, logic, peak;
+            std::vector<double> build, match, logic, peak, syncs, full;
             for (int r = 0; r < static_cast<int>(runs); ++r) {
                 const Figures f = PlayInChild(level, seekers, seconds);
                 if (!f.ok) break;
@@ -182,14 +192,16 @@ int Main(int argc, char** argv) {
                 match.push_back(f.matchSeconds);
                 logic.push_back(f.logicMicroseconds);
                 peak.push_back(f.peakMiB);
+                syncs.push_back(f.syncs);
+                full.push_back(f.fullSyncs);
             }
             if (match.size() != static_cast<size_t>(runs)) {
                 std::printf("%-10s %7d  failed (level missing or refused)\n", level.c_str(), seekers);
                 status = 1;
                 continue;
             }
-            std::printf("%-10s %7d %9.1f %8.3f %9.1f %9.1f\n", level.c_str(), seekers, Median(build), Median(match),
-                        Median(logic), Median(peak));
+            std::printf("%-10s %7d %9.1f %8.3f %9.1f %9.1f %6.2f %10.2f\n", level.c_str(), seekers, Median(build),
+                        Median(match), Median(logic), Median(peak), Median(syncs), Median(full));
             std::fflush(stdout);
         }
     }

@@ -59,7 +59,7 @@ struct Level {
         }
         GameObject* player = GameObject::Create("Player");
         player->SetLayer(kPlayer);
-        player->AddComponent<CharacterController>()->center = {0, 1, 0};
+        player->AddComponent<CharacterController>()->SetCenter({0, 1, 0});
         engine.Step(1.0 / 60);
     }
 };

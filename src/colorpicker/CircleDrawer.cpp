@@ -11,9 +11,8 @@
 
 namespace hideout {
 
-void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerRadius, const ColorFunction& color,
-                              const Color& inside, const Color& outside, const std::string& name) {
-    if (!image) return;
+std::shared_ptr<Texture2D> CircleDrawer::CircleTexture(int size, float radius, float innerRadius, const ColorFunction& color,
+                                                       const Color& inside, const Color& outside, const std::string& name) {
     size = std::clamp(size, 1, 4096);
     auto tex = std::make_shared<Texture2D>(size, size, TextureFormat::RGBA32);
     tex->filterMode = FilterMode::Trilinear;
@@ -34,7 +33,17 @@ void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerR
         }
     tex->SetPixels(pixels);
     tex->Apply();
-    image->sprite = std::make_shared<Sprite>(Sprite::FromTexture(std::move(tex), name));
+    return tex;
+}
+
+void CircleDrawer::Show(Image* image, std::shared_ptr<Texture2D> texture, const std::string& name) {
+    if (image && texture) image->sprite = std::make_shared<Sprite>(Sprite::FromTexture(std::move(texture), name));
+}
+
+void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerRadius, const ColorFunction& color,
+                              const Color& inside, const Color& outside, const std::string& name) {
+    if (!image) return;
+    Show(image, CircleTexture(size, radius, innerRadius, color, inside, outside, name), name);
 }
 
 void CircleDrawer::DrawCircle(Image* image, int size, float radius, float innerRadius, const Color& color, const Color& inside,

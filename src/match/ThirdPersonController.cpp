@@ -303,7 +303,7 @@ void ThirdPersonController::OnGameEnd(bool win) {
 // Where the character's sounds come from: the world position of the mover's centre.
 Vector3 ThirdPersonController::MoverCentre() const {
     CharacterController* mover = _controller.get();
-    return mover ? transform()->TransformPoint(mover->center) : transform()->position();
+    return mover ? transform()->TransformPoint(mover->center()) : transform()->position();
 }
 
 void ThirdPersonController::OnFootstep(const AnimationEvent& animationEvent) {

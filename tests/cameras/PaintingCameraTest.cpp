@@ -94,7 +94,7 @@ TEST_F(PaintRig, WallsPullTheCameraInDownToTheMinimum) {
             wall->SetLayer(9);
             // Behind the character (yaw 0 looks along +z): the sphere's surface touches at hitDistance.
             wall->transform()->SetPosition(Vector3(0, 2, -(c.hitDistance + 0.3f + 0.5f)));
-            wall->AddComponent<BoxCollider>()->size = Vector3(10, 10, 1);
+            wall->AddComponent<BoxCollider>()->SetSize(Vector3(10, 10, 1));
         }
         painting->OnModeChange(ModeType::CharController);
         EnterPaint();

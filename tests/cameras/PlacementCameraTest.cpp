@@ -269,7 +269,7 @@ TEST_F(Placement, BlockingVolumeCancelsTheWholeStep) {
     BoxCollider* block = Box("Block", GameLayers::MovementBlock, Vector3(1.5f, 0.5f, 0), Vector3(0.4f, 1, 1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        block->isTrigger = c.trigger;
+        block->SetIsTrigger(c.trigger);
         EnterAt(Vector3(c.start, 0, 0));
         Drag(Vector2(100, 100), 1);
         ExpectNear(target->position(), Vector3(c.start, 0, 0) + c.moved);

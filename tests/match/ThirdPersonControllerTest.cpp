@@ -47,9 +47,9 @@ struct CharacterWorld : ::testing::Test {
         Engine::BuildScope scope;
         GameObject* rig = BuildPlayerRig(nullptr);
         auto* mover = rig->AddComponent<CharacterController>();
-        mover->center = Vector3(0, 0.9f, 0);
-        mover->radius = 0.3f;
-        mover->height = 1.8f;
+        mover->SetCenter(Vector3(0, 0.9f, 0));
+        mover->SetRadius(0.3f);
+        mover->SetHeight(1.8f);
         input = rig->AddComponent<ThirdPersonInput>();
         player = rig->AddComponent<ThirdPersonController>();
         player->GroundLayers.value = 1u << GameLayers::Ground;

@@ -78,9 +78,9 @@ public:
         p->SetLayer(GameLayers::Player);
         p->transform()->SetPosition(playerAt);
         auto* mover = p->AddComponent<CharacterController>();
-        mover->center = Vector3(0, 0.9f, 0);
-        mover->radius = 0.3f;
-        mover->height = 1.8f;
+        mover->SetCenter(Vector3(0, 0.9f, 0));
+        mover->SetRadius(0.3f);
+        mover->SetHeight(1.8f);
         character = p->AddComponent<ThirdPersonController>();
         character->SetEnabled(false); // the tests move it
         deaths = p->AddComponent<DeathCounter>();

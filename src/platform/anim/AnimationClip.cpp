@@ -9,9 +9,9 @@ namespace hideout {
 namespace {
 
 template <class Key>
-void InsertSorted(std::vector<Key>& keys, const Key& key) {
+size_t InsertSorted(std::vector<Key>& keys, const Key& key) {
     auto at = std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Key& k) { return t < k.time; });
-    keys.insert(at, key);
+    return static_cast<size_t>(keys.insert(at, key) - keys.begin());
 }
 
 // Index of the last key at or before `time` and the blend towards the one after it.
@@ -35,7 +35,9 @@ size_t Locate(const std::vector<Key>& keys, float time, float& t) {
 } // namespace
 
 BoneTrack& BoneTrack::AddRotation(float time, const Quaternion& value) {
-    InsertSorted(rotations, RotationKey{time, value});
+    const size_t at = InsertSorted(rotations, RotationKey{time, value, {}});
+    for (size_t i = at > 0 ? at - 1 : 0; i <= at && i + 1 < rotations.size(); ++i)
+        rotations[i].toNext = SlerpArc::Of(rotations[i].value, rotations[i + 1].value);
     return *this;
 }
 
@@ -49,7 +51,7 @@ Quaternion BoneTrack::SampleRotation(float time) const {
     float t = 0.0f;
     const size_t i = Locate(rotations, time, t);
     if (t <= 0.0f) return rotations[i].value;
-    return Quaternion::Slerp(rotations[i].value, rotations[i + 1].value, t);
+    return Quaternion::SlerpUnclamped(rotations[i].value, rotations[i + 1].value, Mathf::Clamp01(t), rotations[i].toNext);
 }
 
 Vector3 BoneTrack::SamplePosition(float time) const {

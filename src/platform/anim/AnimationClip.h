@@ -22,6 +22,7 @@ struct AnimationEvent {
 struct RotationKey {
     float time = 0.0f;
     Quaternion value;
+    SlerpArc toNext; // towards the next key, measured when keys are added
 };
 
 struct PositionKey {

@@ -373,7 +373,8 @@ void Animator::StateContributions(const Run& run, float weight, std::vector<Cont
     float value = 0.0f;
     const int p = active_->FindParameter(s.blendTree->parameter);
     if (p >= 0) value = values_[static_cast<size_t>(p)].f;
-    const std::vector<float> w = s.blendTree->Weights(value);
+    std::vector<float>& w = weightScratch_;
+    s.blendTree->Weights(value, w);
     for (size_t i = 0; i < w.size(); ++i)
         if (w[i] > 0.0f && s.blendTree->children[i].clip)
             out.push_back({s.blendTree->children[i].clip.get(), weight * w[i], run.time});
@@ -495,7 +496,8 @@ void Animator::EvaluateTransitions() {
 
 void Animator::CollectEvents(const Run& run, float weight, std::vector<Fired>& out) const {
     if (run.state < 0 || weight <= 0.0f || run.time <= run.prev) return;
-    std::vector<Contribution> parts;
+    std::vector<Contribution>& parts = eventParts_;
+    parts.clear();
     StateContributions(run, weight, parts);
     for (const Contribution& c : parts) {
         const AnimationClip& clip = *c.clip;
@@ -523,46 +525,47 @@ void Animator::CollectEvents(const Run& run, float weight, std::vector<Fired>& o
 
 void Animator::SamplePose(const std::vector<Contribution>& parts, float snapshotWeight) {
     const size_t n = bones_.size();
-    std::vector<float> total(n, 0.0f);
-    std::vector<Quaternion> rot(n, Quaternion::identity());
-    std::vector<Vector3> pos(n, Vector3::zero());
+    Scratch& k = scratch_;
+    k.total.assign(n, 0.0f);
+    k.rotations.assign(n, Quaternion::identity());
+    k.positions.assign(n, Vector3::zero());
     auto add = [&](size_t b, const Quaternion& q, const Vector3& p, float w) {
-        const float sum = total[b] + w;
-        rot[b] = total[b] <= 0.0f ? q : Quaternion::Slerp(rot[b], q, w / sum);
-        pos[b] += p * w;
-        total[b] = sum;
+        const float sum = k.total[b] + w;
+        k.rotations[b] = k.total[b] <= 0.0f ? q : Quaternion::Slerp(k.rotations[b], q, w / sum);
+        k.positions[b] += p * w;
+        k.total[b] = sum;
     };
     if (snapshotWeight > 0.0f && snapshot_.rotations.size() == n)
         for (size_t b = 0; b < n; ++b) add(b, snapshot_.rotations[b], snapshot_.positions[b], snapshotWeight);
 
-    std::vector<Quaternion> clipRot(n);
-    std::vector<Vector3> clipPos(n);
+    k.clipRotations.resize(n);
+    k.clipPositions.resize(n);
     for (const Contribution& c : parts) {
         for (size_t b = 0; b < n; ++b) {
-            clipRot[b] = bones_[b].bindRotation;
-            clipPos[b] = bones_[b].bindPosition;
+            k.clipRotations[b] = bones_[b].bindRotation;
+            k.clipPositions[b] = bones_[b].bindPosition;
         }
         const float t = c.clip->ClipTime(c.time);
         const std::vector<int>& map = TrackMap(c.clip);
-        for (size_t k = 0; k < c.clip->tracks.size() && k < map.size(); ++k) {
-            if (map[k] < 0) continue;
-            const BoneTrack& track = c.clip->tracks[k];
-            const size_t b = static_cast<size_t>(map[k]);
-            if (!track.rotations.empty()) clipRot[b] = track.SampleRotation(t);
-            if (!track.positions.empty()) clipPos[b] = track.SamplePosition(t);
+        for (size_t i = 0; i < c.clip->tracks.size() && i < map.size(); ++i) {
+            if (map[i] < 0) continue;
+            const BoneTrack& track = c.clip->tracks[i];
+            const size_t b = static_cast<size_t>(map[i]);
+            if (!track.rotations.empty()) k.clipRotations[b] = track.SampleRotation(t);
+            if (!track.positions.empty()) k.clipPositions[b] = track.SamplePosition(t);
         }
-        for (size_t b = 0; b < n; ++b) add(b, clipRot[b], clipPos[b], c.weight);
+        for (size_t b = 0; b < n; ++b) add(b, k.clipRotations[b], k.clipPositions[b], c.weight);
     }
     for (size_t b = 0; b < n; ++b) {
-        if (total[b] <= 0.0f) {
-            rot[b] = bones_[b].bindRotation;
-            pos[b] = bones_[b].bindPosition;
+        if (k.total[b] <= 0.0f) {
+            k.rotations[b] = bones_[b].bindRotation;
+            k.positions[b] = bones_[b].bindPosition;
         } else {
-            pos[b] /= total[b];
+            k.positions[b] /= k.total[b];
         }
     }
-    pose_.rotations = std::move(rot);
-    pose_.positions = std::move(pos);
+    pose_.rotations.swap(k.rotations);
+    pose_.positions.swap(k.positions);
     posed_ = true;
 }
 
@@ -596,7 +599,8 @@ void Animator::Advance(float dt) {
     }
     EvaluateTransitions();
 
-    std::vector<Contribution> parts;
+    std::vector<Contribution>& parts = scratch_.parts;
+    parts.clear();
     float snapshotWeight = 0.0f;
     if (fading_) {
         w = transitionWeight();

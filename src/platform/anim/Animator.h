@@ -109,6 +109,13 @@ private:
     struct Fired {
         AnimationEvent event;
     };
+    // Buffers of the frame's pose sampling, kept from frame to frame.
+    struct Scratch {
+        std::vector<Contribution> parts;
+        std::vector<float> total;
+        std::vector<Quaternion> rotations, clipRotations;
+        std::vector<Vector3> positions, clipPositions;
+    };
 
     bool EnsureRuntime();
     void BuildRuntime();
@@ -147,6 +154,10 @@ private:
     bool fromSnapshot_ = false;
     Pose snapshot_;
     Pose pose_;
+    Scratch scratch_;
+    // Buffers of the const steps (events, blend weights), kept like scratch_.
+    mutable std::vector<Contribution> eventParts_;
+    mutable std::vector<float> weightScratch_;
     bool posed_ = false;
     std::vector<Bone> bones_;
     std::unordered_map<std::string, int> boneByName_;

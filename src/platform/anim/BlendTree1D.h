@@ -23,6 +23,8 @@ struct BlendTree1D {
     }
     // One weight per child (in the order of `children`), summing to 1.
     std::vector<float> Weights(float value) const;
+    // The same into `weights`, which keeps its room from call to call.
+    void Weights(float value, std::vector<float>& weights) const;
 };
 
 } // namespace hideout

@@ -27,6 +27,8 @@ public:
 
     VirtualCamera* activeCamera() const { return active_.get(); }
     bool isBlending() const { return blending_; }
+    // The camera the running blend comes from while it is still followed live; null otherwise.
+    VirtualCamera* blendSource() const { return blending_ ? blendFrom_.get() : nullptr; }
     // How far the running blend is, after its curve (0..1); 1 when not blending.
     float blendWeight() const;
     // The pose of the latest step.

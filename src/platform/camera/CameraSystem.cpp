@@ -55,6 +55,13 @@ VirtualCamera* CameraSystem::HighestPriorityCamera() const {
     return best;
 }
 
+bool CameraSystem::OnAir(const VirtualCamera* camera) const {
+    if (camera == HighestPriorityCamera()) return true;
+    for (const CameraBrain* b : brains_)
+        if (camera == b->activeCamera() || camera == b->blendSource()) return true;
+    return false;
+}
+
 void CameraSystem::StepCameras() {
     const float dt = Time::deltaTime();
     // Handlers raised below may enable or disable cameras: walk copies, skip the ones gone.
@@ -62,7 +69,7 @@ void CameraSystem::StepCameras() {
     for (VirtualCamera* v : vcams) {
         if (std::find(virtualCameras_.begin(), virtualCameras_.end(), v) == virtualCameras_.end()) continue;
         if (auto* orbit = v->GetComponent<OrbitalFollow>(); orbit && orbit->enabled()) orbit->UpdateAxes(dt);
-        v->UpdatePose(dt);
+        v->UpdatePose(dt, OnAir(v));
     }
     const std::vector<CameraBrain*> brains = brains_;
     for (CameraBrain* b : brains)

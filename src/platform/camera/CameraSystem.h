@@ -35,6 +35,8 @@ public:
     // The highest priority among enabled virtual cameras; ties go to the latest enabled or
     // re-prioritised one. Null when none is enabled.
     VirtualCamera* HighestPriorityCamera() const;
+    // Whether the camera's pose is seen: live, the one a blend comes from, or the one to go live.
+    bool OnAir(const VirtualCamera* camera) const;
 
     // One camera step with this frame's game time; the frame hooks call it.
     void StepCameras();

@@ -57,7 +57,7 @@ Vector3 VirtualCamera::Track(const Vector3& wanted, const Quaternion& frame, flo
     return tracked_;
 }
 
-void VirtualCamera::UpdatePose(float dt) {
+void VirtualCamera::UpdatePose(float dt, bool onAir) {
     Transform* self = transform();
     CameraPose out{self->position(), self->rotation(), fieldOfView};
     auto* orbit = GetComponent<OrbitalFollow>();
@@ -84,7 +84,7 @@ void VirtualCamera::UpdatePose(float dt) {
         } else {
             hasTracked_ = false;
         }
-        if (target && collisionResolver) {
+        if (target && collisionResolver && onAir) {
             const Vector3 resolved = collisionResolver(pivot, out.position);
             if (Mathf::IsFinite(resolved)) out.position = resolved;
         }

@@ -49,8 +49,9 @@ public:
 
     // The pose of the latest camera step (the transform's pose before the first one).
     CameraPose pose() const;
-    // Computes the pose for a step of `deltaTime` game seconds and writes it to the transform.
-    void UpdatePose(float deltaTime);
+    // Computes the pose for a step of `deltaTime` game seconds and writes it to the transform. A
+    // camera off air (not live, not blended from, not about to go live) skips its collisionResolver.
+    void UpdatePose(float deltaTime, bool onAir = true);
     // The next update places the camera without damping (after a teleport of the target).
     void CancelDamping() { hasTracked_ = false; }
 

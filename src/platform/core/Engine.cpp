@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -33,8 +34,18 @@ Engine::Engine()
 
 Engine::~Engine() {
     Shutdown();
-    while (!services_.empty()) services_.pop_back();
+    // A service going away is forgotten before its destructor runs (it may look others up).
+    while (!services_.empty()) {
+        serviceBySlot_.clear();
+        services_.pop_back();
+    }
+    serviceBySlot_.clear();
     g_current = previous_;
+}
+
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::Current() {

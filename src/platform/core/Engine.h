@@ -91,17 +91,23 @@ public:
     template <class T>
     T& Service() {
         static_assert(std::is_base_of_v<EngineService, T>);
-        for (auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* found = FindService<T>()) return *found;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         services_.push_back(std::move(owned));
         return ref;
     }
+    // Found once by type, then remembered under the type's slot (services live as long as the engine).
     template <class T>
     T* FindService() const {
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return static_cast<T*>(serviceBySlot_[slot]);
         for (auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+                serviceBySlot_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -110,6 +116,13 @@ public:
     size_t objectCount() const { return objects_.size(); }
 
 private:
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -159,6 +172,7 @@ private:
 
     std::unique_ptr<TaskScheduler> tasks_;
     std::vector<std::unique_ptr<EngineService>> services_;
+    mutable std::vector<void*> serviceBySlot_; // the T* found for ServiceSlot<T>()
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;

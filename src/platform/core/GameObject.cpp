@@ -13,13 +13,20 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
 
+namespace {
+uint64_t layerChangeCount = 0;
+} // namespace
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Warning("Layer out of range for " + name_ + ": " + std::to_string(layer));
         return;
     }
+    if (layer_ != layer) ++layerChangeCount;
     layer_ = layer;
 }
+
+uint64_t GameObject::layerChanges() { return layerChangeCount; }
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);

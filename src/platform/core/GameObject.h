@@ -27,6 +27,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts layer changes of every object, so a watcher can tell at a glance that none changed.
+    static uint64_t layerChanges();
     // Sets the layer on the whole subtree.
     void SetLayerRecursively(int layer);
 

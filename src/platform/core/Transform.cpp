@@ -10,14 +10,19 @@ namespace hideout {
 namespace {
 // Shared by every transform so that a version is never handed out twice.
 uint64_t lastVersion = 0;
+uint64_t watchedMoveCount = 0;
 } // namespace
 
 Transform::Transform() : version_(++lastVersion) { receivesFrameSteps_ = false; }
 
+uint64_t Transform::watchedMoves() { return watchedMoveCount; }
+
 void Transform::MarkMoved() {
+    // Skipped only while it is unread since it last moved: a watched one was counted then.
     if (moved_) return;
     moved_ = true;
     version_ = ++lastVersion;
+    if (watchers_ > 0) ++watchedMoveCount;
     for (Transform* c : children_) c->MarkMoved();
 }
 

@@ -83,6 +83,15 @@ public:
     // its parents, or a new parent. While it reads the same, nothing above or here was written.
     uint64_t worldVersion() const { return Fresh().version_; }
 
+    // A transform that an engine service mirrors (as the physics world does its shapes') is
+    // watched: any move of it, or of anything above it, and any change of its parent bumps
+    // watchedMoves(). While that reads the same, no watched transform moved.
+    void AddWatch() { ++watchers_; }
+    void RemoveWatch() {
+        if (watchers_ > 0) --watchers_;
+    }
+    static uint64_t watchedMoves();
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -107,6 +116,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_;
+    uint32_t watchers_ = 0;
     // The world pose, as of the last read after a move.
     mutable Matrix4x4 world_;
     mutable Matrix4x4 inverse_;

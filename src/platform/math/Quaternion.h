@@ -1,7 +1,22 @@
 #pragma once
+#include <limits>
+
 #include "platform/math/Vector3.h"
 
 namespace hideout {
+
+struct Quaternion;
+
+// What a slerp needs of its two ends alone (their dot product and, for ends far apart, the angle
+// between them), kept to slerp the same pair again without the trigonometry that does not depend on t.
+struct SlerpArc {
+    double dot = std::numeric_limits<double>::quiet_NaN(); // as the ends gave it: other ends are another arc
+    double cosine = 0.0, theta = 0.0, sinTheta = 0.0;
+    double sign = 1.0;
+    bool linear = true;
+
+    static SlerpArc Of(const Quaternion& a, const Quaternion& b);
+};
 
 // Unit quaternion rotation. Euler angles are degrees applied z, then x, then y;
 // positive x pitches forward down, positive y turns clockwise seen from above.
@@ -49,6 +64,8 @@ struct Quaternion {
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // The same slerp on an arc measured before; an arc of other ends is measured anew.
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc);
     // Normalised linear blend along the shorter arc.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
@@ -57,6 +74,10 @@ struct Quaternion {
     static Quaternion Normalize(const Quaternion& q);
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
+
+private:
+    // The slerp on an arc known to be a's and b's.
+    static Quaternion SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc);
 };
 
 } // namespace hideout

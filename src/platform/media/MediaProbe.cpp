@@ -4,11 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/mem.h>
-}
+#include "platform/media/FfmpegLibrary.h"
 
 namespace hideout {
 namespace {
@@ -46,36 +42,39 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
 
 bool MediaProbe::HasVideoStream(std::string_view bytes) {
     if (bytes.empty()) return false;
+    const FfmpegLibrary* library = FfmpegLibrary::Get();
+    if (!library) return false;
+    const FfmpegLibrary& ff = *library;
     constexpr int kBuffer = 32 * 1024;
     MemoryReader reader{bytes};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+    auto* buffer = static_cast<unsigned char*>(ff.av_malloc(kBuffer));
     if (!buffer) return false;
-    AVIOContext* io = avio_alloc_context(buffer, kBuffer, 0, &reader, &ReadPacket, nullptr, &Seek);
+    AVIOContext* io = ff.avio_alloc_context(buffer, kBuffer, 0, &reader, &ReadPacket, nullptr, &Seek);
     if (!io) {
-        av_free(buffer);
+        ff.av_free(buffer);
         return false;
     }
-    AVFormatContext* format = avformat_alloc_context();
+    AVFormatContext* format = ff.avformat_alloc_context();
     bool ok = false;
     if (format) {
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0) {
-            if (avformat_find_stream_info(format, nullptr) >= 0) {
+        if (ff.avformat_open_input(&format, nullptr, nullptr, nullptr) == 0) {
+            if (ff.avformat_find_stream_info(format, nullptr) >= 0) {
                 const AVCodec* codec = nullptr;
-                const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+                const int stream = ff.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
                 // A video file (the MP4 family), not a still picture that a picture demuxer opens.
                 const std::string_view name = format->iformat ? format->iformat->name : "";
                 ok = name.find("mp4") != std::string_view::npos && stream >= 0 && codec != nullptr &&
                      format->streams[stream]->codecpar->width > 0 && format->streams[stream]->codecpar->height > 0;
             }
-            avformat_close_input(&format);
+            ff.avformat_close_input(&format);
         } else {
             format = nullptr; // freed by the failed open
         }
     }
-    av_freep(&io->buffer);
-    avio_context_free(&io);
+    ff.av_freep(&io->buffer);
+    ff.avio_context_free(&io);
     return ok;
 }
 

@@ -7,12 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media/FfmpegLibrary.h"
 
 namespace hideout {
 namespace {
@@ -21,17 +16,18 @@ constexpr size_t kQueuedFrames = 4;
 
 // Closes whatever the decoder opened, whichever way it leaves.
 struct DecoderState {
+    const FfmpegLibrary& ff;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     ~DecoderState() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        sws_freeContext(scaler);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
+        ff.sws_freeContext(scaler);
+        ff.avcodec_free_context(&codec);
+        ff.avformat_close_input(&format);
     }
 };
 
@@ -176,15 +172,18 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
         }
         shared->wake.notify_all();
     };
-    DecoderState d;
-    if (avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) != 0) return fail("cannot open " + path);
-    if (avformat_find_stream_info(d.format, nullptr) < 0) return fail("no stream information in " + path);
+    const FfmpegLibrary* library = FfmpegLibrary::Get();
+    if (!library) return fail("cannot open " + path + ": the video libraries are missing");
+    const FfmpegLibrary& ff = *library;
+    DecoderState d{ff};
+    if (ff.avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) != 0) return fail("cannot open " + path);
+    if (ff.avformat_find_stream_info(d.format, nullptr) < 0) return fail("no stream information in " + path);
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const int index = ff.av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index < 0 || !codec) return fail("no video stream in " + path);
     AVStream* stream = d.format->streams[index];
-    d.codec = avcodec_alloc_context3(codec);
-    if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 || avcodec_open2(d.codec, codec, nullptr) < 0)
+    d.codec = ff.avcodec_alloc_context3(codec);
+    if (!d.codec || ff.avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 || ff.avcodec_open2(d.codec, codec, nullptr) < 0)
         return fail("cannot decode the video of " + path);
     const int srcW = d.codec->width, srcH = d.codec->height;
     if (srcW <= 0 || srcH <= 0) return fail("the video of " + path + " has no size");
@@ -203,20 +202,20 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
         shared->width = w;
         shared->height = h;
     }
-    d.packet = av_packet_alloc();
-    d.frame = av_frame_alloc();
+    d.packet = ff.av_packet_alloc();
+    d.frame = ff.av_frame_alloc();
     if (!d.packet || !d.frame) return fail("out of memory");
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     const double timeBase = av_q2d(stream->time_base);
     int64_t decoded = 0;
 
     auto emit = [&]() -> bool {
-        d.scaler = sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, static_cast<AVPixelFormat>(d.frame->format), w,
+        d.scaler = ff.sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, static_cast<AVPixelFormat>(d.frame->format), w,
                                         h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!d.scaler) return false;
         uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {w * 4, 0, 0, 0};
-        sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, dst, dstStride);
+        ff.sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, dst, dstStride);
         Frame f;
         f.width = w;
         f.height = h;
@@ -239,9 +238,9 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
         return true;
     };
     auto drain = [&]() -> bool {
-        while (avcodec_receive_frame(d.codec, d.frame) == 0) {
+        while (ff.avcodec_receive_frame(d.codec, d.frame) == 0) {
             const bool more = emit();
-            av_frame_unref(d.frame);
+            ff.av_frame_unref(d.frame);
             if (!more) return false;
         }
         return true;
@@ -252,13 +251,13 @@ void VideoPlayer::Decode(std::string path, std::shared_ptr<Shared> shared) {
             std::lock_guard lock(shared->mutex);
             if (shared->stop) return;
         }
-        const int read = av_read_frame(d.format, d.packet);
+        const int read = ff.av_read_frame(d.format, d.packet);
         if (read < 0) break;
-        if (d.packet->stream_index == index && avcodec_send_packet(d.codec, d.packet) >= 0) running = drain();
-        av_packet_unref(d.packet);
+        if (d.packet->stream_index == index && ff.avcodec_send_packet(d.codec, d.packet) >= 0) running = drain();
+        ff.av_packet_unref(d.packet);
     }
     if (running) {
-        avcodec_send_packet(d.codec, nullptr);
+        ff.avcodec_send_packet(d.codec, nullptr);
         drain();
     }
     {

@@ -41,9 +41,16 @@ bool Mesh::IsValid() const {
     return true;
 }
 
+namespace {
+uint64_t changeCount = 0;
+} // namespace
+
+uint64_t Mesh::changes() { return changeCount; }
+
 void Mesh::MarkChanged() {
     RecalculateBounds();
     ++version_;
+    ++changeCount;
 }
 
 void Mesh::Append(const Mesh& other, const Vector3& offset) {
@@ -78,6 +85,7 @@ void Mesh::Append(const Mesh& other, const Vector3& offset) {
         bounds_.SetMinMax(mn, mx);
     }
     ++version_;
+    ++changeCount;
 }
 
 } // namespace hideout

@@ -44,6 +44,8 @@ public:
     // Call after editing the arrays: recomputes the bounds and tells the renderer to upload again.
     void MarkChanged();
     uint64_t version() const { return version_; }
+    // Counts the changes of every mesh, so a watcher can tell at a glance that none changed.
+    static uint64_t changes();
 
     // Appends another mesh, its vertices moved by `offset` (for building props from parts). Costs the
     // size of `other` only: the bounds are widened by the new vertices, so arrays edited by hand

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/physics/BulletWorldShared.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterJoint.h"
@@ -119,7 +120,12 @@ bool BulletWorld::PairAllowed(const ObjectEntry& a, const ObjectEntry& b) const 
 // World.
 
 BulletWorld::BulletWorld(PhysicsWorld& owner) : owner_(owner) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and pair algorithms come at 4096 each (3.5 MB); a level
+    // needs a few dozen, and past the pool Bullet takes them from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -171,7 +177,7 @@ void BulletWorld::AddCollider(Collider& c) {
     s.id = c.instanceId();
     s.index = colliders_.size();
     s.layer = c.gameObject()->layer();
-    s.trigger = !s.controller && c.isTrigger;
+    s.trigger = !s.controller && c.isTrigger();
     s.scale = c.transform()->lossyScale();
     ShapeDesc desc;
     c.Describe(s.scale, desc);
@@ -179,6 +185,7 @@ void BulletWorld::AddCollider(Collider& c) {
     s.valid = s.shape.Build(desc);
     if (!s.valid) Log::Warning("Collider without a usable shape on " + c.gameObject()->name());
     c.slot_ = &s;
+    c.transform()->AddWatch();
     colliders_.push_back(std::move(owned));
     watch_.emplace_back();
     Attach(s);
@@ -190,6 +197,8 @@ void BulletWorld::RemoveCollider(Collider& c) {
     DropContactsOf(s->id);
     Detach(*s);
     c.slot_ = nullptr;
+    c.transform()->RemoveWatch();
+    stale_ = true;
     const size_t i = s->index;
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
@@ -293,6 +302,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     b.chain.Record(rb.transform(), nullptr);
     b.scale = rb.transform()->lossyScale();
     rb.slot_ = &b;
+    rb.transform()->AddWatch();
     bodies_.push_back(std::move(owned));
     ++bodyGeneration_;
     // Colliders below now belong to this body.
@@ -305,6 +315,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
         }
     }
     b.dirty = true;
+    stale_ = true;
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rb) {
@@ -312,6 +323,8 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     Unbuild(*b);
     rb.slot_ = nullptr;
+    rb.transform()->RemoveWatch();
+    stale_ = true;
     ++bodyGeneration_;
     const auto attached = b->attached;
     for (ColliderSlot* s : attached) {
@@ -333,6 +346,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
 void BulletWorld::MarkDirty(BodySlot& b) {
     Unbuild(b);
     b.dirty = true;
+    stale_ = true;
 }
 
 void BulletWorld::Unbuild(BodySlot& b) {
@@ -477,7 +491,29 @@ void BulletWorld::ApplyParams(BodySlot& b, const BodySlot::Params& p) {
 // ---------------------------------------------------------------------------------------------
 // Sync: transforms and fields into Bullet.
 
+bool BulletWorld::UpToDate() const {
+    return !stale_ && seenMoves_ == Transform::watchedMoves() && seenLayers_ == GameObject::layerChanges() &&
+           seenMeshes_ == Mesh::changes();
+}
+
 void BulletWorld::Sync(bool beforeStep) {
+    ++askedSyncs_;
+    Bring(beforeStep, true);
+}
+
+void BulletWorld::SyncForQuery() {
+    // A query needs the shapes where they are and as they are set: nothing to do while no watched
+    // transform moved, no layer or mesh changed and no collider was added, removed or edited. The
+    // settings of rigid bodies and the joints, which only the simulation reads, come in before each step.
+    ++askedSyncs_;
+    if (!UpToDate()) Bring(false, false);
+}
+
+void BulletWorld::Bring(bool beforeStep, bool joints) {
+    ++fullSyncs_;
+    const uint64_t moves = Transform::watchedMoves(), layers = GameObject::layerChanges(), meshes = Mesh::changes();
+    // While no setting changed, a collider can only have moved.
+    const bool sameSettings = !settingsEdited_ && layers == seenLayers_ && meshes == seenMeshes_;
     if (matrixDirty_) {
         matrixDirty_ = false;
         auto& objects = world_->getCollisionObjectArray();
@@ -488,7 +524,8 @@ void BulletWorld::Sync(bool beforeStep) {
         const Watch& w = watch_[i];
         if (w.simple) {
             const bool samePose = w.onBody || w.t->worldVersion() == w.version;
-            if (samePose && w.object->layer() == w.layer && w.collider->isTrigger == w.triggerField) {
+            if (samePose && sameSettings) continue;
+            if (samePose && w.object->layer() == w.layer && w.collider->isTrigger() == w.triggerField) {
                 ColliderFields fields;
                 w.collider->Fields(fields);
                 if (fields == w.fields) continue;
@@ -499,7 +536,14 @@ void BulletWorld::Sync(bool beforeStep) {
     }
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
-    for (auto& j : joints_) SyncJoint(*j);
+    if (joints)
+        for (auto& j : joints_) SyncJoint(*j);
+    // What the sync itself marked (bodies rebuilt, colliders to look at again) is settled.
+    stale_ = false;
+    settingsEdited_ = false;
+    seenMoves_ = moves;
+    seenLayers_ = layers;
+    seenMeshes_ = meshes;
 }
 
 void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
@@ -562,7 +606,7 @@ void BulletWorld::SyncCollider(ColliderSlot& s) {
     ColliderFields fields;
     c.Fields(fields);
     const int layer = s.object->layer();
-    const bool trigger = !s.controller && c.isTrigger;
+    const bool trigger = !s.controller && c.isTrigger();
     if (change == TransformChain::Change::None && !s.scaleStale && fields == s.fields && layer == s.layer && trigger == s.trigger)
         return;
 
@@ -608,7 +652,7 @@ void BulletWorld::Rewatch(size_t index) {
     w.collider = s.collider;
     w.fields = s.fields;
     w.layer = s.layer;
-    w.triggerField = s.collider->isTrigger;
+    w.triggerField = s.collider->isTrigger();
     w.onBody = s.inCompound && s.transform == s.chainStop();
     w.simple = !s.scaleStale;
 }
@@ -623,6 +667,7 @@ void BulletWorld::AddJoint(Joint& j) {
     owned->index = joints_.size();
     j.slot_ = owned.get();
     joints_.push_back(std::move(owned));
+    stale_ = true;
 }
 
 void BulletWorld::RemoveJoint(Joint& j) {
@@ -630,6 +675,7 @@ void BulletWorld::RemoveJoint(Joint& j) {
     if (!s) return;
     RemoveConstraint(*s);
     j.slot_ = nullptr;
+    stale_ = true;
     const size_t i = s->index;
     if (i + 1 != joints_.size()) {
         joints_[i] = std::move(joints_.back());
@@ -814,6 +860,7 @@ void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         collide_[b] |= 1u << a;
     }
     matrixDirty_ = true;
+    stale_ = true;
 }
 
 bool BulletWorld::GetIgnoreLayerCollision(int a, int b) const {

@@ -156,7 +156,16 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
 
+    // Brings transforms, fields, bodies and joints into Bullet (before a step, or when asked).
     void Sync(bool beforeStep = false);
+    // Before a query: the shapes only, and only when something a query sees may have changed.
+    void SyncForQuery();
+    bool UpToDate() const;
+    // A collider's setting changed: the next sync looks at every collider's settings.
+    void MarkStale() { stale_ = settingsEdited_ = true; }
+    // Syncs asked for, and those that looked at the world (the others found it up to date).
+    uint64_t askedSyncs() const { return askedSyncs_; }
+    uint64_t fullSyncs() const { return fullSyncs_; }
     void Step(float seconds);
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction q,
@@ -227,10 +236,12 @@ private:
     void CreateOwn(ColliderSlot& s);
     void DestroyOwn(ColliderSlot& s);
     void MoveSlot(ColliderSlot& s);
+    void Bring(bool beforeStep, bool joints);
     void SyncCollider(ColliderSlot& s);
     void Rewatch(size_t index);
     void Unwatch(const ColliderSlot& s) {
         if (s.index < watch_.size()) watch_[s.index].simple = false;
+        stale_ = true;
     }
     void SyncBody(BodySlot& b, bool beforeStep);
     void Unbuild(BodySlot& b);
@@ -284,6 +295,11 @@ private:
     // before the step they were first seen, which the solver may already have taken away.
     std::unordered_map<PairKey, btVector3, PairHash> approach_;
     bool stepping_ = false;
+    // What the last full sync saw: while all of it reads the same, queries need no sync.
+    bool stale_ = true;
+    bool settingsEdited_ = true;
+    uint64_t seenMoves_ = 0, seenLayers_ = 0, seenMeshes_ = 0;
+    uint64_t askedSyncs_ = 0, fullSyncs_ = 0;
 };
 
 } // namespace hideout

@@ -42,7 +42,7 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
     const float length = direction.magnitude();
     if (!(length > 1e-12f) || !std::isfinite(length)) return false;
-    Sync();
+    SyncForQuery();
     const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
     const float reach = std::min(maxDistance, kMaxQueryDistance);
     RayQuery query(from, dir, reach, mask, ResolveTriggers(q));
@@ -93,7 +93,7 @@ bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3&
     if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
     const float length = direction.magnitude();
     if (!(length > 1e-12f) || !std::isfinite(length)) return false;
-    Sync();
+    SyncForQuery();
     const btVector3 from = ToBt(origin), dir = ToBt(direction / length);
     float reach = std::min(maxDistance, kMaxQueryDistance);
     // Long sweeps lose precision: stop where the world's shapes end.
@@ -154,7 +154,7 @@ struct OverlapQuery : btBroadphaseAabbCallback {
 bool BulletWorld::OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q,
                                 std::vector<Collider*>* out) {
     if (!Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
-    Sync();
+    SyncForQuery();
     OverlapQuery query;
     query.center = ToBt(center);
     query.radius = radius;

@@ -137,16 +137,16 @@ void CharacterController::Describe(const Vector3& s, ShapeDesc& desc) const {
     const float across = std::max(std::fabs(s.x), std::fabs(s.z));
     desc.kind = ShapeKind::Capsule;
     desc.axis = 1;
-    desc.center = Vector3::Scale(center, s);
-    desc.radius = std::fabs(radius) * across;
-    desc.halfSegment = std::max(0.0f, 0.5f * std::fabs(height * s.y) - desc.radius);
+    desc.center = Vector3::Scale(center_, s);
+    desc.radius = std::fabs(radius_) * across;
+    desc.halfSegment = std::max(0.0f, 0.5f * std::fabs(height_ * s.y) - desc.radius);
 }
 
 CharacterController::CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (!isActiveAndEnabled() || !slot_ || !world_) return None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return None;
     BulletWorld& bullet = world_->bullet();
-    bullet.Sync();
+    bullet.SyncForQuery();
     ColliderSlot* slot = slot_;
     if (!slot || !slot->valid || !slot->own) return None;
 
@@ -183,8 +183,8 @@ CharacterController::CollisionFlags CharacterController::Move(const Vector3& mot
 }
 
 void CharacterController::Fields(ColliderFields& k) const {
-    k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
-    k.f[3] = radius, k.f[4] = height, k.f[5] = 0;
+    k.f[0] = center_.x, k.f[1] = center_.y, k.f[2] = center_.z;
+    k.f[3] = radius_, k.f[4] = height_, k.f[5] = 0;
     k.ref = nullptr;
     k.version = 0;
 }

@@ -18,9 +18,12 @@ public:
 
     CharacterController();
 
-    Vector3 center = Vector3::zero(); // local space
-    float radius = 0.5f;
-    float height = 2.0f;
+    Vector3 center() const { return center_; } // local space
+    void SetCenter(const Vector3& center) { Set(center_, center); }
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { Set(radius_, radius); }
+    float height() const { return height_; }
+    void SetHeight(float height) { Set(height_, height); }
     float slopeLimit = 45.0f; // degrees
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
@@ -37,6 +40,9 @@ protected:
     void Fields(ColliderFields& fields) const override;
 
 private:
+    Vector3 center_ = Vector3::zero();
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     bool grounded_ = false;
     CollisionFlags flags_ = None;
     Vector3 velocity_;

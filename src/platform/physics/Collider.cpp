@@ -20,7 +20,7 @@ constexpr float kMaxDistance = 1e5f;
 template <class Fn>
 bool WithShape(const Collider& c, ColliderSlot* slot, PhysicsWorld* world, Fn&& fn) {
     if (slot && world) {
-        world->bullet().Sync();
+        world->bullet().SyncForQuery();
         if (!c.isActiveAndEnabled() || !slot->valid) return false;
         fn(slot->shape, slot->WorldPose());
         return true;
@@ -35,6 +35,10 @@ bool WithShape(const Collider& c, ColliderSlot* slot, PhysicsWorld* world, Fn&& 
 } // namespace
 
 Collider::Collider() { receivesFrameSteps_ = false; }
+
+void Collider::Edited() {
+    if (slot_ && world_) world_->bullet().MarkStale();
+}
 
 Collider::~Collider() {
     if (slot_ && world_) world_->bullet().RemoveCollider(*this);

@@ -14,14 +14,16 @@ struct ColliderFields;
 struct ColliderSlot;
 struct ShapeDesc;
 
-// Base of the physics shapes. Fields are read at every sync (before each step and query), so
-// assigning them is enough. The layer is the object's layer; the object's lossy scale applies.
-// A collider belongs to the nearest Rigidbody on its object or its parents, else it is static.
+// Base of the physics shapes. Their settings are set through setters, which tell the world to
+// bring the shape in at its next sync (before each step and query). The layer is the object's
+// layer; the object's lossy scale applies. A collider belongs to the nearest Rigidbody on its
+// object or its parents, else it is static.
 class Collider : public Component {
 public:
     ~Collider() override;
 
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger) { Set(isTrigger_, trigger); }
 
     // World-space box around the shape.
     Bounds bounds() const;
@@ -40,8 +42,16 @@ protected:
     virtual void Describe(const Vector3& lossyScale, ShapeDesc& desc) const = 0;
     // The fields Describe reads, for change checks.
     virtual void Fields(ColliderFields& fields) const = 0;
+    // Every setter of a field the shape depends on goes through here.
+    template <class T>
+    void Set(T& field, const T& value) {
+        field = value;
+        Edited();
+    }
 
 private:
+    void Edited();
+    bool isTrigger_ = false;
     friend class BulletWorld;
     friend class CharacterController;
     ColliderSlot* slot_ = nullptr;

@@ -10,15 +10,21 @@ namespace hideout {
 class MeshCollider final : public Collider {
 public:
     MeshCollider() = default;
-    explicit MeshCollider(MeshPtr mesh, bool convex = false) : mesh(std::move(mesh)), convex(convex) {}
+    explicit MeshCollider(MeshPtr mesh, bool convex = false) : mesh_(std::move(mesh)), convex_(convex) {}
 
-    MeshPtr mesh;
-    bool convex = false;
+    const MeshPtr& mesh() const { return mesh_; }
+    void SetMesh(MeshPtr mesh) { Set(mesh_, mesh); }
+    bool convex() const { return convex_; }
+    void SetConvex(bool convex) { Set(convex_, convex); }
 
 protected:
     void OnEnable() override;
     void Describe(const Vector3& lossyScale, ShapeDesc& desc) const override;
     void Fields(ColliderFields& fields) const override;
+
+private:
+    MeshPtr mesh_;
+    bool convex_ = false;
 };
 
 } // namespace hideout

@@ -22,5 +22,6 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { bullet_->Ig
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return bullet_->GetIgnoreLayerCollision(a, b); }
 size_t PhysicsWorld::colliderCount() const { return bullet_->colliderCount(); }
 size_t PhysicsWorld::bodyCount() const { return bullet_->bodyCount(); }
+PhysicsWorld::SyncCounts PhysicsWorld::syncCounts() const { return {bullet_->askedSyncs(), bullet_->fullSyncs()}; }
 
 } // namespace hideout

@@ -31,6 +31,11 @@ public:
 
     size_t colliderCount() const;
     size_t bodyCount() const;
+    // Syncs asked for (by steps, queries and reads of shapes) and those that had something to do.
+    struct SyncCounts {
+        uint64_t asked = 0, full = 0;
+    };
+    SyncCounts syncCounts() const;
     BulletWorld& bullet() { return *bullet_; }
 
 private:

@@ -130,7 +130,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (world_ && slot_) world_->bullet().Sync();
+    if (world_ && slot_) world_->bullet().SyncForQuery();
     if (btRigidBody* b = Built(slot_)) return FromBt(b->getCenterOfMassPosition());
     const Transform* t = transform();
     return slot_ ? t->position() + t->rotation() * FromBt(slot_->com) : t->position();

@@ -29,7 +29,7 @@ constexpr uint32_t FreezeAll = FreezePosition | FreezeRotation;
 
 // A simulated body made of the colliders on its object and its children (down to the next
 // body). Its centre of mass is the volume-weighted centre of those colliders. The fields are
-// read at every sync. Non-kinematic bodies write their pose to the transform after each step;
+// read before every step. Non-kinematic bodies write their pose to the transform after each step;
 // kinematic bodies follow their transform (or MovePosition/MoveRotation) and push others.
 // Continuous modes sweep the body each step, so fast small bodies hit thin ones; this needs
 // the body's solid part to be one collider centred on it (as a bullet is). Trigger colliders

@@ -9,13 +9,13 @@ namespace hideout {
 
 void SphereCollider::Describe(const Vector3& s, ShapeDesc& desc) const {
     desc.kind = ShapeKind::Sphere;
-    desc.center = Vector3::Scale(center, s);
-    desc.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    desc.center = Vector3::Scale(center_, s);
+    desc.radius = std::fabs(radius_) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
 void SphereCollider::Fields(ColliderFields& k) const {
-    k.f[0] = center.x, k.f[1] = center.y, k.f[2] = center.z;
-    k.f[3] = radius, k.f[4] = 0, k.f[5] = 0;
+    k.f[0] = center_.x, k.f[1] = center_.y, k.f[2] = center_.z;
+    k.f[3] = radius_, k.f[4] = 0, k.f[5] = 0;
     k.ref = nullptr;
     k.version = 0;
 }

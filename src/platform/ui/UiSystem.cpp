@@ -180,13 +180,15 @@ void UiSystem::CollectNodes(Canvas* canvas, std::vector<UiNode>& out) const {
 
 void UiSystem::EnsureNodes() {
     if (nodesValid_) return;
-    nodeCache_.clear();
-    for (Canvas* c : SortedCanvases()) {
-        CanvasNodes cn;
-        cn.canvas = c;
-        cn.sortingOrder = c->sortingOrder;
-        CollectNodes(c, cn.nodes);
-        nodeCache_.push_back(std::move(cn));
+    // Rebuilt every frame a pointer is seen: the lists keep their room from frame to frame.
+    const std::vector<Canvas*> canvases = SortedCanvases();
+    nodeCache_.resize(canvases.size());
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        CanvasNodes& cn = nodeCache_[i];
+        cn.canvas = canvases[i];
+        cn.sortingOrder = canvases[i]->sortingOrder;
+        cn.nodes.clear();
+        CollectNodes(canvases[i], cn.nodes);
     }
     nodesValid_ = true;
 }

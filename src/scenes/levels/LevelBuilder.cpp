@@ -81,13 +81,13 @@ GameObject* Place(const std::string& name, Transform* parent, const PropModel& m
     }
     for (const Bounds& box : model.boxes) {
         auto* collider = go->AddComponent<BoxCollider>();
-        collider->center = box.center;
-        collider->size = box.size();
+        collider->SetCenter(box.center);
+        collider->SetSize(box.size());
     }
     if (model.convexCollider) {
         auto* collider = go->AddComponent<MeshCollider>();
-        collider->mesh = model.convexCollider;
-        collider->convex = true;
+        collider->SetMesh(model.convexCollider);
+        collider->SetConvex(true);
     }
     return go;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "colorpicker/angles/AngleFloat.h"
 #include "colorpicker/CircleDrawer.h"
@@ -276,7 +277,37 @@ RingShape ShapeOf(const HueDrawerData& data) {
     return {std::clamp(data.drawerSize, 0.1f, 1.0f), std::clamp(data.innerCircleSize, 0.1f, 0.95f)};
 }
 
-// The hue ring, drawn once.
+// The hue ring's texture, drawn once for the settings it was last drawn with and shared by the
+// pickers of later levels (nothing writes to it once applied).
+std::shared_ptr<Texture2D> HueRingTexture(int size, float radius, float innerRadius, float alpha, const Color& inside,
+                                          const Color& outside) {
+    struct Key {
+        int size;
+        float radius, innerRadius, alpha;
+        Color inside, outside;
+        bool operator==(const Key& o) const {
+            return size == o.size && radius == o.radius && innerRadius == o.innerRadius && alpha == o.alpha &&
+                   inside.Equals(o.inside) && outside.Equals(o.outside);
+        }
+    };
+    static std::optional<Key> drawnFor;
+    static std::shared_ptr<Texture2D> drawn;
+    const Key key{size, radius, innerRadius, alpha, inside, outside};
+    if (drawn && drawnFor == key) return drawn;
+    const float half = size * 0.5f;
+    drawn = CircleDrawer::CircleTexture(
+        size, radius, innerRadius,
+        [half, alpha](const Vector2& p) {
+            const float hue = AngleFloat::Atan2(p.y - half, p.x - half, AngleUnit::Degrees).ZeroTo360_DegreesAngle() / 360.0f;
+            Color c = HSVColor(hue <= 1.0f ? hue : 0.0f, 1.0f, 1.0f, 1.0f).ToRGB();
+            c.a = alpha;
+            return c;
+        },
+        inside, outside, "HueDrawer");
+    drawnFor = key;
+    return drawn;
+}
+
 RectTransform* BuildHueRing(Transform* body, const HueDrawerData& ringData, ColorPickerWidgets& w) {
     const float size = ColorPickerFactory::kRingSize;
     const RingShape shape = ShapeOf(ringData);
@@ -285,15 +316,10 @@ RectTransform* BuildHueRing(Transform* body, const HueDrawerData& ringData, Colo
     const int ringTexture = std::clamp(ringData.textureSize, 16, 2048);
     const float half = ringTexture * 0.5f;
     const float ringAlpha = std::clamp(ringData.alpha, 0.0f, 1.0f);
-    CircleDrawer::DrawCircle(
-        ringImage, ringTexture, shape.fraction * half, shape.innerRatio * shape.fraction * half,
-        [half, ringAlpha](const Vector2& p) {
-            const float hue = AngleFloat::Atan2(p.y - half, p.x - half, AngleUnit::Degrees).ZeroTo360_DegreesAngle() / 360.0f;
-            Color c = HSVColor(hue <= 1.0f ? hue : 0.0f, 1.0f, 1.0f, 1.0f).ToRGB();
-            c.a = ringAlpha;
-            return c;
-        },
-        ringData.insideColor, ringData.outsideColor, "HueDrawer");
+    CircleDrawer::Show(ringImage,
+                       HueRingTexture(ringTexture, shape.fraction * half, shape.innerRatio * shape.fraction * half, ringAlpha,
+                                      ringData.insideColor, ringData.outsideColor),
+                       "HueDrawer");
     w.hueDrawer = ring->gameObject()->AddComponent<HueDrawer>();
     w.hueDrawer->Initialize(shape.fraction, ringTexture, shape.innerRatio);
     return ring;

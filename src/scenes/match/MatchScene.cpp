@@ -60,9 +60,9 @@ ThirdPersonController* BuildPlayer(HideScore* hideScore) {
     rig->SetName("Player");
     rig->SetTag("Player");
     auto* mover = rig->AddComponent<CharacterController>();
-    mover->center = Vector3(0.0f, 0.9f, 0.0f);
-    mover->radius = 0.3f;
-    mover->height = 1.8f;
+    mover->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    mover->SetRadius(0.3f);
+    mover->SetHeight(1.8f);
     mover->stepOffset = 0.3f;
     // Seekers walk round the character and never into it (they would shove it). They keep a
     // step away, so that an aimed gun stays in front of the character, not inside it.
@@ -214,9 +214,9 @@ MatchObjects BuildMatch(GameObject* levelRoot) {
             }
             GameObject* body = BuildSeekerRig(seeker);
             auto* capsule = body->AddComponent<CapsuleCollider>();
-            capsule->center = Vector3(0.0f, 0.9f, 0.0f);
-            capsule->radius = 0.3f;
-            capsule->height = 1.8f;
+            capsule->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(1.8f);
             if (!pool) pool = BuildBulletPool(root);
             if (EnemyAI* ai = MakeSeeker(seeker->gameObject(), body, {m.player->transform(), m.hideScore, route}))
                 m.seekers.push_back(ai);

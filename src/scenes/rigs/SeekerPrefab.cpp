@@ -86,7 +86,7 @@ Prefab BulletPrefab() {
         body->useGravity = false;
         body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
         auto* trigger = bullet->AddComponent<SphereCollider>(kBulletRadius);
-        trigger->isTrigger = true;
+        trigger->SetIsTrigger(true);
         bullet->AddComponent<MeshFilter>(mesh);
         auto* renderer = bullet->AddComponent<MeshRenderer>(material);
         renderer->castShadows = false;

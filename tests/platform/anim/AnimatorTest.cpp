@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/anim/AnimationEventListener.h"
 #include "platform/anim/Animator.h"
@@ -263,6 +266,30 @@ TEST(BlendTree1D, WeightsAtAndBetweenThresholds) {
     EXPECT_NEAR(w[0], 0.25f, 1e-6f);
     EXPECT_NEAR(w[1], 0.75f, 1e-6f);
 }
+
+// Keys added in any order sample as the plain slerp between the keys around the time.
+struct KeyOrderCase {
+    const char* name;
+    std::vector<float> order; // key times in the order they are added
+};
+
+class KeyOrderTable : public ::testing::TestWithParam<KeyOrderCase> {};
+
+TEST_P(KeyOrderTable, SamplesAsThePlainSlerp) {
+    auto key = [](float time) { return Quaternion::Euler(time * 40.0f, time * 90.0f, 0.0f); };
+    BoneTrack track;
+    for (float time : GetParam().order) track.AddRotation(time, key(time));
+    for (float time : {0.0f, 0.3f, 1.0f, 1.6f, 2.5f, 3.0f}) {
+        const float lo = std::floor(time), hi = std::min(lo + 1.0f, 3.0f);
+        const Quaternion expected = time > lo ? Quaternion::Slerp(key(lo), key(hi), time - lo) : key(lo);
+        EXPECT_TRUE(expected.Equals(track.SampleRotation(time))) << "at " << time;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyOrderTable,
+                         ::testing::Values(KeyOrderCase{"InOrder", {0, 1, 2, 3}}, KeyOrderCase{"Reversed", {3, 2, 1, 0}},
+                                           KeyOrderCase{"Shuffled", {2, 0, 3, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, WritesKeyedBonesAtTheKeyTime) {
     GameObject* knee = GameObject::Create("Knee", rig->transform()->Find("Arm"));

@@ -197,6 +197,48 @@ TEST_F(VirtualCameraTest, CollisionResolverPullsTheCameraIn) {
     ExpectNear(vcam->transform()->position(), {1.0f, 0.0f, -2.0f});
 }
 
+// The resolver runs only for a camera whose pose is seen: the live one, the one to go live and the
+// one a blend still comes from.
+struct OnAirCase {
+    const char* name;
+    int otherPriority;   // of a second camera, live from the first frame
+    int laterPriority;   // the resolver camera's priority after the first frame
+    float blendSeconds;  // the brain's blend time
+    bool resolvedBefore; // on the first frame
+    bool resolvedAfter;  // on the frame after the switch (the brain switches after the cameras' step)
+};
+
+class OnAirTable : public VirtualCameraTest, public ::testing::WithParamInterface<OnAirCase> {};
+
+TEST_P(OnAirTable, OnlyACameraOnAirResolves) {
+    const OnAirCase& c = GetParam();
+    cam->GetComponent<CameraBrain>()->defaultBlendTime = c.blendSeconds;
+    auto* other = GameObject::Create("Other")->AddComponent<VirtualCamera>();
+    other->SetPriority(c.otherPriority);
+    vcam->SetPriority(10);
+    vcam->follow = target;
+    int calls = 0;
+    vcam->collisionResolver = [&](const Vector3&, const Vector3& to) {
+        ++calls;
+        return to;
+    };
+    t.Frames(1);
+    EXPECT_EQ(calls > 0, c.resolvedBefore);
+    vcam->SetPriority(c.laterPriority);
+    t.Frames(1);
+    calls = 0;
+    t.Frames(1);
+    EXPECT_EQ(calls > 0, c.resolvedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnAirTable,
+    ::testing::Values(OnAirCase{"LiveAlone", 0, 10, 0.0f, true, true}, OnAirCase{"StandbyStaysQuiet", 20, 10, 0.0f, false, false},
+                      OnAirCase{"GoingLiveResolves", 20, 30, 0.0f, false, true},
+                      OnAirCase{"CutAwayStopsResolving", 0, -10, 0.0f, true, false},
+                      OnAirCase{"BlendedFromKeepsResolving", 0, -10, 2.0f, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VirtualCameraTest, WritableTransformIsLeftToGameCode) {
     vcam->follow = target;
     vcam->writableTransform = true;

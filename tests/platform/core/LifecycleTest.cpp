@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "support/TestEngine.h"
@@ -233,6 +234,37 @@ TEST(Lifecycle, AFailingStepIsLoggedAndDoesNotStopOthers) {
     GameObject::Create("Good")->AddComponent<Recorder>(&log);
     t.Frames(1);
     EXPECT_NE(std::find(log.begin(), log.end(), "Good:Update"), log.end());
+}
+
+// A service is made once and found by its type; one going away is not found by the services that
+// go after it (newest first), and those made before it are still found from its destructor.
+struct FirstService : EngineService {
+    explicit FirstService(Engine& e) : engine(e) {}
+    ~FirstService() override;
+    Engine& engine;
+    static inline bool sawSecond = true;
+};
+struct SecondService : EngineService {
+    explicit SecondService(Engine& e) : engine(e) {}
+    ~SecondService() override { sawFirst = engine.FindService<FirstService>() != nullptr; }
+    Engine& engine;
+    static inline bool sawFirst = false;
+};
+
+FirstService::~FirstService() { sawSecond = engine.FindService<SecondService>() != nullptr; }
+
+TEST(Lifecycle, ServicesAreMadeOnceAndForgottenWhenGone) {
+    {
+        test::TestEngine t;
+        Engine& engine = t.engine();
+        EXPECT_EQ(engine.FindService<FirstService>(), nullptr);
+        FirstService& first = engine.Service<FirstService>();
+        SecondService& second = engine.Service<SecondService>();
+        EXPECT_EQ(&engine.Service<FirstService>(), &first);
+        EXPECT_EQ(engine.FindService<SecondService>(), &second);
+    }
+    EXPECT_TRUE(SecondService::sawFirst);
+    EXPECT_FALSE(FirstService::sawSecond);
 }
 
 } // namespace

@@ -19,6 +19,38 @@ struct Tree {
     Transform* other = GameObject::Create("other")->transform();
 };
 
+// Moves of a watched transform, or above it, are counted; moves elsewhere are not.
+TEST(TransformWatch, CountsTheMovesOfWatchedTransformsOnly) {
+    test::TestEngine t;
+    Tree tree;
+    tree.leaf->AddWatch();
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> write;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"the leaf moves", [](Tree& x) { x.leaf->SetLocalPosition({1, 0, 0}); }, true},
+        {"its grandparent turns", [](Tree& x) { x.root->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"a sibling moves", [](Tree& x) { x.sibling->SetLocalPosition({0, 2, 0}); }, false},
+        {"an unrelated object moves", [](Tree& x) { x.other->SetLocalPosition({0, 0, 3}); }, false},
+        {"the leaf changes parent", [](Tree& x) { x.leaf->SetParent(x.other); }, true},
+        {"its new parent moves", [](Tree& x) { x.other->SetLocalScale({2, 2, 2}); }, true},
+        {"its old parent moves", [](Tree& x) { x.middle->SetLocalPosition({0, 5, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        (void)tree.leaf->position(); // read, as a watcher does after each count it acts on
+        const uint64_t before = Transform::watchedMoves();
+        c.write(tree);
+        EXPECT_EQ(Transform::watchedMoves() != before, c.counted) << c.what;
+    }
+    tree.leaf->RemoveWatch();
+    (void)tree.leaf->position();
+    const uint64_t before = Transform::watchedMoves();
+    tree.leaf->SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(Transform::watchedMoves(), before) << "no longer watched";
+}
+
 // The version of a transform changes with every write that can move it, and only then.
 TEST(TransformVersion, ChangesWithEveryWriteAboveOrAtTheTransform) {
     test::TestEngine t;

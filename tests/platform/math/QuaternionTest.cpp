@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "MathTestUtil.h"
 
@@ -133,6 +134,64 @@ TEST(QuaternionTest, SlerpAndLerp) {
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(c, negD, 0.5f), Quaternion::identity()));
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(c, negD, 0.5f), Quaternion::identity()));
 }
+
+// Close ends take the series, far ones the trigonometry: both turn by t of the angle about the axis.
+struct TurnCase {
+    const char* name;
+    float degrees;
+};
+
+class SlerpTurnTable : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(SlerpTurnTable, TurnsByItsShareOfTheAngle) {
+    const Vector3 axis = Vector3(1, 2, -0.5f).normalized();
+    const Quaternion from = Quaternion::Euler(10, 20, 30);
+    const float angle = GetParam().degrees;
+    const Quaternion to = Quaternion::AngleAxis(angle, axis) * from;
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.6f, 0.9f, 1.0f}) {
+        const Quaternion expected = Quaternion::AngleAxis(angle * t, axis) * from;
+        const Quaternion got = Quaternion::Slerp(from, to, t);
+        EXPECT_TRUE(SameRotation(expected, got, 0.001f)) << "t = " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlerpTurnTable,
+                         ::testing::Values(TurnCase{"Tiny", 0.5f}, TurnCase{"Small", 5.0f}, TurnCase{"Medium", 30.0f},
+                                           TurnCase{"Wide", 50.0f}, TurnCase{"Far", 120.0f}, TurnCase{"Half", 179.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A slerp on a measured arc gives the plain slerp's result bit for bit, also when the arc was
+// measured for other ends (it is then measured anew).
+struct ArcCase {
+    const char* name;
+    Quaternion a, b;
+    Quaternion arcA, arcB; // the ends the arc was measured for
+};
+
+class SlerpArcTable : public ::testing::TestWithParam<ArcCase> {};
+
+TEST_P(SlerpArcTable, MatchesThePlainSlerp) {
+    const ArcCase& c = GetParam();
+    const SlerpArc arc = SlerpArc::Of(c.arcA, c.arcB);
+    for (float t : {0.0f, 0.1f, 0.5f, 0.77f, 1.0f, 1.5f}) {
+        const Quaternion plain = Quaternion::SlerpUnclamped(c.a, c.b, t);
+        const Quaternion onArc = Quaternion::SlerpUnclamped(c.a, c.b, t, arc);
+        EXPECT_TRUE(plain.Equals(onArc)) << "t = " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlerpArcTable,
+    ::testing::Values(
+        ArcCase{"Wide", Quaternion::identity(), Quaternion::Euler(10, 120, 0), Quaternion::identity(), Quaternion::Euler(10, 120, 0)},
+        ArcCase{"Close", Quaternion::Euler(0, 30, 0), Quaternion::Euler(0, 30.5f, 0), Quaternion::Euler(0, 30, 0),
+                Quaternion::Euler(0, 30.5f, 0)},
+        ArcCase{"OppositeHemispheres", Quaternion::Euler(0, 350, 0), Quaternion(0, 0.0871557f, 0, -0.9961947f),
+                Quaternion::Euler(0, 350, 0), Quaternion(0, 0.0871557f, 0, -0.9961947f)},
+        ArcCase{"ArcOfOtherEnds", Quaternion::identity(), Quaternion::Euler(0, 90, 0), Quaternion::identity(),
+                Quaternion::Euler(45, 0, 0)},
+        ArcCase{"DefaultArc", Quaternion::Euler(20, 0, 0), Quaternion::Euler(0, 0, 70), Quaternion(), Quaternion()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuaternionTest, AngleAxisAndBack) {
     EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(90, Vector3::up()), Quaternion::Euler(0, 90, 0)));

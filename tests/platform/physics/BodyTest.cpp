@@ -137,7 +137,7 @@ TEST(PhysicsBody, QueriesSeeCollidersTheBodyMovedAndTeleports) {
     GameObject* sensor = GameObject::Create("sensor", rb->transform());
     sensor->transform()->SetLocalPosition({0, 0, -2});
     sensor->SetLayer(4);
-    sensor->AddComponent<SphereCollider>(0.5f)->isTrigger = true;
+    sensor->AddComponent<SphereCollider>(0.5f)->SetIsTrigger(true);
     RaycastHit hit;
     auto topOf = [&hit](float z, int layer) {
         return Physics::Raycast({0, 20, z}, {0, -1, 0}, hit, 100.0f, 1u << layer, QueryTriggerInteraction::Collide)

@@ -21,7 +21,7 @@ struct World {
         body->SetLayer(11);
         body->transform()->SetPosition({0, kSkin, 0});
         cc = body->AddComponent<CharacterController>();
-        cc->center = {0, 1, 0};
+        cc->SetCenter({0, 1, 0});
     }
     Vector3 position() const { return body->transform()->position(); }
     // Moves in frame-sized steps with a little gravity, as a walking character does.
@@ -104,7 +104,7 @@ TEST(CharacterController, WalksUpGentleSlopesButNotSteepOnes) {
         World w;
         // A ramp rising towards +z from z = 1.
         GameObject* ramp = test::MakeBox("ramp", {0, 0, 1}, {10, 0.2f, 20}, 8);
-        ramp->GetComponent<BoxCollider>()->center = {0, -0.1f, 10};
+        ramp->GetComponent<BoxCollider>()->SetCenter({0, -0.1f, 10});
         ramp->transform()->SetRotation(Quaternion::Euler(-c.degrees, 0, 0));
         w.Walk({0, 0, 1}, 2.0f);
         if (c.climbs)

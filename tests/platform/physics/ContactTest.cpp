@@ -51,7 +51,7 @@ TEST(PhysicsContacts, TriggersNeedABodyOrAController) {
     post->AddComponent<Rigidbody>()->SetIsKinematic(true);
     GameObject* walker = GameObject::Create("walker");
     walker->transform()->SetPosition({0, -0.5f, 0.5f});
-    walker->AddComponent<CharacterController>()->radius = 0.3f;
+    walker->AddComponent<CharacterController>()->SetRadius(0.3f);
     t.Frames(3);
     EXPECT_EQ(Count(log, "enter:zone:statue"), 0);
     EXPECT_EQ(Count(log, "enter:zone:post"), 1);
@@ -154,8 +154,8 @@ TEST(PhysicsContacts, ThousandFastBulletsAllHitAStillThinCapsule) {
         target->transform()->SetPosition({0, 1, 0});
         if (c.target == Target::Controller) {
             auto* cc = target->AddComponent<CharacterController>();
-            cc->radius = 0.3f;
-            cc->height = 1.8f;
+            cc->SetRadius(0.3f);
+            cc->SetHeight(1.8f);
         } else {
             target->AddComponent<CapsuleCollider>(0.3f, 1.8f);
             target->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -170,7 +170,7 @@ TEST(PhysicsContacts, ThousandFastBulletsAllHitAStillThinCapsule) {
             GameObject* b = GameObject::Create("bullet");
             b->SetLayer(kBulletLayer);
             b->transform()->SetPosition(yaw * aim - dir * (10.0f + phase(rng)));
-            b->AddComponent<SphereCollider>(0.05f)->isTrigger = c.triggerBullets;
+            b->AddComponent<SphereCollider>(0.05f)->SetIsTrigger(c.triggerBullets);
             auto* rb = b->AddComponent<Rigidbody>();
             rb->useGravity = false;
             rb->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;

@@ -19,7 +19,7 @@ inline GameObject* MakeBox(const std::string& name, const Vector3& position, con
     GameObject* go = GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition(position);
-    go->AddComponent<BoxCollider>(size)->isTrigger = trigger;
+    go->AddComponent<BoxCollider>(size)->SetIsTrigger(trigger);
     return go;
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "platform/core/LayerMask.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBounds.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -63,7 +65,7 @@ TEST(PhysicsQuery, RaycastMeetsEachShapeAtItsSurface) {
         {"box with centre",
          [] {
              GameObject* go = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
-             go->GetComponent<BoxCollider>()->center = {0, 0, 1};
+             go->GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
              return go;
          },
          {0, 0, 0},
@@ -368,7 +370,7 @@ TEST(PhysicsQuery, QueriesSeeTransformAndFieldChangesAtOnce) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 11.0f, 1e-3f);
 
-    box->GetComponent<BoxCollider>()->size = {2, 2, 4};
+    box->GetComponent<BoxCollider>()->SetSize({2, 2, 4});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
 
@@ -376,9 +378,9 @@ TEST(PhysicsQuery, QueriesSeeTransformAndFieldChangesAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 9));
 
-    box->GetComponent<BoxCollider>()->isTrigger = true;
+    box->GetComponent<BoxCollider>()->SetIsTrigger(true);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, 1u << 9, QueryTriggerInteraction::Ignore));
-    box->GetComponent<BoxCollider>()->isTrigger = false;
+    box->GetComponent<BoxCollider>()->SetIsTrigger(false);
 
     box->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
@@ -465,6 +467,64 @@ TEST(PhysicsQuery, QueriesSeeEveryMoveSinceTheLastQuery) {
         EXPECT_NEAR(distance(), step.distance, 1e-3f) << step.what;
     }
 }
+
+// A query looks at the world again only when something a query sees may have changed; every such
+// change reaches it, nothing else makes it look.
+struct SyncCase {
+    const char* name;
+    std::function<void(GameObject* box, GameObject* bystander, MeshPtr mesh)> change;
+    bool looks;
+    float distance; // to the box afterwards
+};
+
+class QuerySyncTable : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(QuerySyncTable, LooksAgainOnlyAfterAChange) {
+    test::TestEngine t;
+    GameObject* box = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
+    GameObject* bystander = GameObject::Create("bystander");
+    MeshPtr quad = test::MakeQuad();
+    GameObject* wall = GameObject::Create("wall");
+    wall->transform()->SetPosition({0, 30, 5});
+    wall->AddComponent<MeshCollider>(quad);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    PhysicsWorld& world = PhysicsWorld::Current();
+    const uint64_t before = world.syncCounts().full;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_EQ(world.syncCounts().full, before) << "nothing changed";
+
+    GetParam().change(box, bystander, quad);
+    const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, 1u << 0, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(world.syncCounts().full > before, GetParam().looks);
+    EXPECT_NEAR(found ? hit.distance : -1.0f, GetParam().distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuerySyncTable,
+    ::testing::Values(
+        SyncCase{"Nothing", [](GameObject*, GameObject*, MeshPtr) {}, false, 4.0f},
+        SyncCase{"AnotherObjectMoves", [](GameObject*, GameObject* o, MeshPtr) { o->transform()->SetPosition({1, 2, 3}); },
+                 false, 4.0f},
+        SyncCase{"TheBoxMoves", [](GameObject* b, GameObject*, MeshPtr) { b->transform()->SetPosition({0, 0, 7}); }, true,
+                 6.0f},
+        SyncCase{"ItsNewParentMoves",
+                 [](GameObject* b, GameObject* o, MeshPtr) {
+                     b->transform()->SetParent(o->transform());
+                     o->transform()->SetPosition({0, 0, 1});
+                 },
+                 true, 5.0f},
+        SyncCase{"ItsSizeIsSet", [](GameObject* b, GameObject*, MeshPtr) { b->GetComponent<BoxCollider>()->SetSize({2, 2, 4}); },
+                 true, 3.0f},
+        SyncCase{"ItBecomesATrigger",
+                 [](GameObject* b, GameObject*, MeshPtr) { b->GetComponent<BoxCollider>()->SetIsTrigger(true); }, true, -1.0f},
+        SyncCase{"ItsLayerChanges", [](GameObject* b, GameObject*, MeshPtr) { b->SetLayer(3); }, true, -1.0f},
+        SyncCase{"ItIsDisabled", [](GameObject* b, GameObject*, MeshPtr) { b->GetComponent<BoxCollider>()->SetEnabled(false); },
+                 true, -1.0f},
+        SyncCase{"AMeshIsMarkedChanged", [](GameObject*, GameObject*, MeshPtr m) { m->MarkChanged(); }, true, 4.0f},
+        SyncCase{"ABoxIsAdded",
+                 [](GameObject*, GameObject*, MeshPtr) { test::MakeBox("near", {0, 0, 2}, {1, 1, 1}); }, true, 1.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     test::TestEngine t;

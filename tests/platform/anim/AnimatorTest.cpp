@@ -289,7 +289,7 @@ TEST_P(KeyOrderTable, SamplesAsThePlainSlerp) {
 INSTANTIATE_TEST_SUITE_P(Cases, KeyOrderTable,
                          ::testing::Values(KeyOrderCase{"InOrder", {0, 1, 2, 3}}, KeyOrderCase{"Reversed", {3, 2, 1, 0}},
                                            KeyOrderCase{"Shuffled", {2, 0, 3, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(AnimatorTest, WritesKeyedBonesAtTheKeyTime) {
     GameObject* knee = GameObject::Create("Knee", rig->transform()->Find("Arm"));

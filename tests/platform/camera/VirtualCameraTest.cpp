@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OnAirCase{"GoingLiveResolves", 20, 30, 0.0f, false, true},
                       OnAirCase{"CutAwayStopsResolving", 0, -10, 0.0f, true, false},
                       OnAirCase{"BlendedFromKeepsResolving", 0, -10, 2.0f, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VirtualCameraTest, WritableTransformIsLeftToGameCode) {
     vcam->follow = target;

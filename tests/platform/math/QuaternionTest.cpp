@@ -158,7 +158,7 @@ TEST_P(SlerpTurnTable, TurnsByItsShareOfTheAngle) {
 INSTANTIATE_TEST_SUITE_P(Cases, SlerpTurnTable,
                          ::testing::Values(TurnCase{"Tiny", 0.5f}, TurnCase{"Small", 5.0f}, TurnCase{"Medium", 30.0f},
                                            TurnCase{"Wide", 50.0f}, TurnCase{"Far", 120.0f}, TurnCase{"Half", 179.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A slerp on a measured arc gives the plain slerp's result bit for bit, also when the arc was
 // measured for other ends (it is then measured anew).
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"ArcOfOtherEnds", Quaternion::identity(), Quaternion::Euler(0, 90, 0), Quaternion::identity(),
                 Quaternion::Euler(45, 0, 0)},
         ArcCase{"DefaultArc", Quaternion::Euler(20, 0, 0), Quaternion::Euler(0, 0, 70), Quaternion(), Quaternion()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(QuaternionTest, AngleAxisAndBack) {
     EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(90, Vector3::up()), Quaternion::Euler(0, 90, 0)));

@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyncCase{"AMeshIsMarkedChanged", [](GameObject*, GameObject*, MeshPtr m) { m->MarkChanged(); }, true, 4.0f},
         SyncCase{"ABoxIsAdded",
                  [](GameObject*, GameObject*, MeshPtr) { test::MakeBox("near", {0, 0, 2}, {1, 1, 1}); }, true, 1.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     test::TestEngine t;

@@ -315,6 +315,33 @@ TEST_F(GameCanvasFixture, PlacementHintReturnsFiveSecondsAfterTheLastDrag) {
     EXPECT_TRUE(On(gc->placementTutorial));
 }
 
+// The end of a match takes the placement hint away, whether it is on screen or still due.
+TEST_F(GameCanvasFixture, PlacementHintLeavesWithTheEndOfTheMatch) {
+    for (const bool byDeath : {false, true}) {
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(byDeath ? "death" : "win") + (shown ? ", hint on screen" : ", hint due"));
+            Build();
+            gc->OnClick_PlacementBtn();
+            GameEvents::onPlacementStart.Raise(true);
+            GameEvents::onPlacementStart.Raise(false);
+            t->Seconds(shown ? 5.5 : 3.0);
+            ASSERT_EQ(On(gc->placementTutorial), shown);
+            if (byDeath)
+                m.player->Die();
+            else
+                m.mode->PlayerWin();
+            t->Frames(1);
+            EXPECT_FALSE(On(gc->placementTutorial));
+            t->Seconds(8);
+            EXPECT_TRUE(On(byDeath ? gc->deathPanel : gc->winPanel));
+            EXPECT_FALSE(On(gc->placementTutorial));
+            GameEvents::onPlacementStart.Raise(false); // a drag that ends after the match
+            t->Seconds(6);
+            EXPECT_FALSE(On(gc->placementTutorial));
+        }
+    }
+}
+
 TEST_F(GameCanvasFixture, EyedropperSwapsTheBrushForTheCross) {
     gc->OnClick_PaintBtn();
     ASSERT_TRUE(On(gc->paintBrush));

@@ -128,6 +128,19 @@ TEST_F(Layouts, MatchInterfaceInEveryMode) {
     Check("pause menu");
 }
 
+// The opening flyover's skip controls stand clear of the match's top strip.
+TEST_F(Layouts, MatchOpeningFlyover) {
+    {
+        Engine::BuildScope scope;
+        BuildMatch(BuildLevelScene("House"));
+    }
+    t->Frames(2);
+    Show("TimelinePanel");
+    Check("opening flyover");
+    Show("CutsceneHint");
+    Check("opening flyover with its hint");
+}
+
 TEST_F(Layouts, MatchEndPanels) {
     {
         Engine::BuildScope scope;

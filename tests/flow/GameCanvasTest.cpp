@@ -387,6 +387,36 @@ TEST_F(GameCanvasFixture, PaintStickOnScreenOrbitsThePaintCamera) {
     EXPECT_FALSE(paintStick->gameObject()->activeInHierarchy());
 }
 
+// A thumb held on the paint stick brings the other side of the hider round within a few seconds:
+// a full turn, stick held right or left, takes between 3 and 6 seconds.
+TEST_F(GameCanvasFixture, PaintStickTurnsTheCameraAtAThumbsSpeed) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    Joystick* paintStick = painting->joystick.get();
+    ASSERT_NE(paintStick, nullptr);
+    auto& input = InputSystem::Instance();
+    RectTransform* area = RectTransform::Of(paintStick->gameObject());
+    const Vector2 centre = area->screenCenter();
+    const float radius = area->screenRect().width * 0.5f;
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "right" : "left");
+        input.TouchDown(0, centre);
+        t->Frames(1);
+        input.TouchMove(0, centre + Vector2(side * radius * 2.0f, 0));
+        t->Frames(1);
+        ASSERT_TRUE(paintStick->isHeld());
+        const float before = painting->yaw();
+        t->Seconds(1.0);
+        const float perSecond = (painting->yaw() - before) * side;
+        EXPECT_GE(perSecond, 60.0f);
+        EXPECT_LE(perSecond, 120.0f);
+        input.TouchUp(0, centre);
+        t->Frames(2);
+    }
+}
+
 // The cursor that follows the pointer in paint mode is the interface's painting brush, so the
 // eyedropper's hiding of the brush hides it.
 TEST_F(GameCanvasFixture, TheBrushCursorIsThePaintingBrushAndTheEyedropperHidesIt) {

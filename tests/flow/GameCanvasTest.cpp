@@ -342,6 +342,41 @@ TEST_F(GameCanvasFixture, PlacementHintLeavesWithTheEndOfTheMatch) {
     }
 }
 
+// The brush ring shows where a press would paint: it follows the pointer over the game view and
+// is not drawn while the pointer is over the interface (where the last tap on a button left it).
+TEST_F(GameCanvasFixture, BrushRingIsDrawnOnlyOverTheGameView) {
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    Image* ring = gc->paintBrush.get();
+    ASSERT_NE(ring, nullptr);
+    RectTransform* leave = gc->leaveBtn ? RectTransform::Of(gc->leaveBtn->gameObject()) : nullptr;
+    ASSERT_NE(leave, nullptr);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    struct Step {
+        const char* where;
+        Vector2 at;
+        bool drawn;
+        Vector2 ringAt;
+    };
+    const Vector2 a(w * 0.45f, h * 0.35f), b(w * 0.55f, h * 0.3f);
+    const Step steps[] = {
+        {"game view", a, true, a},
+        {"the Back button", leave->screenCenter(), false, a},
+        {"game view again", b, true, b},
+    };
+    auto& input = InputSystem::Instance();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where);
+        input.MouseMove(step.at);
+        t->Frames(2);
+        EXPECT_TRUE(On(gc->paintBrush));
+        EXPECT_EQ(ring->enabled(), step.drawn);
+        const Vector2 centre = RectTransform::Of(ring->gameObject())->screenCenter();
+        EXPECT_NEAR(centre.x, step.ringAt.x, 0.5f);
+        EXPECT_NEAR(centre.y, step.ringAt.y, 0.5f);
+    }
+}
+
 TEST_F(GameCanvasFixture, EyedropperSwapsTheBrushForTheCross) {
     gc->OnClick_PaintBtn();
     ASSERT_TRUE(On(gc->paintBrush));

@@ -17,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 
@@ -126,19 +127,21 @@ void PaintingCamera::Drag() {
         if (Input::touchCount() != 1) return;
         const Touch touch = Input::GetTouch(0);
         if (OverInterface(touch.fingerId) || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            if (OverInterface(touch.fingerId)) UpdateBrushPosition(touch.position, true);
             _isDragging = false;
             return;
         }
         if (touch.phase == TouchPhase::Began) {
+            UpdateBrushPosition(touch.position, false);
             _isDragging = StartsOffCharacter(touch.position);
         } else if (touch.phase == TouchPhase::Moved && _isDragging) {
-            UpdateBrushPosition(touch.position);
+            UpdateBrushPosition(touch.position, false);
             TurnBy(touch.deltaPosition);
         }
         return;
     }
     const Vector2 mouse = Input::mousePosition();
-    UpdateBrushPosition(mouse);
+    UpdateBrushPosition(mouse, OverInterface(-1));
     if (Input::GetMouseButtonDown(0)) {
         if (OverInterface(-1)) {
             _isDragging = false;
@@ -154,9 +157,12 @@ void PaintingCamera::Drag() {
     if (Input::GetMouseButtonUp(0)) _isDragging = false;
 }
 
-void PaintingCamera::UpdateBrushPosition(const Vector2& screenPosition) {
+void PaintingCamera::UpdateBrushPosition(const Vector2& screenPosition, bool overInterface) {
     RectTransform* cursor = _paintBrushRect.get();
     if (!cursor || !cursor->canvas()) return;
+    // Drawn where a press would paint, so not over the interface.
+    if (auto* ring = cursor->gameObject()->GetComponent<Graphic>()) ring->SetEnabled(!overInterface);
+    if (overInterface) return;
     // Every canvas is drawn as a screen overlay: the cursor's pivot goes to the screen point.
     cursor->SetPosition(screenPosition);
 }

@@ -44,7 +44,8 @@ public:
 
     void OnModeChange(ModeType type);
     void OnEyeDropper(bool on) { canMove = !on; }
-    void UpdateBrushPosition(const Vector2& screenPosition);
+    // The brush ring at the pointer over the game view; not drawn over the interface.
+    void UpdateBrushPosition(const Vector2& screenPosition, bool overInterface);
 
     float yaw() const { return _yaw; }
     float pitch() const { return _pitch; }

@@ -238,6 +238,9 @@ void GameCanvas::HideAllUI() {
     SetActive(dropperBtn, false);
     SetActive(paintBrush, false);
     SetActive(paintToolsUI, false);
+    StopTask(_idleTask);
+    _idleTask = {};
+    SetActive(placementTutorial, false);
 }
 
 void GameCanvas::TurnPlacementTutorial() { SetActive(placementTutorial, true); }
@@ -249,6 +252,7 @@ void GameCanvas::OnPlacementStart(bool started) {
         SetActive(placementTutorial, false);
         return;
     }
+    if (_ended) return;
     _idleTask = StartTask(PlacementIdle());
 }
 

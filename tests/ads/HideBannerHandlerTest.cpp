@@ -182,6 +182,50 @@ TEST_F(HideBannerTest, CompletingTheTutorialStoresItHidesThePanelAndBannersCome3
     EXPECT_TRUE(SlotShown(0)) << "its hide button";
 }
 
+// The tutorial's banner and hint stay off a screen that keeps banners away (a match, an open menu):
+// asked for there, or on screen when one opens, the tutorial waits and comes back once it closes.
+TEST_F(HideBannerTest, TheTutorialWaitsWhileAScreenKeepsBannersAway) {
+    for (const bool inHouse : {false, true}) {
+        for (const bool alreadyOn : {false, true}) {
+            SCOPED_TRACE(std::string(inHouse ? "in-house banner" : "picture") + (alreadyOn ? ", on before" : ", asked for after"));
+            Start(false, BannerType::SingleBanner, Provider::Admob, Percentage::P100, inHouse);
+            CrossPromoController* banner = nullptr;
+            if (inHouse) {
+                banner = IHAdsManager::Instance()->InHouseBannerOne.get();
+                banner->Apps.push_back(AppItem{"maker", "Other Game", "https://example.invalid/a.png", "com.maker.other"});
+            }
+            auto tutorialOn = [&] {
+                const bool picture = handler->FakeBannerImage->activeSelf();
+                const bool onInHouse = handler->HideBannerTutorialPanel->transform()->parent() == handler->InhouseBannerTransform.get();
+                return handler->HideBannerTutorialPanel->activeSelf() && (inHouse ? onInHouse && !picture : picture);
+            };
+            if (alreadyOn) {
+                facade->ShowBannerTutorial();
+                ASSERT_TRUE(tutorialOn());
+            }
+            GameObject* screen = nullptr;
+            {
+                Engine::BuildScope scope;
+                screen = GameObject::Create("Match");
+                screen->AddComponent<HideBanner>();
+            }
+            if (!alreadyOn) facade->ShowBannerTutorial();
+            t->Seconds(10.0);
+            EXPECT_FALSE(handler->HideBannerTutorialPanel->activeSelf());
+            EXPECT_FALSE(handler->FakeBannerImage->activeSelf());
+            EXPECT_FALSE(banner && banner->IsShowing);
+            EXPECT_EQ(PlayerPrefs::GetInt(Keys::BannerTutorial, 0), 0);
+
+            screen->SetActive(false);
+            t->Seconds(1.0);
+            EXPECT_TRUE(tutorialOn()) << "back once the screen is gone";
+            EXPECT_TRUE(BannerViews().empty()) << "still no network banner before the tutorial is done";
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
 // With an in-house banner that lists an app, the tutorial sits on it; once done, closing an in-house
 // banner takes it away and brings the banner back a minute later.
 TEST_F(HideBannerTest, TheTutorialSitsOnTheInHouseBannerAndItsCloseButtonHidesItForAMinute) {

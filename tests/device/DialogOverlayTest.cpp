@@ -10,6 +10,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AdSimulator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -105,6 +106,45 @@ TEST_F(DialogOverlayTest, TheRatingDialogIsDrawnOverTheGameAndItsButtonOpensTheS
     const ImageCodec::Image after = Shoot("after.png");
     EXPECT_GT(At(after, kWidth / 2, kHeight / 2).g, 200) << "the game shows again";
 }
+
+// Something bright over the middle of the screen, as a covering the dialog must stand above.
+struct Cover {
+    const char* name;
+    void (*put)();
+};
+void PutView(AdFormat format) {
+    AdSimulator& sim = AdSimulator::Get();
+    sim.ShowView(sim.OpenView(AdNetwork::Admob, format, Vector2(400, 330), AdViewPosition::TopCenter), true);
+}
+void PutCanvas(int order) {
+    Engine::BuildScope scope;
+    Canvas* top = UiFactory::Canvas("Top", order);
+    RectTransform* box = UiFactory::Node(top->transform(), "Box");
+    box->Place(Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1400, 800));
+    box->gameObject()->AddComponent<Image>()->color = Color(1, 1, 1, 1);
+}
+const Cover kCovers[] = {
+    {"NativeView", [] { PutView(AdFormat::Native); }},
+    {"MediumRectangle", [] { PutView(AdFormat::Mrec); }},
+    {"CanvasAboveTheBannerViews", [] { PutCanvas(32001); }},
+    {"CanvasAboveTheFullScreenAdvertisement", [] { PutCanvas(32010); }},
+};
+
+struct DialogCoverTest : DialogOverlayTest, ::testing::WithParamInterface<size_t> {};
+
+// The dialog stands above the simulated advertisement views and the game's topmost canvases.
+TEST_P(DialogCoverTest, TheRatingDialogStandsAboveIt) {
+    kCovers[GetParam()].put();
+    t->Seconds(3.2);
+    ASSERT_EQ(NativeDialogs::Current().open().size(), 1u);
+    const ImageCodec::Image shot = Shoot("covered.png");
+    const Color32 middle = At(shot, kWidth / 2, kHeight / 2 - 20);
+    EXPECT_LT(middle.g, 60) << "the dialog's panel, not what is under it";
+    for (const char* name : {"DialogRate", "DialogRemind"}) EXPECT_TRUE(PointerTargets::Find(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, DialogCoverTest, ::testing::Range(size_t(0), std::size(kCovers)),
+                         [](const ::testing::TestParamInfo<size_t>& p) { return std::string(kCovers[p.param].name); });
 
 } // namespace
 } // namespace hideout

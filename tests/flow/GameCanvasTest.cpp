@@ -315,6 +315,68 @@ TEST_F(GameCanvasFixture, PlacementHintReturnsFiveSecondsAfterTheLastDrag) {
     EXPECT_TRUE(On(gc->placementTutorial));
 }
 
+// The end of a match takes the placement hint away, whether it is on screen or still due.
+TEST_F(GameCanvasFixture, PlacementHintLeavesWithTheEndOfTheMatch) {
+    for (const bool byDeath : {false, true}) {
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(byDeath ? "death" : "win") + (shown ? ", hint on screen" : ", hint due"));
+            Build();
+            gc->OnClick_PlacementBtn();
+            GameEvents::onPlacementStart.Raise(true);
+            GameEvents::onPlacementStart.Raise(false);
+            t->Seconds(shown ? 5.5 : 3.0);
+            ASSERT_EQ(On(gc->placementTutorial), shown);
+            if (byDeath)
+                m.player->Die();
+            else
+                m.mode->PlayerWin();
+            t->Frames(1);
+            EXPECT_FALSE(On(gc->placementTutorial));
+            t->Seconds(8);
+            EXPECT_TRUE(On(byDeath ? gc->deathPanel : gc->winPanel));
+            EXPECT_FALSE(On(gc->placementTutorial));
+            GameEvents::onPlacementStart.Raise(false); // a drag that ends after the match
+            t->Seconds(6);
+            EXPECT_FALSE(On(gc->placementTutorial));
+        }
+    }
+}
+
+// The brush ring shows where a press would paint: it follows the pointer over the game view and
+// is not drawn while the pointer is over the interface (where the last tap on a button left it).
+TEST_F(GameCanvasFixture, BrushRingIsDrawnOnlyOverTheGameView) {
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    Image* ring = gc->paintBrush.get();
+    ASSERT_NE(ring, nullptr);
+    RectTransform* leave = gc->leaveBtn ? RectTransform::Of(gc->leaveBtn->gameObject()) : nullptr;
+    ASSERT_NE(leave, nullptr);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    struct Step {
+        const char* where;
+        Vector2 at;
+        bool drawn;
+        Vector2 ringAt;
+    };
+    const Vector2 a(w * 0.45f, h * 0.35f), b(w * 0.55f, h * 0.3f);
+    const Step steps[] = {
+        {"game view", a, true, a},
+        {"the Back button", leave->screenCenter(), false, a},
+        {"game view again", b, true, b},
+    };
+    auto& input = InputSystem::Instance();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where);
+        input.MouseMove(step.at);
+        t->Frames(2);
+        EXPECT_TRUE(On(gc->paintBrush));
+        EXPECT_EQ(ring->enabled(), step.drawn);
+        const Vector2 centre = RectTransform::Of(ring->gameObject())->screenCenter();
+        EXPECT_NEAR(centre.x, step.ringAt.x, 0.5f);
+        EXPECT_NEAR(centre.y, step.ringAt.y, 0.5f);
+    }
+}
+
 TEST_F(GameCanvasFixture, EyedropperSwapsTheBrushForTheCross) {
     gc->OnClick_PaintBtn();
     ASSERT_TRUE(On(gc->paintBrush));
@@ -358,6 +420,36 @@ TEST_F(GameCanvasFixture, PaintStickOnScreenOrbitsThePaintCamera) {
     EXPECT_FLOAT_EQ(painting->yaw(), released);
     gc->OnClick_LeaveBtn();
     EXPECT_FALSE(paintStick->gameObject()->activeInHierarchy());
+}
+
+// A thumb held on the paint stick brings the other side of the hider round within a few seconds:
+// a full turn, stick held right or left, takes between 3 and 6 seconds.
+TEST_F(GameCanvasFixture, PaintStickTurnsTheCameraAtAThumbsSpeed) {
+    auto* painting = m.paintCamera->GetComponent<PaintingCamera>();
+    ASSERT_NE(painting, nullptr);
+    gc->OnClick_PaintBtn();
+    t->Frames(2);
+    Joystick* paintStick = painting->joystick.get();
+    ASSERT_NE(paintStick, nullptr);
+    auto& input = InputSystem::Instance();
+    RectTransform* area = RectTransform::Of(paintStick->gameObject());
+    const Vector2 centre = area->screenCenter();
+    const float radius = area->screenRect().width * 0.5f;
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "right" : "left");
+        input.TouchDown(0, centre);
+        t->Frames(1);
+        input.TouchMove(0, centre + Vector2(side * radius * 2.0f, 0));
+        t->Frames(1);
+        ASSERT_TRUE(paintStick->isHeld());
+        const float before = painting->yaw();
+        t->Seconds(1.0);
+        const float perSecond = (painting->yaw() - before) * side;
+        EXPECT_GE(perSecond, 60.0f);
+        EXPECT_LE(perSecond, 120.0f);
+        input.TouchUp(0, centre);
+        t->Frames(2);
+    }
 }
 
 // The cursor that follows the pointer in paint mode is the interface's painting brush, so the

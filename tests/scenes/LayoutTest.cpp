@@ -16,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "match/ThirdPersonController.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -126,6 +128,47 @@ TEST_F(Layouts, MatchInterfaceInEveryMode) {
     Check("paint with the picker");
     gc->OnClick_PauseBtn();
     Check("pause menu");
+}
+
+// The opening flyover's skip controls stand clear of the match's top strip.
+TEST_F(Layouts, MatchOpeningFlyover) {
+    {
+        Engine::BuildScope scope;
+        BuildMatch(BuildLevelScene("House"));
+    }
+    t->Frames(2);
+    Show("TimelinePanel");
+    Check("opening flyover");
+    Show("CutsceneHint");
+    Check("opening flyover with its hint");
+}
+
+// In placement mode the camera frames the whole hider below the top strip: the top of its head,
+// seen through the camera, is under the countdown and the hide meter at every size.
+TEST_F(Layouts, PlacementFramesTheHiderBelowTheTopStrip) {
+    MatchObjects m;
+    {
+        Engine::BuildScope scope;
+        m = BuildMatch(BuildLevelScene("House"));
+    }
+    t->Frames(2);
+    GameCanvas::Instance()->OnClick_PlacementBtn();
+    t->Seconds(2.5); // the blend to the placement camera
+    Transform* head = nullptr;
+    for (Transform* bone : m.player->gameObject()->GetComponentsInChildren<Transform>())
+        if (bone->gameObject()->name() == "Head") head = bone;
+    ASSERT_NE(head, nullptr);
+    for (const auto& size : test::LayoutSizes()) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Screen::SetSize(size.width, size.height);
+        t->Frames(1);
+        const Vector3 top = Camera::main()->WorldToScreenPoint(head->position() + Vector3::up() * 0.32f);
+        ASSERT_GT(top.z, 0.0f);
+        for (const test::ScreenWidget& w : test::VisibleWidgets()) {
+            if (w.name != "HideMeter" && w.name != "TimerPanel") continue;
+            EXPECT_LT(top.y, w.rect.yMin() - 0.02f * size.height) << "the head under " << w.name;
+        }
+    }
 }
 
 TEST_F(Layouts, MatchEndPanels) {

@@ -50,7 +50,11 @@ inline std::vector<ScreenWidget> VisibleWidgets() {
             const bool decoration = !control && graphic && !graphic->raycastTarget && !dynamic_cast<Text*>(graphic) &&
                                     go->GetComponentsInChildren<Text>().empty() &&
                                     go->GetComponentsInChildren<Selectable>().empty();
-            const bool seen = control || (graphic && graphic->enabled() && graphic->color.a > 0.02f && !decoration);
+            // A label without text shows nothing.
+            const auto* label = dynamic_cast<Text*>(graphic);
+            const bool empty = label && label->text().empty();
+            const bool seen =
+                control || (graphic && graphic->enabled() && graphic->color.a > 0.02f && !decoration && !empty);
             if (backdrop) {
                 if (graphic && graphic->color.a > 0.3f) out.clear();
             } else if (seen && (control || !inside)) {

@@ -5,6 +5,7 @@
 #include "ads/AdsCalling.h"
 #include "ads/AdsManager.h"
 #include "ads/InHouseAds.h"
+#include "ads/banners/HideBanner.h"
 #include "ads/banners/HideBannerBtnController.h"
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
@@ -241,7 +242,24 @@ Task<void> HideBannerHandler::ReturnBanners(float wait, Side side) {
 
 // ---- tutorial -----------------------------------------------------------------------------------
 
+void HideBannerHandler::Update() {
+    if (!tutorialWanted_) return;
+    const bool keptAway = hideout::HideBanner::AnyOpen();
+    if (keptAway && tutorialOnScreen_)
+        TakeDownTutorial();
+    else if (!keptAway && !tutorialOnScreen_)
+        ShowTutorial();
+}
+
+void HideBannerHandler::TakeDownTutorial() {
+    tutorialOnScreen_ = false;
+    if (HideBannerTutorialPanel) HideBannerTutorialPanel->SetActive(false);
+    if (FakeBannerImage) FakeBannerImage->SetActive(false);
+    if (AdsCalling* facade = AdsCalling::Instance()) facade->HideInhouseBanner();
+}
+
 void HideBannerHandler::TutorialComplete() {
+    tutorialWanted_ = tutorialOnScreen_ = false;
     PlayerPrefs::SetInt(Keys::BannerTutorial, 1);
     PlayerPrefs::Save();
     if (HideBannerTutorialPanel) HideBannerTutorialPanel->SetActive(false);
@@ -264,6 +282,10 @@ void HideBannerHandler::ShowTutorial() {
     AdsCalling* facade = AdsCalling::Instance();
     // No banner follows it with advertisements off.
     if (facade && facade->NoAdsPurchased()) return;
+    // Not over a screen that keeps banners away; Update shows it once there is none.
+    tutorialWanted_ = true;
+    if (hideout::HideBanner::AnyOpen()) return TakeDownTutorial();
+    tutorialOnScreen_ = true;
     if (facade) facade->HideBanner();
     const bool inHouse = IsInhouseBannerLoaded();
     Log::Info(std::string("Is Inhouse Loaded : ") + (inHouse ? "True" : "False"));

@@ -72,8 +72,13 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    // The tutorial asked for and not completed; on screen unless a screen keeps banners away.
+    bool tutorialWanted_ = false;
+    bool tutorialOnScreen_ = false;
+    void TakeDownTutorial();
     // The slot's button hidden and its banner forgotten (and removed when `destroyBanner`).
     void ForgetSlot(size_t slot, bool destroyBanner, bool isLevelPlay);
     enum class Side { Left, Right, Normal };

@@ -17,7 +17,7 @@
 namespace hideout {
 namespace {
 
-constexpr int kSortingOrder = 30000; // above every screen of the game
+constexpr int kSortingOrder = 40000; // above every canvas, the ad simulator's views included
 constexpr Vector2 kPanelSize{1100.0f, 520.0f};
 
 const std::string& Kind(const NativeDialogs::Shown& s) {

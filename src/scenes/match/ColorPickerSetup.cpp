@@ -156,6 +156,7 @@ void SetupColorPicker(MatchObjects& match) {
         painting->orbitDistance = 3.2f;
         painting->orbitHeight = 1.1f;
         painting->minDistance = 1.5f;
+        painting->orbitSensitivity = 80.0f; // degrees a second: a full turn in four and a half seconds
         painting->cameraCollisionLayers.value = (1u << GameLayers::Default) | (1u << GameLayers::Ground) |
                                                 (1u << GameLayers::Wall) | (1u << GameLayers::HidingObjects);
         // Bottom left, where the movement stick stands in character mode, and only in paint mode.

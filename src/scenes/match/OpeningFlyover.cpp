@@ -33,6 +33,20 @@ KeyedPath FlightPath() {
     return path;
 }
 
+// Below the match's top strip at the right: the time flown and the skip pill, on a dark bar that
+// keeps the counter readable against the sky.
+void BuildSkipBar(Transform* panel, TimelineAdsManager* manager) {
+    Image* bar = UiFactory::Panel(panel, "CutsceneBar", Color(0.05f, 0.06f, 0.09f, 0.72f), 50.0f);
+    bar->raycastTarget = false; // a tap beside the pill still skips
+    bar->rectTransform()->Place(Vector2(1, 1), Vector2(-40, -200), Vector2(560, 100), Vector2(1, 1));
+    Text* duration = UiFactory::Label(bar->transform(), "CutsceneDuration", "00:00 / 00:00", 34.0f, TextAnchor::MiddleCenter);
+    duration->rectTransform()->Place(Vector2(0, 0.5f), Vector2(20, 0), Vector2(300, 90), Vector2(0, 0.5f));
+    Button* skip = UiFactory::Button(bar->transform(), "SkipCutsceneButton", "SKIP", UiFactory::ButtonStyle::Neutral);
+    skip->rectTransform()->Place(Vector2(1, 0.5f), Vector2(-5, 0), Vector2(220, 90), Vector2(1, 0.5f));
+    manager->DurationTxt = duration;
+    manager->SkipBtn = skip;
+}
+
 void BuildPanel() {
     Canvas* canvas = UiFactory::Canvas("CutsceneCanvas", 20);
     auto* manager = canvas->gameObject()->AddComponent<TimelineAdsManager>();
@@ -44,10 +58,7 @@ void BuildPanel() {
     big->gameObject()->GetComponent<Image>()->color = Color::clear();
     big->gameObject()->GetComponent<Image>()->shadowColor = Color::clear();
     big->rectTransform()->Stretch();
-    Button* skip = UiFactory::Button(panel->transform(), "SkipCutsceneButton", "SKIP", UiFactory::ButtonStyle::Neutral);
-    skip->rectTransform()->Place(Vector2(1, 1), Vector2(-40, -40), Vector2(220, 90), Vector2(1, 1));
-    Text* duration = UiFactory::Label(panel->transform(), "CutsceneDuration", "00:00 / 00:00", 34.0f, TextAnchor::MiddleRight);
-    duration->rectTransform()->Place(Vector2(1, 1), Vector2(-280, -40), Vector2(320, 90), Vector2(1, 1));
+    BuildSkipBar(panel->transform(), manager);
 
     Image* hintBg = UiFactory::Panel(panel->transform(), "CutsceneHint", Color(0, 0, 0, 0.55f));
     hintBg->raycastTarget = false;
@@ -57,8 +68,6 @@ void BuildPanel() {
     hint->rectTransform()->Stretch();
 
     manager->timelinePanel = panel->gameObject();
-    manager->DurationTxt = duration;
-    manager->SkipBtn = skip;
     manager->SkipBigBtn = big;
     manager->Tutorial = hintBg->gameObject();
     manager->BgImage = hintBg;

@@ -17,6 +17,9 @@ void SetupPlacement(MatchObjects& match) {
     auto* placement = vcam->gameObject()->AddComponent<PlacementCamera>();
     placement->cam = vcam;
     placement->cameraTarget = match.player->transform();
+    // Far and high enough that the whole hider stands below the top strip.
+    placement->camDistance = 3.5f;
+    placement->camHeight = 1.8f;
     placement->groundLayer.value = 1u << GameLayers::Ground;
     placement->wallLayer.value = 1u << GameLayers::Wall;
     placement->movementBlockLayer.value = 1u << GameLayers::MovementBlock;

@@ -26,7 +26,6 @@
 #include "platform/core/Time.h"
 #include "platform/net/ServiceIds.h"
 #include "platform/net/ServiceSettings.h"
-#include "platform/services/LinkOpener.h"
 
 namespace {
 
@@ -90,14 +89,11 @@ void Apply(const Parsed& parsed) {
     SetUpOnce();
     PlayerPrefs::ResetForTests();
     PlayerPrefs::Load(DataFolder::Path() / "prefs.json");
-    AdIds::LoadBuiltIn();
-    AdIds::JsonLink.clear(); // the loader below finds nothing to download
-    VelaAds::ResetStaticsForTests();
-    VelaConfigLoader::ResetForTests();
-    AdsCalling::ResetStaticsForTests();
-    LinkOpener::ResetForTests();
     {
+        // A new engine resets the layer's statics; the identifiers are loaded after it.
         Engine engine;
+        AdIds::LoadBuiltIn();
+        AdIds::JsonLink.clear(); // the loader below finds nothing to download
         GameObject* go = GameObject::Create("VelaAds");
         VelaAds* ads = go->AddComponent<VelaAds>();
         ads->banner = VelaAds::BannerType::SingleBanner;
@@ -125,7 +121,6 @@ void Apply(const Parsed& parsed) {
             Expect(std::isfinite(timer->CoolDownTime) && timer->CoolDownTime >= 0);
         }
     }
-    VelaConfigLoader::ResetForTests();
 }
 
 } // namespace

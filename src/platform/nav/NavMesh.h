@@ -35,10 +35,14 @@ public:
     explicit NavMesh(Engine& engine);
     ~NavMesh() override;
 
-    // Replaces the mesh on success; on failure logs an error and keeps the previous mesh.
+    // Replaces the mesh on success; on failure logs an error and keeps the previous mesh. The
+    // settings' cell size is the finest: geometry that would need more cells at it than the
+    // settings' bounds is baked with larger cells (see NavMeshBuildSettings).
     bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
     void Clear();
     bool HasMesh() const;
+    // The cell size the current mesh was baked with (0 without a mesh).
+    float cellSize() const;
     // Changes with every bake and clear (agents re-find their polygon).
     int generation() const { return generation_; }
     const NavMeshBuildSettings& settings() const { return settings_; }

@@ -126,6 +126,36 @@ TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
     EXPECT_TRUE(test::EventsNamed(ReadTrace(trace), "scene_loaded").empty());
 }
 
+// A level whose nav mesh cannot be baked used to run with seekers that never moved and exit 0.
+TEST(Runner, ALevelWhoseNavMeshCannotBeBakedFailsAHeadlessRun) {
+    test::TempDir dir;
+    const char* env = std::getenv("HIDEOUT_SOURCE_DIR");
+    const std::filesystem::path source = env ? std::filesystem::path(env) : std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "assets" / "levels");
+    for (const char* folder : {"sounds", "demo", "config"})
+        std::filesystem::create_directory_symlink(source / "assets" / folder, dir / "assets" / folder);
+    // A slab lower than a seeker over the whole floor of a shipped level.
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(source / "assets" / "levels" / "Garden.json"));
+    level["props"].push_back({{"kind", "box"},
+                              {"position", {0, 0, 0}},
+                              {"size", {level["floor"]["size"][0], 1, level["floor"]["size"][1]}},
+                              {"color", {0.5, 0.5, 0.5}},
+                              {"layer", "Default"}});
+    std::ofstream(dir / "assets" / "levels" / "Covered.json") << level.dump();
+    ::setenv("HIDEOUT_SOURCE_DIR", dir.path().c_str(), 1);
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout(
+        {"--headless", "--scene", "Covered", "--frames", "30", "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ::setenv("HIDEOUT_SOURCE_DIR", source.c_str(), 1);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("scene Covered could not be built: assets/levels/Covered.json: the navigation mesh cannot be baked: "
+                              "nothing walkable"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(test::EventsNamed(ReadTrace(trace), "scene_failed").size(), 1u);
+    EXPECT_TRUE(test::EventsNamed(ReadTrace(trace), "scene_loaded").empty());
+}
+
 TEST(Runner, ATapOnAMissingWidgetFailsTheRun) {
     test::TempDir dir;
     const auto script = dir / "tap.jsonl";

@@ -352,10 +352,11 @@ void NavMesh::Clear() {
     ++generation_;
 }
 
-bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
+bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s, std::string* error) {
     BakedMesh baked;
     if (const std::string why = BakeMesh(sources, s, baked); !why.empty()) {
         Log::Error("NavMesh bake failed: " + why);
+        if (error) *error = why;
         return false;
     }
     auto data = std::make_unique<Data>();

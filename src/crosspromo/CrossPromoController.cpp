@@ -189,6 +189,19 @@ Task<bool> CrossPromoController::downloadImage(int index) {
     co_return true;
 }
 
+bool CrossPromoController::IsPictureFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    constexpr std::string_view kEnd = ".png";
+    for (int k = 0; k <= static_cast<int>(InHouse::LevelAd); ++k) {
+        const std::string_view kind = EnumName(static_cast<InHouse>(k));
+        const std::string start = std::string(kind) + "Image";
+        if (name.size() <= start.size() + kEnd.size() || !name.starts_with(start) || !name.ends_with(kEnd)) continue;
+        const std::string_view id = std::string_view(name).substr(start.size(), name.size() - start.size() - kEnd.size());
+        if (Utils::ImagePath(kind, id) == file) return true;
+    }
+    return false;
+}
+
 bool CrossPromoController::IsFileReadable(const std::filesystem::path& filePath) {
     try {
         std::ifstream in(filePath, std::ios::binary);

@@ -78,6 +78,8 @@ public:
     static CrossPromoDescriptor ParseResponse(std::string_view json);
     Task<bool> downloadImage(int index);
     static bool IsFileReadable(const std::filesystem::path& filePath);
+    // A picture file a slot of some kind downloads: `<kind>Image<id>.png` in the data folder.
+    static bool IsPictureFile(const std::filesystem::path& file);
     static std::optional<Sprite> GetIconSprite(int Index);
     static std::optional<Sprite> GetAppIcon();
     // The Icon slot's picture of app `id`, when it was downloaded in this run.

@@ -215,6 +215,23 @@ TEST_F(CatalogueTest, QuitDeletesExactlyWhatThisRunDownloaded) {
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::Icon)) << "the catalogue cache stays across runs";
 }
 
+// A killed run never reaches its quit: its pictures and videos used to stay for good. The next
+// run's registry deletes them when it is made, and keeps the catalogue caches and everything else.
+TEST_F(CatalogueTest, TheRegistryDeletesTheDownloadsAnEarlierRunLeftAndKeepsTheCaches) {
+    const std::vector<std::string> left = {"TopBannerImagecom.maker.a.png", "IconImagecom.maker.b.png", "LevelAdImagecom.maker.c.png",
+                                           "AppOpenImageshort-id_1.png",    "tempVideo0.mp4",           "tempVideo17.mp4"};
+    const std::vector<std::string> kept = {"Icon_MoreApps.json", "LevelAd_MoreApps.json", "prefs.json",      "TopBannerImage.png",
+                                           "BigImage...png",     "tempVideo.mp4",         "tempVideo01.mp4", "tempVideo1.mp4.part",
+                                           "notes.png",          "ColorPicker/TopBannerImagecom.maker.a.png"};
+    for (const auto& name : left) ASSERT_TRUE(FileUtil::WriteFileAtomic(Data() / name, "x")) << name;
+    std::filesystem::create_directories(Data() / "ColorPicker");
+    for (const auto& name : kept) ASSERT_TRUE(FileUtil::WriteFileAtomic(Data() / name, "x")) << name;
+    BuildInHouseLayer(); // the registry and the video catalogue, as at the start of the game
+    t->Frames(1);
+    for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(Data() / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(Data() / name)) << name;
+}
+
 TEST_F(CatalogueTest, InHouseSwitchedOffDestroysTheSlotsAndRequestsNothing) {
     Serve("/apps.json", 200, ServedCatalogue(1));
     server.Answer("/videos.json", 200, Catalogue({}));

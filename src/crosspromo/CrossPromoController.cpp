@@ -64,11 +64,6 @@ bool IsOurs(const AppItem& item) {
     return item.StoreID && *item.StoreID == AdIds::StoreID && item.Id && *item.Id != AdIds::Package;
 }
 
-bool IsPicture(std::string_view body) {
-    Texture2D probe(1, 1);
-    return probe.LoadImage(std::string(body));
-}
-
 } // namespace
 
 // ---- catalogue ----
@@ -177,7 +172,7 @@ Task<bool> CrossPromoController::downloadImage(int index) {
     WebRequestOptions options;
     options.maxBytes = WebRequestOptions::kPictureMaxBytes;
     options.saveTo = path;
-    options.check = &IsPicture;
+    options.check = &Utils::IsPicture;
     WebResponse r = co_await WebRequests::Fetch(*item.IconUrl, options);
     if (!r.ok) {
         if (LogOn) Log::Error("CrossPromo: WWW error: " + r.error);

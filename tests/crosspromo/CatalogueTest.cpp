@@ -5,6 +5,7 @@
 
 #include "CrossPromoFixture.h"
 #include "ads/config/Utils.h"
+#include "platform/render/ImageCodec.h"
 
 namespace hideout {
 namespace {
@@ -109,18 +110,24 @@ TEST_F(CatalogueTest, ThreeAppsWithTheSecondPictureMissingKeepTheFirstAndThird) 
 TEST_F(CatalogueTest, OnlyPicturesThatDecodeWithinBoundsAreStored) {
     Texture2D wide(4200, 1);
     wide.Fill(Color::green());
-    Serve("/apps.json", 200, ServedCatalogue(4));
+    // A picture bomb: 4096 x 4096 (64 MiB of pixels) in a few kilobytes. It used to pass the check.
+    const std::vector<std::uint8_t> black(4096u * 4096u * 3u, 0);
+    const std::string bomb = ImageCodec::EncodePng(4096, 4096, 3, black.data());
+    ASSERT_LT(bomb.size(), 1u << 20);
+    Serve("/apps.json", 200, ServedCatalogue(6));
     server.Answer("/p0.png", 200, "<html><body>Not found</body></html>", "text/html");
     server.Answer("/p1.png", 200, wide.EncodeToPNG(), "image/png");
     server.Answer("/p2.png", 200, std::string(9u << 20, 'x'), "image/png"); // over the picture cap
     server.Answer("/p3.png", 200, Png(Color::white()), "image/png");
+    server.Answer("/p4.png", 200, bomb, "image/png");
+    server.Answer("/p5.png", 200, Png(Color::white(), Utils::kMaxPictureSide, 16), "image/png"); // the widest kept
     server.Start();
     CrossPromoController* slot = Slot(InHouse::Icon, server.Url("/apps.json"));
     t->Frames(1);
     slot->FetchInhouseData();
     Settle();
-    EXPECT_EQ(Ids(slot->Apps), (Strings{"com.maker.app3"}));
-    for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(Ids(slot->Apps), (Strings{"com.maker.app3", "com.maker.app5"}));
+    for (int k : {0, 1, 2, 4})
         EXPECT_FALSE(std::filesystem::exists(Data() / ("IconImagecom.maker.app" + std::to_string(k) + ".png"))) << k;
     for (const auto& entry : std::filesystem::directory_iterator(Data()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

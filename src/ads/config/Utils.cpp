@@ -5,6 +5,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
 #include "platform/net/ServiceIds.h"
+#include "platform/render/ImageCodec.h"
 
 namespace hideout::Vela::Core {
 namespace {
@@ -42,10 +43,16 @@ bool Utils::FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool Utils::IsPicture(std::string_view bytes) {
+    ImageCodec::Image image;
+    return ImageCodec::Decode(bytes, image, nullptr, kMaxPictureSide);
+}
+
 std::shared_ptr<Texture2D> Utils::LoadPNG(const std::filesystem::path& path) {
     if (!FileExists(path)) return nullptr;
     const auto bytes = FileUtil::ReadFile(path, kMaxPictureBytes);
-    if (!bytes) return nullptr;
+    int width = 0, height = 0;
+    if (!bytes || !ImageCodec::ReadHeader(*bytes, width, height, nullptr, kMaxPictureSide)) return nullptr;
     auto texture = std::make_shared<Texture2D>(2, 2);
     if (!texture->LoadImage(*bytes)) return nullptr;
     return texture;

@@ -15,6 +15,9 @@ namespace hideout::Vela::Core {
 class Utils {
 public:
     static constexpr std::uintmax_t kMaxPictureBytes = 8u << 20;
+    // The largest promotion picture is drawn 1400 x 700 at the 1920 x 1080 reference size; a side of
+    // up to 2048 pixels leaves room for sharper screens. Larger pictures are refused from their header.
+    static constexpr int kMaxPictureSide = 2048;
 
     template <class E>
     static std::filesystem::path GetSettingsFilePath(E type) {
@@ -39,7 +42,12 @@ public:
     static std::filesystem::path ImagePath(std::string_view typeName, std::string_view id);
     // False for an empty path or one ending in '/'.
     static bool FileExists(const std::filesystem::path& path);
-    // The picture at `path` decoded into a texture; null when there is none or it does not decode.
+    // Whether downloaded bytes are a promotion picture: a picture format whose header gives sides
+    // of at most kMaxPictureSide, read before anything is decoded, and whose pixels then decode.
+    // Safe off the main thread (the download check runs on the transfer thread).
+    static bool IsPicture(std::string_view bytes);
+    // The picture at `path` decoded into a texture, within kMaxPictureBytes and kMaxPictureSide;
+    // null when there is none or it does not decode.
     static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& path);
     // A copy of the texture under a sprite over its whole rectangle: pivot (0.5, 0.5), 40 pixels
     // per unit, no border. Nullopt for no texture.

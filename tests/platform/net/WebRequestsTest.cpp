@@ -6,6 +6,10 @@
 
 #include <fcntl.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -200,6 +204,96 @@ TEST_F(WebRequestsTest, EachFinishedRequestIsTracedWithoutItsQuery) {
     EXPECT_EQ(events[1]["status"], 404);
     EXPECT_EQ(events[1]["error"], "HTTP status 404");
     EXPECT_EQ(events[0].dump().find("ca-app-pub"), std::string::npos);
+}
+
+// `inflated` zero bytes as a gzip stream.
+std::string GzipOfZeros(size_t inflated) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1u << 20, '\0');
+    std::string out;
+    char buffer[1u << 16];
+    for (size_t left = inflated; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const size_t n = std::min(left, zeros.size());
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            z.avail_in = static_cast<uInt>(n);
+            left -= n;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        deflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = deflate(&z, Z_FINISH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// Transfers run on the service's transfer thread, off the frame: reading, inflating a compressed
+// body (a gzip bomb used to be inflated on the main thread, stalling frames for a quarter of a
+// second each), checking and writing a download.
+TEST(WebRequests, TransfersAreReadInflatedAndCheckedOffTheFrame) {
+    constexpr size_t kLarge = 32u << 20; // far more than the socket buffers hold
+    std::atomic<bool> sent{false};
+    test::LocalServer server;
+    server.http().Get("/large", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            kLarge, "application/octet-stream",
+            [](size_t, size_t length, httplib::DataSink& sink) {
+                static const std::string chunk(1u << 16, 'x');
+                return sink.write(chunk.data(), std::min(chunk.size(), length));
+            },
+            [&](bool success) { sent = success; });
+    });
+    const std::string packed = GzipOfZeros(256u << 10), bomb = GzipOfZeros(64u << 20);
+    ASSERT_LT(bomb.size(), 1u << 17) << "64 MiB in less than 128 KiB";
+    for (const auto& [path, body] : {std::pair("/packed", &packed), std::pair("/bomb", &bomb)})
+        server.http().Get(path, [body](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(*body, "application/octet-stream");
+        });
+    server.Start();
+    test::TempDir dir;
+    Net net;
+
+    // The whole body is taken while no frame runs: the server can only send it as it is read.
+    WebRequestOptions large;
+    large.maxBytes = kLarge;
+    const WebRequest request = net.web.Get(server.Url("/large"), large);
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!sent && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(sent) << "the body was not read between frames";
+    EXPECT_EQ(net.Wait(request).bytes, kLarge);
+
+    // A compressed download is inflated, checked and written on the transfer thread.
+    std::thread::id checkedOn;
+    WebRequestOptions download;
+    download.saveTo = dir / "packed.bin";
+    download.check = [&checkedOn](std::string_view body) {
+        checkedOn = std::this_thread::get_id();
+        return body == std::string(256u << 10, '\0');
+    };
+    const WebResponse saved = net.Wait(net.web.Get(server.Url("/packed"), download));
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_NE(checkedOn, std::thread::id());
+    EXPECT_NE(checkedOn, std::this_thread::get_id());
+    EXPECT_EQ(std::filesystem::file_size(dir / "packed.bin"), 256u << 10);
+
+    // The bomb stops at the cap of the decoded body, and nothing of it is kept.
+    WebRequestOptions picture;
+    picture.maxBytes = WebRequestOptions::kPictureMaxBytes;
+    picture.saveTo = dir / "bomb.png";
+    const WebResponse refused = net.Wait(net.web.Get(server.Url("/bomb"), picture));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "the body is larger than 8388608 bytes");
+    EXPECT_FALSE(std::filesystem::exists(dir / "bomb.png"));
 }
 
 // Runs a program (no shell) and tells whether it succeeded.

@@ -333,9 +333,21 @@ Task<void> CrossPromoController::ShowingTask() {
                              : static_cast<int>(Apps.size());
     if (SelectedIndex < 0 || SelectedIndex >= now) co_return;
 
+    // The show's pictures, the app's and its icon, are decoded off the frame before anything on
+    // screen changes.
+    const AppItem chosen = useVideo ? videos->videos()[static_cast<size_t>(SelectedIndex)].app : Apps[static_cast<size_t>(SelectedIndex)];
+    const std::string chosenId = chosen.Id.value_or("");
+    const PictureRequest picture = useVideo ? PictureRequest() : Utils::RequestPromoPicture(inHouse, chosenId);
+    const PictureRequest iconPicture = Utils::RequestPicture(IconFileFor(chosenId));
+    WaitUntil decoded([picture, iconPicture] { return picture.isDone() && iconPicture.isDone(); });
+    co_await decoded;
+    const std::optional<Sprite> icon = Utils::SpriteOf(iconPicture);
+
     if (useVideo) {
+        const IHVideoAdsManager* live = IHVideoAdsManager::Instance();
+        if (!live || SelectedIndex >= static_cast<int>(live->videos().size())) co_return;
         LastIndex = SelectedIndex;
-        const IHVideoAdsManager::Video video = videos->videos()[static_cast<size_t>(SelectedIndex)];
+        const IHVideoAdsManager::Video video = live->videos()[static_cast<size_t>(SelectedIndex)];
         GameObject* videoObject = ChildObject(PromoImage.get(), 0);
         m_VideoPlayer = videoObject ? videoObject->GetComponent<VideoPlayer>() : nullptr;
         if (!m_VideoPlayer || !IsFileReadable(video.file)) co_return;
@@ -373,12 +385,11 @@ Task<void> CrossPromoController::ShowingTask() {
             else if (inHouse == InHouse::TopBanner)
                 Tweens::Restart(kTweenBannerOne);
             if (AppOpenAppIcon) {
-                auto icon = GetIconSpriteFor(video.app.Id.value_or(""));
                 AppOpenAppIcon->sprite = icon ? std::make_shared<Sprite>(*icon) : nullptr;
                 AppOpenAppIcon->SetEnabled(static_cast<bool>(AppOpenAppIcon->sprite));
             }
         }
-        Complete(video.app);
+        Complete(video.app, icon);
         co_return;
     }
 
@@ -389,26 +400,32 @@ Task<void> CrossPromoController::ShowingTask() {
         StopVideo();
         SetActive(ChildObject(PromoImage.get(), 0), false);
     }
-    const AppItem app = Apps[static_cast<size_t>(SelectedIndex)];
+    const AppItem app = chosen;
     selected_ = app;
     if (!PromoImage) co_return;
-    auto picture = Utils::GetPromoSprite(inHouse, app.Id.value_or(""));
-    PromoImage->sprite = picture ? std::make_shared<Sprite>(*picture) : nullptr;
+    const std::optional<Sprite> promo = Utils::SpriteOf(picture);
+    PromoImage->sprite = promo ? std::make_shared<Sprite>(*promo) : nullptr;
     if (!PromoImage->sprite) co_return;
-    Complete(app);
+    Complete(app, icon);
+}
+
+std::filesystem::path CrossPromoController::IconFileFor(std::string_view id) {
+    IHAdsManager* m = IHAdsManager::Instance();
+    if (!m || !m->Icon || id.empty()) return {};
+    const std::filesystem::path want = Utils::GetImagePath(InHouse::Icon, id);
+    if (want.empty()) return {};
+    for (const auto& file : m->Icon->downloadedFiles)
+        if (file == want) return file;
+    return {};
 }
 
 std::optional<Sprite> CrossPromoController::GetIconSpriteFor(std::string_view id) {
-    IHAdsManager* m = IHAdsManager::Instance();
-    if (!m || !m->Icon || id.empty()) return std::nullopt;
-    const std::filesystem::path want = Utils::GetImagePath(InHouse::Icon, id);
-    if (want.empty()) return std::nullopt;
-    for (const auto& file : m->Icon->downloadedFiles)
-        if (file == want) return Utils::GetSprite(file);
-    return std::nullopt;
+    const std::filesystem::path file = IconFileFor(id);
+    if (file.empty()) return std::nullopt;
+    return Utils::GetSprite(file);
 }
 
-void CrossPromoController::Complete(const AppItem& app) {
+void CrossPromoController::Complete(const AppItem& app, const std::optional<Sprite>& icon) {
     const std::string id = app.Id.value_or("");
     const std::string title = app.AppTitle.value_or("");
     btnACtion = getBtnAction(id);
@@ -441,7 +458,7 @@ void CrossPromoController::Complete(const AppItem& app) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         setIcon(AppIcon, GetAppIcon());
         Tweens::Restart(kTweenAppOpenIcon);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
         if (PromoImage)
             if (auto* fitter = PromoImage->gameObject()->GetComponent<AspectRatioFitter>())
                 fitter->aspectRatio = VelaAds::IsTablet() ? 1.0f : 1.8f;
@@ -449,7 +466,7 @@ void CrossPromoController::Complete(const AppItem& app) {
     } else if (inHouse == InHouse::InhouseAd) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         Tweens::Restart(kTweenInhouseIcon);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
         StopTask(countdownTask_);
         countdownTask_ = StartTask(CloseCountdown());
         // The title bar (the title's grandparent) is for videos; a picture carries its own.
@@ -463,7 +480,7 @@ void CrossPromoController::Complete(const AppItem& app) {
                                  PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);
     } else if (AppOpenAppName && inHouse != InHouse::LevelAd) {
         AppOpenAppName->SetText(title);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
     }
     if (PromoWindow) PromoWindow->SetActive(true);
     IsShowing = true;

@@ -129,7 +129,10 @@ protected:
 private:
     Task<void> ShowingTask();
     Task<void> CloseCountdown();
-    void Complete(const AppItem& app);
+    // Ends a show of `app` with the Icon slot's picture of it (`icon`, when there is one).
+    void Complete(const AppItem& app, const std::optional<Sprite>& icon);
+    // The Icon slot's picture file of app `id`, when it was downloaded in this run; empty otherwise.
+    static std::filesystem::path IconFileFor(std::string_view id);
     void KeepApps(const CrossPromoDescriptor& d);
     void StopVideo();
     void TraceEvent(std::string_view what, std::string_view app = {}, std::string_view why = {}) const;

@@ -48,6 +48,11 @@ bool Utils::IsPicture(std::string_view bytes) {
     return ImageCodec::Decode(bytes, image, nullptr, kMaxPictureSide);
 }
 
+PictureRequest Utils::RequestPicture(const std::filesystem::path& path) {
+    if (!FileExists(path)) return PictureRequest();
+    return Pictures::Current().Load(path, {static_cast<size_t>(kMaxPictureBytes), kMaxPictureSide});
+}
+
 std::shared_ptr<Texture2D> Utils::LoadPNG(const std::filesystem::path& path) {
     if (!FileExists(path)) return nullptr;
     const auto bytes = FileUtil::ReadFile(path, kMaxPictureBytes);
@@ -58,15 +63,29 @@ std::shared_ptr<Texture2D> Utils::LoadPNG(const std::filesystem::path& path) {
     return texture;
 }
 
+namespace {
+
+Sprite PromoSprite(std::shared_ptr<Texture2D> texture) {
+    Sprite sprite = Sprite::FromTexture(std::move(texture));
+    sprite.pivot = Vector2(0.5f, 0.5f);
+    sprite.pixelsPerUnit = 40.0f;
+    return sprite;
+}
+
+} // namespace
+
+std::optional<Sprite> Utils::SpriteOf(const PictureRequest& request) {
+    auto texture = request.texture();
+    if (!texture) return std::nullopt;
+    return PromoSprite(std::move(texture));
+}
+
 std::optional<Sprite> Utils::SpriteFromTex2d(const std::shared_ptr<Texture2D>& texture) {
     if (!texture) return std::nullopt;
     auto copy = std::make_shared<Texture2D>(texture->width(), texture->height(), texture->format());
     copy->SetPixels32(texture->GetPixels32());
     copy->Apply();
-    Sprite sprite = Sprite::FromTexture(std::move(copy));
-    sprite.pivot = Vector2(0.5f, 0.5f);
-    sprite.pixelsPerUnit = 40.0f;
-    return sprite;
+    return PromoSprite(std::move(copy));
 }
 
 } // namespace hideout::Vela::Core

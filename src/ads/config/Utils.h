@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/Pictures.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 
@@ -37,6 +38,11 @@ public:
     static std::optional<Sprite> GetPromoSprite(E type, std::string_view id) {
         return GetSprite(GetImagePath(type, id));
     }
+    // The slot's picture of app `id`, decoded off the frame (see RequestPicture).
+    template <class E>
+    static PictureRequest RequestPromoPicture(E type, std::string_view id) {
+        return RequestPicture(GetImagePath(type, id));
+    }
 
     static std::filesystem::path SettingsFilePath(std::string_view typeName);
     static std::filesystem::path ImagePath(std::string_view typeName, std::string_view id);
@@ -46,8 +52,14 @@ public:
     // of at most kMaxPictureSide, read before anything is decoded, and whose pixels then decode.
     // Safe off the main thread (the download check runs on the transfer thread).
     static bool IsPicture(std::string_view bytes);
-    // The picture at `path` decoded into a texture, within kMaxPictureBytes and kMaxPictureSide;
-    // null when there is none or it does not decode.
+    // Starts decoding the picture at `path` off the frame, within kMaxPictureBytes and
+    // kMaxPictureSide; a request for a missing file is done at once, without a texture.
+    static PictureRequest RequestPicture(const std::filesystem::path& path);
+    // The sprite over a done request's texture: pivot (0.5, 0.5), 40 pixels per unit, no border.
+    // Nullopt without a texture.
+    static std::optional<Sprite> SpriteOf(const PictureRequest& request);
+    // The picture at `path` decoded now into a texture, within the same bounds; null when there is
+    // none or it does not decode.
     static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& path);
     // A copy of the texture under a sprite over its whole rectangle: pivot (0.5, 0.5), 40 pixels
     // per unit, no border. Nullopt for no texture.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -312,30 +314,94 @@ bool RunProgram(std::vector<std::string> args) {
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A server on loopback with a certificate of its own making (self-signed, as anyone can make one)
+// cannot prove who it is: the peer check refuses it before anything is asked, on either loopback,
+// for a document or a download, and nothing is kept.
 TEST(WebRequests, AnHttpsServerWithoutATrustedCertificateIsRefused) {
     test::TempDir dir;
     const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
     if (!RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                     key, "-out", cert, "-days", "1", "-subj", "/CN=localhost"}))
+                     key, "-out", cert, "-days", "1", "-subj", "/CN=localhost", "-addext",
+                     "subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1"}))
         GTEST_SKIP() << "no openssl program to make a certificate";
-    httplib::SSLServer tls(cert.c_str(), key.c_str());
-    ASSERT_TRUE(tls.is_valid());
-    int hits = 0;
-    tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
-        ++hits;
-        res.set_content("hello", "text/plain");
-    });
-    const int port = tls.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { tls.listen_after_bind(); });
-    {
-        Net net;
-        const WebResponse r = net.Wait(net.web.Get("https://localhost:" + std::to_string(port) + "/ok"));
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    const struct {
+        const char* bind;
+        const char* host; // in the address
+        bool download;
+    } cases[] = {
+        {"127.0.0.1", "localhost", false},
+        {"127.0.0.1", "127.0.0.1", false},
+        {"::1", "[::1]", false},
+        {"127.0.0.1", "localhost", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + (c.download ? " download" : ""));
+        httplib::SSLServer tls(cert.c_str(), key.c_str());
+        ASSERT_TRUE(tls.is_valid());
+        std::atomic<int> hits{0};
+        tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.set_content("hello", "text/plain");
+        });
+        const int port = tls.bind_to_any_port(c.bind);
+        if (port <= 0 && std::string(c.bind) == "::1") GTEST_SKIP() << "no IPv6 loopback here";
+        ASSERT_GT(port, 0);
+        std::thread thread([&] { tls.listen_after_bind(); });
+        {
+            Net net;
+            WebRequestOptions options;
+            if (c.download) options.saveTo = dir / "kept.png";
+            const WebResponse r = net.Wait(net.web.Get("https://" + std::string(c.host) + ":" + std::to_string(port) + "/ok", options));
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+            EXPECT_TRUE(r.body.empty());
+        }
+        tls.stop();
+        thread.join();
+        EXPECT_EQ(hits, 0) << "nothing was asked of a server that could not prove who it is";
+        EXPECT_FALSE(std::filesystem::exists(dir / "kept.png"));
     }
-    tls.stop();
-    thread.join();
-    EXPECT_EQ(hits, 0) << "nothing was asked of a server that could not prove who it is";
+}
+
+// IPv6 loopback is loopback: plain http to [::1] is fetched, redirects to and from it are followed,
+// and no proxy the environment names is asked on the way.
+TEST(WebRequests, IPv6LoopbackIsFetchedAsLoopback) {
+    test::LocalServer v6;
+    v6.Answer("/ok", 200, "hello over IPv6", "text/plain");
+    v6.Redirect("/hop", "/ok");
+    v6.Start("::1");
+    if (v6.port() <= 0) GTEST_SKIP() << "no IPv6 loopback here";
+    test::LocalServer v4;
+    v4.Redirect("/to6", v6.Url("/ok"));
+    v4.Start();
+    ASSERT_EQ(v6.Url("/ok").rfind("http://[::1]:", 0), 0u) << v6.Url("/ok");
+    // A proxy nobody listens on: a request sent through it would fail.
+    const char* proxy = std::getenv("http_proxy");
+    const std::string previous = proxy ? proxy : "";
+    ::setenv("http_proxy", "http://127.0.0.1:9", 1);
+    {
+        test::TraceCapture trace;
+        Net net;
+        const struct {
+            std::string url;
+            int redirects;
+        } cases[] = {{v6.Url("/ok"), 0}, {v6.Url("/hop"), 1}, {v4.Url("/to6"), 1}};
+        for (const auto& c : cases) {
+            const WebResponse r = net.Wait(net.web.Get(c.url));
+            EXPECT_TRUE(r.ok) << c.url << ": " << r.error;
+            EXPECT_EQ(r.body, "hello over IPv6") << c.url;
+            EXPECT_EQ(r.redirects, c.redirects) << c.url;
+        }
+        const auto events = trace.Named("web_request");
+        ASSERT_EQ(events.size(), 3u);
+        EXPECT_EQ(events[0]["host"], "[::1]");
+        EXPECT_EQ(events[0]["path"], "/ok");
+    }
+    if (proxy)
+        ::setenv("http_proxy", previous.c_str(), 1);
+    else
+        ::unsetenv("http_proxy");
+    EXPECT_EQ(v6.hits(), 4) << "/ok, /hop and /ok again, /ok from the other loopback";
 }
 
 // A frame task that waits for one request.

@@ -140,10 +140,12 @@ TEST(CrossPromo, TheNextStartDeletesTheDownloadsOfAKilledRun) {
     const int pid = test::StartHideout({"--headless", "--seconds", "600", "--dt", "0.05", "--services",
                                         catalogue.Services(dir.path()).string(), "--data-dir", data.string()});
     ASSERT_GT(pid, 0);
-    // Killed once it has downloaded a video and the pictures of a few slots.
+    // Killed once it has cached the catalogue and downloaded a video and the pictures of a few slots.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(downloads().count("tempVideo0.mp4") && downloads().size() >= 4) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto enough = [&] {
+        return std::filesystem::exists(data / "Icon_MoreApps.json") && downloads().count("tempVideo0.mp4") && downloads().size() >= 4;
+    };
+    while (!enough() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     test::KillHideout(pid);
     const std::set<std::string> left = downloads();
     ASSERT_TRUE(left.count("tempVideo0.mp4")) << "the killed run downloaded nothing in time";

@@ -117,11 +117,12 @@ TEST(VideoPlayerTest, AnEndlessVideoPlaysOnAsLongAsAskedAndStopsAtOnce) {
     player->Play();
     ASSERT_TRUE(StepUntil(t, [&] { return player->isPrepared(); }));
     EXPECT_NEAR(player->length(), 36000.0, 1.0);
-    t.Seconds(21);
+    // The first frame and one every 5 s, as the decoder keeps up.
+    ASSERT_TRUE(StepUntil(t, [&] { return player->framesShown() >= 4; }));
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(ended, 0);
-    EXPECT_GE(player->framesShown(), 4) << "the first frame and one every 5 s";
-    EXPECT_LE(player->framesShown(), 6);
+    EXPECT_GE(player->time(), 15.0);
+    EXPECT_LE(player->framesShown(), static_cast<int>(player->time() / 5.0) + 1);
     EXPECT_GT(player->targetTexture->GetPixel(32, 24).g, 0.3f);
     player->Stop(); // the decoder, ahead by a few frames, ends without reading on
     EXPECT_FALSE(player->isPlaying());

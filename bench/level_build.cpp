@@ -54,7 +54,8 @@ void BM_BakeLevelNavMesh(benchmark::State& state, const std::string& level) {
     Log::SetEnabled(true);
 }
 
-// A level at every limit of the format (4,000 of the largest props): must build in under 2 s.
+// A level at every limit of the format (4,000 of the largest props over an open floor), nav mesh
+// bake included: must build in under 2 s.
 void BM_BuildLimitsLevel(benchmark::State& state) {
     Log::SetEnabled(false);
     RegisterGameLayers();
@@ -70,6 +71,7 @@ void BM_BuildLimitsLevel(benchmark::State& state) {
         GameObject* root = BuildLevel(*loaded.level);
         Physics::SyncTransforms();
         benchmark::DoNotOptimize(root);
+        if (!root || !engine->Service<NavMesh>().HasMesh()) state.SkipWithError("the level did not bake");
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
@@ -77,6 +79,22 @@ void BM_BuildLimitsLevel(benchmark::State& state) {
     Log::SetEnabled(true);
 }
 BENCHMARK(BM_BuildLimitsLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bake alone of that level.
+void BM_BakeLimitsLevel(benchmark::State& state) {
+    Log::SetEnabled(false);
+    Engine engine;
+    const LevelLoadResult loaded = LevelLoader::Parse(test::LimitsLevelJson(), "limits.json");
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const auto sources = LevelNavSources(*loaded.level);
+    for (auto _ : state)
+        if (!engine.Service<NavMesh>().Bake(sources)) state.SkipWithError("the level did not bake");
+    Log::SetEnabled(true);
+}
+BENCHMARK(BM_BakeLimitsLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const int kRegistered = [] {
     for (const char* level : {"Garden", "House", "Warehouse"}) {

@@ -2,7 +2,6 @@
 // platform, then the Android entry applied to a fresh advertising layer in a headless engine
 // (settings, facade and timer on one object, as on the splash scene) and a few seconds run, so the
 // networks the order names start. What is applied must leave the layer in a state it can be in.
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "ScratchFolder.h"
 #include "ads/AdsCalling.h"
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
@@ -45,12 +45,8 @@ void SetUpOnce() {
         ServiceSettingsResult shipped = ParseServiceSettings(*text);
         if (!shipped.ok()) std::abort();
         ServiceSettings::SetCurrent(std::move(shipped.settings));
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                         : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "hideout-fuzz-ads-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        DataFolder::SetOverride(std::filesystem::path(pattern));
+        static const fuzz::ScratchFolder folder("ads");
+        DataFolder::SetOverride(folder.path());
         return true;
     }();
     (void)done;
@@ -90,7 +86,8 @@ void Apply(const Parsed& parsed) {
     PlayerPrefs::ResetForTests();
     PlayerPrefs::Load(DataFolder::Path() / "prefs.json");
     {
-        Engine engine; // a new run: the advertising layer's statics start from their defaults
+        // A new engine resets the layer's statics; the identifiers are loaded after it.
+        Engine engine;
         AdIds::LoadBuiltIn();
         AdIds::JsonLink.clear(); // the loader below finds nothing to download
         GameObject* go = GameObject::Create("VelaAds");

@@ -3,7 +3,6 @@
 // file paths the slots make from the kept ids. Every kept app id must be a package name of bounded
 // length, and every path made from an id (kept, or the raw input) must be a plain file name in
 // the data folder.
-#include <unistd.h>
 
 #include <array>
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ScratchFolder.h"
 #include "ads/config/Utils.h"
 #include "crosspromo/CrossPromoDescriptor.h"
 #include "crosspromo/InHouse.h"
@@ -47,10 +47,9 @@ const ServiceSettings& Shipped() {
 }
 
 const fs::path& Data() {
+    static const fuzz::ScratchFolder scratch("catalogue");
     static const fs::path folder = [] {
-        char name[] = "/tmp/hideout-fuzz-catalogue-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        DataFolder::SetOverride(fs::path(name));
+        DataFolder::SetOverride(scratch.path());
         return DataFolder::Path();
     }();
     return folder;

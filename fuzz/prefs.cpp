@@ -1,28 +1,20 @@
 // The preference file as the store reads it at start: written to a file, loaded, read, saved.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 
 namespace {
 
+// Memory-backed where there is one: every run saves, and a save syncs to disk.
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        // Memory-backed where there is one: every run saves, and a save syncs to disk.
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                         : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "hideout-fuzz-prefs-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+    static const hideout::fuzz::ScratchFolder folder("prefs");
+    return folder.path();
 }
 
 } // namespace

@@ -67,11 +67,6 @@ bool IsOurs(const AppItem& item) {
     return item.StoreID && *item.StoreID == AdIds::StoreID && item.Id && *item.Id != AdIds::Package;
 }
 
-bool IsPicture(std::string_view body) {
-    Texture2D probe(1, 1);
-    return probe.LoadImage(std::string(body));
-}
-
 } // namespace
 
 // ---- catalogue ----
@@ -186,7 +181,7 @@ Task<bool> CrossPromoController::downloadImage(int index) {
     WebRequestOptions options;
     options.maxBytes = WebRequestOptions::kPictureMaxBytes;
     options.saveTo = path;
-    options.check = &IsPicture;
+    options.check = &Utils::IsPicture;
     WebResponse r = co_await WebRequests::Fetch(*item.IconUrl, options);
     if (!r.ok) {
         if (LogOn) Log::Error("CrossPromo: WWW error: " + r.error);
@@ -196,6 +191,19 @@ Task<bool> CrossPromoController::downloadImage(int index) {
     downloadedFiles.push_back(path);
     TraceEvent("cached", *item.Id, "picture");
     co_return true;
+}
+
+bool CrossPromoController::IsPictureFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    constexpr std::string_view kEnd = ".png";
+    for (int k = 0; k <= static_cast<int>(InHouse::LevelAd); ++k) {
+        const std::string_view kind = EnumName(static_cast<InHouse>(k));
+        const std::string start = std::string(kind) + "Image";
+        if (name.size() <= start.size() + kEnd.size() || !name.starts_with(start) || !name.ends_with(kEnd)) continue;
+        const std::string_view id = std::string_view(name).substr(start.size(), name.size() - start.size() - kEnd.size());
+        if (Utils::ImagePath(kind, id) == file) return true;
+    }
+    return false;
 }
 
 bool CrossPromoController::IsFileReadable(const std::filesystem::path& filePath) {
@@ -334,9 +342,21 @@ Task<void> CrossPromoController::ShowingTask() {
                              : static_cast<int>(Apps.size());
     if (SelectedIndex < 0 || SelectedIndex >= now) co_return;
 
+    // The show's pictures, the app's and its icon, are decoded off the frame before anything on
+    // screen changes.
+    const AppItem chosen = useVideo ? videos->videos()[static_cast<size_t>(SelectedIndex)].app : Apps[static_cast<size_t>(SelectedIndex)];
+    const std::string chosenId = chosen.Id.value_or("");
+    const PictureRequest picture = useVideo ? PictureRequest() : Utils::RequestPromoPicture(inHouse, chosenId);
+    const PictureRequest iconPicture = Utils::RequestPicture(IconFileFor(chosenId));
+    WaitUntil decoded([picture, iconPicture] { return picture.isDone() && iconPicture.isDone(); });
+    co_await decoded;
+    const std::optional<Sprite> icon = Utils::SpriteOf(iconPicture);
+
     if (useVideo) {
+        const IHVideoAdsManager* live = IHVideoAdsManager::Instance();
+        if (!live || SelectedIndex >= static_cast<int>(live->videos().size())) co_return;
         LastIndex = SelectedIndex;
-        const IHVideoAdsManager::Video video = videos->videos()[static_cast<size_t>(SelectedIndex)];
+        const IHVideoAdsManager::Video video = live->videos()[static_cast<size_t>(SelectedIndex)];
         GameObject* videoObject = ChildObject(PromoImage.get(), 0);
         m_VideoPlayer = videoObject ? videoObject->GetComponent<VideoPlayer>() : nullptr;
         if (!m_VideoPlayer || !IsFileReadable(video.file)) co_return;
@@ -378,7 +398,7 @@ Task<void> CrossPromoController::ShowingTask() {
             else if (inHouse == InHouse::TopBanner)
                 Tweens::Restart(kTweenBannerOne);
         }
-        Complete(video.app);
+        Complete(video.app, icon);
         co_return;
     }
 
@@ -389,26 +409,32 @@ Task<void> CrossPromoController::ShowingTask() {
         StopVideo();
         SetActive(ChildObject(PromoImage.get(), 0), false);
     }
-    const AppItem app = Apps[static_cast<size_t>(SelectedIndex)];
+    const AppItem app = chosen;
     selected_ = app;
     if (!PromoImage) co_return;
-    auto picture = Utils::GetPromoSprite(inHouse, app.Id.value_or(""));
-    PromoImage->sprite = picture ? std::make_shared<Sprite>(*picture) : nullptr;
+    const std::optional<Sprite> promo = Utils::SpriteOf(picture);
+    PromoImage->sprite = promo ? std::make_shared<Sprite>(*promo) : nullptr;
     if (!PromoImage->sprite) co_return;
-    Complete(app);
+    Complete(app, icon);
+}
+
+std::filesystem::path CrossPromoController::IconFileFor(std::string_view id) {
+    IHAdsManager* m = IHAdsManager::Instance();
+    if (!m || !m->Icon || id.empty()) return {};
+    const std::filesystem::path want = Utils::GetImagePath(InHouse::Icon, id);
+    if (want.empty()) return {};
+    for (const auto& file : m->Icon->downloadedFiles)
+        if (file == want) return file;
+    return {};
 }
 
 std::optional<Sprite> CrossPromoController::GetIconSpriteFor(std::string_view id) {
-    IHAdsManager* m = IHAdsManager::Instance();
-    if (!m || !m->Icon || id.empty()) return std::nullopt;
-    const std::filesystem::path want = Utils::GetImagePath(InHouse::Icon, id);
-    if (want.empty()) return std::nullopt;
-    for (const auto& file : m->Icon->downloadedFiles)
-        if (file == want) return Utils::GetSprite(file);
-    return std::nullopt;
+    const std::filesystem::path file = IconFileFor(id);
+    if (file.empty()) return std::nullopt;
+    return Utils::GetSprite(file);
 }
 
-void CrossPromoController::Complete(const AppItem& app) {
+void CrossPromoController::Complete(const AppItem& app, const std::optional<Sprite>& icon) {
     const std::string id = app.Id.value_or("");
     const std::string title = app.AppTitle.value_or("");
     btnACtion = getBtnAction(id);
@@ -441,7 +467,7 @@ void CrossPromoController::Complete(const AppItem& app) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         setIcon(AppIcon, GetAppIcon());
         Tweens::Restart(kTweenAppOpenIcon);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
         if (PromoImage)
             if (auto* fitter = PromoImage->gameObject()->GetComponent<AspectRatioFitter>())
                 fitter->aspectRatio = VelaAds::IsTablet() ? 1.0f : 1.8f;
@@ -449,7 +475,7 @@ void CrossPromoController::Complete(const AppItem& app) {
     } else if (inHouse == InHouse::InhouseAd) {
         if (AppOpenAppName) AppOpenAppName->SetText(title);
         Tweens::Restart(kTweenInhouseIcon);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
         // The title bar (the title's grandparent) is for videos; a picture carries its own.
         if (AppOpenAppName) {
             Transform* parent = AppOpenAppName->transform()->parent();
@@ -459,7 +485,7 @@ void CrossPromoController::Complete(const AppItem& app) {
     } else if (inHouse != InHouse::LevelAd) {
         // Banners and natives name the app beside its icon, for a picture as for a video.
         if (AppOpenAppName) AppOpenAppName->SetText(title);
-        setIcon(AppOpenAppIcon, GetIconSpriteFor(id));
+        setIcon(AppOpenAppIcon, icon);
         if ((inHouse == InHouse::TopBanner || inHouse == InHouse::SecondBanner) && HideBannerBtn)
             HideBannerBtn->SetActive(VelaAds::AdsPercentage != VelaAds::Percentage::P55 &&
                                      PlayerPrefs::GetInt(VelaAds::Keys::BannerTutorial, 0) != 0);

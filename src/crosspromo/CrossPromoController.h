@@ -79,6 +79,8 @@ public:
     static CrossPromoDescriptor ParseResponse(std::string_view json);
     Task<bool> downloadImage(int index);
     static bool IsFileReadable(const std::filesystem::path& filePath);
+    // A picture file a slot of some kind downloads: `<kind>Image<id>.png` in the data folder.
+    static bool IsPictureFile(const std::filesystem::path& file);
     static std::optional<Sprite> GetIconSprite(int Index);
     static std::optional<Sprite> GetAppIcon();
     // The Icon slot's picture of app `id`, when it was downloaded in this run.
@@ -129,7 +131,10 @@ protected:
 private:
     Task<void> ShowingTask();
     Task<void> CloseCountdown();
-    void Complete(const AppItem& app);
+    // Ends a show of `app` with the Icon slot's picture of it (`icon`, when there is one).
+    void Complete(const AppItem& app, const std::optional<Sprite>& icon);
+    // The Icon slot's picture file of app `id`, when it was downloaded in this run; empty otherwise.
+    static std::filesystem::path IconFileFor(std::string_view id);
     void KeepApps(const CrossPromoDescriptor& d);
     void StopVideo();
     void TraceEvent(std::string_view what, std::string_view app = {}, std::string_view why = {}) const;

@@ -1,6 +1,14 @@
 #include "crosspromo/IHAdsManager.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "crosspromo/IHVideoAdsManager.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -23,7 +31,22 @@ void IHAdsManager::DestroyCrossPromo() {
     promoControllers.clear();
 }
 
-void IHAdsManager::Init() { InHouseAds::Use(this, &placements_); }
+void IHAdsManager::SweepDownloads() {
+    std::vector<std::filesystem::path> stale;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DataFolder::Path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code type;
+        if (!it->is_symlink(type) && !it->is_regular_file(type)) continue;
+        if (CrossPromoController::IsPictureFile(it->path()) || IHVideoAdsManager::IsVideoFile(it->path())) stale.push_back(it->path());
+    }
+    for (const auto& file : stale) FileUtil::RemoveFile(file);
+    if (!stale.empty()) Log::Info("CrossPromo: removed " + std::to_string(stale.size()) + " downloads of an earlier run");
+}
+
+void IHAdsManager::Init() {
+    SweepDownloads();
+    InHouseAds::Use(this, &placements_);
+}
 
 CrossPromoController* IHAdsManager::SlotOf(InHousePlacement placement) const {
     switch (placement) {

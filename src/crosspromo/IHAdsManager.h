@@ -16,6 +16,10 @@ public:
 
     void GetAllCrossPromoInToList();
     void DestroyCrossPromo();
+    // Deletes the pictures and videos an earlier run downloaded: a run deletes its own when it
+    // quits, but one that was killed never does. The catalogue caches stay. Done when the registry
+    // is made, before any slot of this run downloads.
+    static void SweepDownloads();
 
     void ShowInHouseAd(CrossPromoController* crossPromo);
     void HideInHouseAd(CrossPromoController* crossPromo);

@@ -1,5 +1,7 @@
 #include "crosspromo/IHVideoAdsManager.h"
 
+#include <algorithm>
+
 #include "ads/config/AdIds.h"
 #include "ads/config/VelaAds.h"
 #include "ads/config/VelaConfigLoader.h"
@@ -29,6 +31,17 @@ void TraceVideo(std::string_view what, std::string_view app, std::string_view wh
 
 std::filesystem::path IHVideoAdsManager::VideoPath(int index) {
     return DataFolder::Path() / ("tempVideo" + std::to_string(index) + ".mp4");
+}
+
+bool IHVideoAdsManager::IsVideoFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    constexpr std::string_view kStart = "tempVideo", kEnd = ".mp4";
+    if (name.size() <= kStart.size() + kEnd.size() || name.size() > kStart.size() + kEnd.size() + 9 || !name.starts_with(kStart) ||
+        !name.ends_with(kEnd))
+        return false;
+    const std::string_view index = std::string_view(name).substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+    if (!std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    return file == VideoPath(std::stoi(std::string(index)));
 }
 
 void IHVideoAdsManager::OnEnable() {

@@ -40,6 +40,8 @@ public:
     const std::vector<Video>& videos() const { return videos_; }
     // "tempVideo{index}.mp4" in the data folder.
     static std::filesystem::path VideoPath(int index);
+    // A file of that name.
+    static bool IsVideoFile(const std::filesystem::path& file);
 
 protected:
     void OnEnable() override;

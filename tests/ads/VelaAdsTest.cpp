@@ -13,6 +13,7 @@
 #include "match/JoystickTouchTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/IronSource.h"
@@ -258,6 +259,13 @@ TEST_F(VelaAdsTest, PromotionCachePaths) {
     EXPECT_FALSE(Utils::GetPromoSprite(BannerType::None, "42")) << "no picture, no sprite";
     std::ofstream(dir / "NoneImage7.png") << "not a png";
     EXPECT_FALSE(Utils::GetPromoSprite(BannerType::None, "7"));
+    // Pictures up to the largest side they are shown at; a larger one is refused from its header.
+    for (const int side : {Utils::kMaxPictureSide, Utils::kMaxPictureSide + 1}) {
+        Texture2D wide(side, 2);
+        std::ofstream(dir / "NoneImage8.png", std::ios::binary) << wide.EncodeToPNG();
+        EXPECT_EQ(Utils::GetPromoSprite(BannerType::None, "8").has_value(), side <= Utils::kMaxPictureSide) << side;
+        EXPECT_EQ(Utils::IsPicture(wide.EncodeToPNG()), side <= Utils::kMaxPictureSide) << side;
+    }
 }
 
 TEST_F(VelaAdsTest, BuiltInIdentifiersComeFromTheBuildSettings) {

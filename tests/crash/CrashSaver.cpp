@@ -1,6 +1,7 @@
 // Saves the game's files over and over, for scripts/crash-test to kill with SIGKILL at random
 // moments, and checks afterwards that each file holds one whole version.
-//   crash_saver save DIR N  saves version N, N+1, N+2... of every file until killed
+//   crash_saver save DIR N [COUNT]  saves version N, N+1, N+2... of every file until killed (or
+//                           COUNT versions)
 //   crash_saver check DIR   prints "<file> <version>" for each file (0: not written yet), or
 //                           "DAMAGED <file>: <why>" and exits 1; also fails on a temporary file
 //                           left after the start has swept the folder, and prints how many
@@ -142,8 +143,26 @@ constexpr const char* kAnalyticsPackage = "crash";
 std::string AnalyticsFiller(long version) { return std::string(16 * 1024, static_cast<char>('a' + version % 26)); }
 int halfLines = 0; // half lines the last check met at the end of the analytics file
 
+// The game appends to its analytics files for good; this saver appends far faster, so it keeps its
+// file below a bound: past kAnalyticsBound bytes the file is replaced whole by its last part, from
+// the start of a line to the end (a half line there stays for the next append to drop).
+constexpr std::uintmax_t kAnalyticsBound = 1u << 20;
+constexpr std::uintmax_t kAnalyticsKept = 256u << 10;
+
+bool BoundAnalytics() {
+    const fs::path file = AnalyticsLog::FileFor(kAnalyticsPackage);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size <= kAnalyticsBound) return true;
+    const auto bytes = FileUtil::ReadFile(file, kAnalyticsBound * 2);
+    if (!bytes) return false;
+    const size_t from = bytes->find('\n', bytes->size() - kAnalyticsKept);
+    if (from == std::string::npos) return true;
+    return FileUtil::WriteFileAtomic(file, std::string_view(*bytes).substr(from + 1));
+}
+
 bool SaveAnalytics(long v) {
-    return AnalyticsLog::Record(kAnalyticsPackage, "save", {{"version", v}, {"filler", AnalyticsFiller(v)}});
+    return BoundAnalytics() && AnalyticsLog::Record(kAnalyticsPackage, "save", {{"version", v}, {"filler", AnalyticsFiller(v)}});
 }
 
 std::optional<long> CheckAnalytics(const std::string& bytes, std::string& why) {
@@ -237,14 +256,15 @@ std::vector<Saver> Savers() {
     };
 }
 
-int Save(long first) {
+int Save(long first, long count) {
     const std::vector<Saver> savers = Savers();
-    for (long v = first;; ++v)
+    for (long v = first; count <= 0 || v < first + count; ++v)
         for (const Saver& s : savers)
             if (!s.save(v)) {
                 std::fprintf(stderr, "crash_saver: saving %s failed\n", s.name.c_str());
                 return 1;
             }
+    return 0;
 }
 
 int Check() {
@@ -288,8 +308,8 @@ int Check() {
 int main(int argc, char** argv) {
     using namespace hideout;
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "save" && argc == 4) || (mode == "check" && argc == 3))) {
-        std::fprintf(stderr, "usage: crash_saver save DIR FIRST-VERSION | check DIR\n");
+    if (!((mode == "save" && (argc == 4 || argc == 5)) || (mode == "check" && argc == 3))) {
+        std::fprintf(stderr, "usage: crash_saver save DIR FIRST-VERSION [COUNT] | check DIR\n");
         return 2;
     }
     Log::SetEnabled(false);
@@ -301,5 +321,5 @@ int main(int argc, char** argv) {
     if (mode == "check") std::printf("temporary files left %d\n", left);
     DataFolder::SetOverride(std::filesystem::path(argv[2]));
     DataFolder::Path();
-    return mode == "save" ? Save(std::atol(argv[3])) : Check();
+    return mode == "save" ? Save(std::atol(argv[3]), argc == 5 ? std::atol(argv[4]) : 0) : Check();
 }

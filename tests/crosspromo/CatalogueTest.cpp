@@ -8,6 +8,7 @@
 #include "ads/config/Utils.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
+#include "platform/render/ImageCodec.h"
 
 namespace hideout {
 namespace {
@@ -119,18 +120,24 @@ TEST_F(CatalogueTest, ThreeAppsWithTheSecondPictureMissingKeepTheFirstAndThird) 
 TEST_F(CatalogueTest, OnlyPicturesThatDecodeWithinBoundsAreStored) {
     Texture2D wide(4200, 1);
     wide.Fill(Color::green());
-    Serve("/apps.json", 200, ServedCatalogue(4));
+    // A picture bomb: 4096 x 4096 (64 MiB of pixels) in a few kilobytes. It used to pass the check.
+    const std::vector<std::uint8_t> black(4096u * 4096u * 3u, 0);
+    const std::string bomb = ImageCodec::EncodePng(4096, 4096, 3, black.data());
+    ASSERT_LT(bomb.size(), 1u << 20);
+    Serve("/apps.json", 200, ServedCatalogue(6));
     server.Answer("/p0.png", 200, "<html><body>Not found</body></html>", "text/html");
     server.Answer("/p1.png", 200, wide.EncodeToPNG(), "image/png");
     server.Answer("/p2.png", 200, std::string(9u << 20, 'x'), "image/png"); // over the picture cap
     server.Answer("/p3.png", 200, Png(Color::white()), "image/png");
+    server.Answer("/p4.png", 200, bomb, "image/png");
+    server.Answer("/p5.png", 200, Png(Color::white(), Utils::kMaxPictureSide, 16), "image/png"); // the widest kept
     server.Start();
     CrossPromoController* slot = Slot(InHouse::Icon, server.Url("/apps.json"));
     t->Frames(1);
     slot->FetchInhouseData();
     Settle();
-    EXPECT_EQ(Ids(slot->Apps), (Strings{"com.maker.app3"}));
-    for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(Ids(slot->Apps), (Strings{"com.maker.app3", "com.maker.app5"}));
+    for (int k : {0, 1, 2, 4})
         EXPECT_FALSE(std::filesystem::exists(Data() / ("IconImagecom.maker.app" + std::to_string(k) + ".png"))) << k;
     for (const auto& entry : std::filesystem::directory_iterator(Data()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -309,6 +316,23 @@ TEST_F(CatalogueTest, QuitDeletesExactlyWhatThisRunDownloaded) {
     EXPECT_TRUE(std::filesystem::exists(earlier));
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(Utils::ConfigFileExists(InHouse::Icon)) << "the catalogue cache stays across runs";
+}
+
+// A killed run never reaches its quit: its pictures and videos used to stay for good. The next
+// run's registry deletes them when it is made, and keeps the catalogue caches and everything else.
+TEST_F(CatalogueTest, TheRegistryDeletesTheDownloadsAnEarlierRunLeftAndKeepsTheCaches) {
+    const std::vector<std::string> left = {"TopBannerImagecom.maker.a.png", "IconImagecom.maker.b.png", "LevelAdImagecom.maker.c.png",
+                                           "AppOpenImageshort-id_1.png",    "tempVideo0.mp4",           "tempVideo17.mp4"};
+    const std::vector<std::string> kept = {"Icon_MoreApps.json", "LevelAd_MoreApps.json", "prefs.json",      "TopBannerImage.png",
+                                           "BigImage...png",     "tempVideo.mp4",         "tempVideo01.mp4", "tempVideo1.mp4.part",
+                                           "notes.png",          "ColorPicker/TopBannerImagecom.maker.a.png"};
+    for (const auto& name : left) ASSERT_TRUE(FileUtil::WriteFileAtomic(Data() / name, "x")) << name;
+    std::filesystem::create_directories(Data() / "ColorPicker");
+    for (const auto& name : kept) ASSERT_TRUE(FileUtil::WriteFileAtomic(Data() / name, "x")) << name;
+    BuildInHouseLayer(); // the registry and the video catalogue, as at the start of the game
+    t->Frames(1);
+    for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(Data() / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(Data() / name)) << name;
 }
 
 TEST_F(CatalogueTest, InHouseSwitchedOffDestroysTheSlotsAndRequestsNothing) {

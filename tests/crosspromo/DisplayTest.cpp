@@ -4,6 +4,7 @@
 #include "ads/config/Utils.h"
 #include "crosspromo/LevelsAdsHandler.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/render/Pictures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -66,6 +67,36 @@ TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
     EXPECT_FALSE(top->PromoWindow->activeSelf());
     t->Seconds(top->RefreshTime * 2);
     EXPECT_EQ(Shown("TopBanner").size(), 4u) << "a hidden banner stays hidden";
+}
+
+// A show's pictures are decoded off the frame; here on the main loop a step a frame, as a build
+// without threads does, and the window changes only once the picture is there. It used to be
+// decoded whole inside the show, on the frame.
+TEST_F(DisplayTest, AShowDecodesItsPictureOffTheFrame) {
+    struct MainLoopDecoding {
+        MainLoopDecoding() {
+            Pictures::SetDecoding(Pictures::Decoding::MainLoop);
+            Pictures::SetWaitForDecoding(false);
+        }
+        ~MainLoopDecoding() {
+            Pictures::SetDecoding(Pictures::Decoding::WorkerThread);
+            Pictures::SetWaitForDecoding(true);
+        }
+    } decoding;
+    CrossPromoController* top = WithApps(InHouse::TopBanner, 1);
+    registry->InHouseBannerOne = top;
+    t->Frames(1);
+    top->ShowAd();
+    t->Frames(1);
+    EXPECT_FALSE(top->IsShowing) << "reading, the header and the decode are a step each";
+    EXPECT_FALSE(top->PromoWindow->activeSelf());
+    int frames = 1;
+    for (; frames < 20 && !top->IsShowing; ++frames) t->Frames(1);
+    EXPECT_TRUE(top->IsShowing);
+    EXPECT_GE(frames, 4);
+    EXPECT_EQ(Shown("TopBanner"), (Strings{"com.maker.app0"}));
+    ASSERT_TRUE(top->PromoImage->sprite);
+    EXPECT_EQ(top->PromoImage->sprite->texture->width(), 8);
 }
 
 TEST_F(DisplayTest, TheSecondBannerAvoidsTheFirstBannersApp) {

@@ -60,9 +60,9 @@ TEST_F(VideoTest, OnlyVideosDownloadedInThisRunArePlayedWithTheirOwnApp) {
     server.Answer("/v1.mp4", 200, Clip("green", 0.5), "video/mp4");
     Serve("/apps.json", 200, Catalogue({}));
     server.Start();
-    // A video file left by an earlier run where the first app's would go.
-    ASSERT_TRUE(FileUtil::WriteFileAtomic(IHVideoAdsManager::VideoPath(0), Clip("red", 0.5)));
     Build();
+    // A video file this run did not download where the first app's would go.
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(IHVideoAdsManager::VideoPath(0), Clip("red", 0.5)));
     ConfigLoaded();
     EXPECT_EQ(Ids(videos->Apps), (Strings{"com.maker.first", "com.maker.second"}));
     ASSERT_EQ(videos->downloadedFiles, (std::vector<std::filesystem::path>{Data() / "tempVideo1.mp4"}));

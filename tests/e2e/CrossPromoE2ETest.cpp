@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <thread>
 
 #include "RunHideout.h"
 #include "platform/core/FileUtil.h"
@@ -167,6 +169,43 @@ TEST(CrossPromo, APlayWithoutNetworkFillLeavesNoInHouseAdvertisementOverTheMatch
     EXPECT_EQ(count("InhouseAd", "shown", "picture"), 1);
     EXPECT_EQ(count("InhouseAd", "hidden", "scene_change"), 1);
     EXPECT_TRUE(test::EventsNamed(lines, "link_opened").empty()) << "no store page opened by itself";
+}
+
+// The pictures and videos of a run that is killed stay where they are: it never reaches its quit.
+// They used to stay for good; the next start deletes them, and keeps the catalogue cache.
+TEST(CrossPromo, TheNextStartDeletesTheDownloadsOfAKilledRun) {
+    CatalogueServer catalogue;
+    test::TempDir dir;
+    const auto data = dir / "data";
+    auto downloads = [&] {
+        std::set<std::string> found;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.find("Image") != std::string::npos || name.rfind("tempVideo", 0) == 0) found.insert(name);
+        }
+        return found;
+    };
+    const int pid = test::StartHideout({"--headless", "--seconds", "600", "--dt", "0.05", "--services",
+                                        catalogue.Services(dir.path()).string(), "--data-dir", data.string()});
+    ASSERT_GT(pid, 0);
+    // Killed once it has cached the catalogue and downloaded a video and the pictures of a few slots.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto enough = [&] {
+        return std::filesystem::exists(data / "Icon_MoreApps.json") && downloads().count("tempVideo0.mp4") && downloads().size() >= 4;
+    };
+    while (!enough() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    test::KillHideout(pid);
+    const std::set<std::string> left = downloads();
+    ASSERT_TRUE(left.count("tempVideo0.mp4")) << "the killed run downloaded nothing in time";
+    ASSERT_GE(left.size(), 4u);
+    ASSERT_TRUE(std::filesystem::exists(data / "Icon_MoreApps.json"));
+
+    // The next start, offline.
+    auto run = test::RunHideout({"--headless", "--frames", "30", "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(downloads(), std::set<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(data / "Icon_MoreApps.json")) << "the catalogue cache stays";
 }
 
 } // namespace

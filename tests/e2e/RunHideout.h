@@ -17,6 +17,11 @@ RunResult RunHideout(const std::vector<std::string>& args);
 // The same for another program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
+// Starts the game binary with these arguments, its output thrown away, and returns at once with
+// its process id (-1 when it could not start). KillHideout ends it with SIGKILL and reaps it.
+int StartHideout(const std::vector<std::string>& args);
+void KillHideout(int pid);
+
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace, const std::string& ev);
 // An advertisement event of a full-screen advertisement (not of a banner, MREC or native view).
 bool IsFullScreen(const nlohmann::json& event);

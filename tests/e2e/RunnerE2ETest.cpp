@@ -147,30 +147,66 @@ TEST(Runner, TheDemoTraceReadsAsAShortAccount) {
     EXPECT_EQ(told.output.find("{"), std::string::npos) << told.output; // no raw trace lines
 }
 
-// A level the loader refuses used to run an empty scene and exit 0.
-TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
-    test::TempDir dir;
+std::filesystem::path SourceDir() {
     const char* env = std::getenv("HIDEOUT_SOURCE_DIR");
-    const std::filesystem::path source = env ? std::filesystem::path(env) : std::filesystem::current_path();
+    return env ? std::filesystem::path(env) : std::filesystem::current_path();
+}
+
+nlohmann::json ShippedLevel(const std::string& name) {
+    return nlohmann::json::parse(std::ifstream(SourceDir() / "assets" / "levels" / (name + ".json")));
+}
+
+// Runs the level scene `name` of this text headless for 30 frames, from a copy of the assets in
+// `dir` that holds it; the trace goes to dir/t.jsonl.
+test::RunResult RunLevel(const test::TempDir& dir, const std::string& name, const nlohmann::json& level) {
+    const std::filesystem::path source = SourceDir();
     std::filesystem::create_directories(dir / "assets" / "levels");
     for (const char* folder : {"sounds", "demo", "config"})
         std::filesystem::create_directory_symlink(source / "assets" / folder, dir / "assets" / folder);
-    nlohmann::json level = nlohmann::json::parse(std::ifstream(source / "assets" / "levels" / "Garden.json"));
-    level["props"][2]["size"][0] = -1;
-    std::ofstream(dir / "assets" / "levels" / "Broken.json") << level.dump();
+    std::ofstream(dir / "assets" / "levels" / (name + ".json")) << level.dump();
     ::setenv("HIDEOUT_SOURCE_DIR", dir.path().c_str(), 1);
-    const auto trace = dir / "t.jsonl";
-    auto run = test::RunHideout(
-        {"--headless", "--scene", "Broken", "--frames", "30", "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    auto run = test::RunHideout({"--headless", "--scene", name, "--frames", "30", "--trace", (dir / "t.jsonl").string(),
+                                 "--data-dir", (dir / "data").string()});
     ::setenv("HIDEOUT_SOURCE_DIR", source.c_str(), 1);
+    return run;
+}
+
+// A level the loader refuses used to run an empty scene and exit 0.
+TEST(Runner, ARefusedLevelFailsAHeadlessRunNamingFileAndField) {
+    test::TempDir dir;
+    nlohmann::json level = ShippedLevel("Garden");
+    level["props"][2]["size"][0] = -1;
+    auto run = RunLevel(dir, "Broken", level);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("scene Broken could not be built: assets/levels/Broken.json: props[2].size[0]: must be > 0"),
               std::string::npos)
         << run.output;
-    const auto failed = test::EventsNamed(ReadTrace(trace), "scene_failed");
+    const auto failed = test::EventsNamed(ReadTrace(dir / "t.jsonl"), "scene_failed");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0]["scene"], "Broken");
-    EXPECT_TRUE(test::EventsNamed(ReadTrace(trace), "scene_loaded").empty());
+    EXPECT_TRUE(test::EventsNamed(ReadTrace(dir / "t.jsonl"), "scene_loaded").empty());
+}
+
+// A level whose nav mesh cannot be baked used to run with seekers that never moved and exit 0.
+TEST(Runner, ALevelWhoseNavMeshCannotBeBakedFailsAHeadlessRun) {
+    test::TempDir dir;
+    // A slab lower than a seeker over the whole floor of a shipped level.
+    nlohmann::json level = ShippedLevel("Garden");
+    level["props"].push_back({{"kind", "box"},
+                              {"position", {0, 0, 0}},
+                              {"size", {level["floor"]["size"][0], 1, level["floor"]["size"][1]}},
+                              {"color", {0.5, 0.5, 0.5}},
+                              {"layer", "Default"}});
+    auto run = RunLevel(dir, "Covered", level);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("scene Covered could not be built: assets/levels/Covered.json: the navigation mesh cannot be baked: "
+                              "nothing walkable"),
+              std::string::npos)
+        << run.output;
+    const auto failed = test::EventsNamed(ReadTrace(dir / "t.jsonl"), "scene_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["scene"], "Covered");
+    EXPECT_TRUE(test::EventsNamed(ReadTrace(dir / "t.jsonl"), "scene_loaded").empty());
 }
 
 TEST(Runner, ATapOnAMissingWidgetFailsTheRun) {

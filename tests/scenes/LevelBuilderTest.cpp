@@ -215,6 +215,31 @@ TEST(LevelScenes, ABrokenLevelLogsItsErrorAndBuildsNothing) {
     EXPECT_EQ(t.engine().objectCount(), before);
 }
 
+// A level the loader takes but whose nav mesh cannot be baked used to start with seekers that
+// never moved: it is refused like a level the loader refuses, and builds nothing.
+TEST(LevelScenes, ALevelWhoseNavMeshCannotBeBakedIsRefusedAndBuildsNothing) {
+    test::TestEngine t;
+    RegisterGameLayers();
+    // A slab lower than a seeker over the whole floor: nothing is left to walk on.
+    const std::string covered = R"({"version": 1, "name": "Covered",
+        "floor": {"size": [12, 10], "color": [0.6, 0.6, 0.6]},
+        "props": [{"kind": "box", "position": [0, 0, 0], "size": [12, 1, 10], "color": [0.5, 0.5, 0.5], "layer": "Default"}],
+        "spawnPoints": [{"position": [-3, 0, -3]}, {"position": [3, 0, -3]}, {"position": [-3, 0, 2]}, {"position": [0, 0, -1]}],
+        "light": {"rotation": [50, -30, 0], "color": [1, 1, 1], "intensity": 1, "shadows": false},
+        "ambient": [0.4, 0.4, 0.4], "sky": [0.5, 0.6, 0.8], "seekers": [{"spawn": [4, 0, -3]}]})";
+    ScratchAssets assets;
+    std::ofstream(assets.levels() / "Covered.json") << covered;
+    const size_t before = t.engine().objectCount();
+    Log::Capture log;
+    std::string error;
+    EXPECT_EQ(BuildLevelScene("Covered", &error), nullptr);
+    EXPECT_EQ(error, "assets/levels/Covered.json: the navigation mesh cannot be baked: nothing walkable");
+    EXPECT_TRUE(log.Contains(error));
+    t.Frames(1);
+    EXPECT_EQ(t.engine().objectCount(), before);
+    EXPECT_FALSE(t.engine().Service<NavMesh>().HasMesh());
+}
+
 TEST(AssetPath, StaysInsideTheAssetsFolder) {
     ScratchAssets assets;
     std::ofstream(assets.root() / "secret.txt") << "x";

@@ -1,6 +1,6 @@
 // Levels at the edge of what the format allows build in bounded work: the decoration a prop makes is
 // capped whatever its size, and a level of the most, largest props stays within a fixed number of
-// vertices. How long that takes is measured in bench/level_build.cpp.
+// vertices and bakes its nav mesh. How long that takes is measured in bench/level_build.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/mesh/MeshFilter.h"
+#include "platform/nav/NavMesh.h"
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelLoader.h"
@@ -53,6 +54,7 @@ TEST(LevelLimits, ALevelAtEveryLimitBuildsWithinAFixedSize) {
     ASSERT_EQ(loaded.level->props.size(), 4000u);
     GameObject* root = BuildLevel(*loaded.level);
     ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(t.engine().Service<NavMesh>().HasMesh()) << "baked, with cells as large as its size needs";
     size_t vertices = 0, props = 0;
     Transform* holder = root->transform()->Find(LevelObjects::kProps);
     ASSERT_NE(holder, nullptr);

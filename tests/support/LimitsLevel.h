@@ -9,7 +9,9 @@ namespace hideout::test {
 
 // A level file at every limit of the format: the largest floor with the smallest tiles, the most
 // props, each of the largest size and of every kind in turn, the most spawn points, seekers and
-// roam points. Valid: the loader accepts it. Header-only: the scene tests and the benchmark use it.
+// roam points. Valid: the loader accepts it, and it bakes: the props stand on the highest base
+// allowed, so the whole floor below them stays open and the nav mesh has the most walkable area as
+// well as every prop to rasterise. Header-only: the scene tests and the benchmark use it.
 inline std::string LimitsLevelJson() {
     using nlohmann::json;
     constexpr int kProps = 4000, kSpawns = 64, kSeekers = 16, kRoam = 64;
@@ -19,7 +21,7 @@ inline std::string LimitsLevelJson() {
         // Spread over the floor on a fixed pattern, overlapping as they must at this size.
         const double x = -100.0 + (i * 37 % 201), z = -100.0 + (i * 91 % 201);
         props.push_back({{"kind", std::string(PropKindName(kinds[static_cast<size_t>(i) % kinds.size()]))},
-                         {"position", {x, 0, z}},
+                         {"position", {x, 50, z}},
                          {"yaw", (i * 17) % 360},
                          {"size", {100, 100, 100}},
                          {"color", {0.5, 0.4, 0.3}},

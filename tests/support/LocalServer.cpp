@@ -39,13 +39,17 @@ void LocalServer::Redirect(const std::string& path, std::string location) {
     });
 }
 
-void LocalServer::Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+void LocalServer::Start(const std::string& host) {
+    host_ = host;
+    port_ = server_.bind_to_any_port(host.c_str());
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-std::string LocalServer::Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string LocalServer::Url(const std::string& path) const {
+    const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+    return "http://" + host + ":" + std::to_string(port_) + path;
+}
 
 SilentListener::SilentListener() {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);

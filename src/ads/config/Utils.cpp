@@ -5,6 +5,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/FileUtil.h"
 #include "platform/net/ServiceIds.h"
+#include "platform/render/ImageCodec.h"
 
 namespace hideout::Vela::Core {
 namespace {
@@ -42,13 +43,41 @@ bool Utils::FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool Utils::IsPicture(std::string_view bytes) {
+    ImageCodec::Image image;
+    return ImageCodec::Decode(bytes, image, nullptr, kMaxPictureSide);
+}
+
+PictureRequest Utils::RequestPicture(const std::filesystem::path& path) {
+    if (!FileExists(path)) return PictureRequest();
+    return Pictures::Current().Load(path, {static_cast<size_t>(kMaxPictureBytes), kMaxPictureSide});
+}
+
 std::shared_ptr<Texture2D> Utils::LoadPNG(const std::filesystem::path& path) {
     if (!FileExists(path)) return nullptr;
     const auto bytes = FileUtil::ReadFile(path, kMaxPictureBytes);
-    if (!bytes) return nullptr;
+    int width = 0, height = 0;
+    if (!bytes || !ImageCodec::ReadHeader(*bytes, width, height, nullptr, kMaxPictureSide)) return nullptr;
     auto texture = std::make_shared<Texture2D>(2, 2);
     if (!texture->LoadImage(*bytes)) return nullptr;
     return texture;
+}
+
+namespace {
+
+Sprite PromoSprite(std::shared_ptr<Texture2D> texture) {
+    Sprite sprite = Sprite::FromTexture(std::move(texture));
+    sprite.pivot = Vector2(0.5f, 0.5f);
+    sprite.pixelsPerUnit = 40.0f;
+    return sprite;
+}
+
+} // namespace
+
+std::optional<Sprite> Utils::SpriteOf(const PictureRequest& request) {
+    auto texture = request.texture();
+    if (!texture) return std::nullopt;
+    return PromoSprite(std::move(texture));
 }
 
 std::optional<Sprite> Utils::SpriteFromTex2d(const std::shared_ptr<Texture2D>& texture) {
@@ -56,10 +85,7 @@ std::optional<Sprite> Utils::SpriteFromTex2d(const std::shared_ptr<Texture2D>& t
     auto copy = std::make_shared<Texture2D>(texture->width(), texture->height(), texture->format());
     copy->SetPixels32(texture->GetPixels32());
     copy->Apply();
-    Sprite sprite = Sprite::FromTexture(std::move(copy));
-    sprite.pivot = Vector2(0.5f, 0.5f);
-    sprite.pixelsPerUnit = 40.0f;
-    return sprite;
+    return PromoSprite(std::move(copy));
 }
 
 } // namespace hideout::Vela::Core

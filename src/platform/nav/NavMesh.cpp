@@ -81,12 +81,14 @@ struct BakedMesh {
     std::unique_ptr<dtNavMesh, NavDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     float extent = 0.0f;
+    float cellSize = 0.0f;
 };
 
 bool ValidSettings(const NavMeshBuildSettings& s) {
     return Positive(s.agentRadius) && Positive(s.agentHeight) && std::isfinite(s.agentMaxClimb) && s.agentMaxClimb >= 0.0f &&
            std::isfinite(s.agentMaxSlope) && s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f && Positive(s.cellSize) &&
-           Positive(s.cellHeight);
+           Positive(s.cellHeight) && std::isfinite(s.maxGridCells) && s.maxGridCells >= 1.0 && std::isfinite(s.maxRasterCells) &&
+           s.maxRasterCells >= 1.0;
 }
 
 // The box around the sources' vertices (of those with triangles); the first fault in their geometry otherwise.
@@ -107,29 +109,59 @@ std::string MeasureSources(const std::vector<NavMeshBuildSource>& sources, float
     return triangles == 0 ? "no geometry" : "";
 }
 
+// Downward faces at the very bottom of the level (under the floor) can be no one's ceiling: they
+// are left out, they are a large share of the rasterising.
+bool UnderTheLevel(const Vector3& a, const Vector3& b, const Vector3& c, float lowest, float cellHeight) {
+    return Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + cellHeight;
+}
+
+// The cell size for these sources: the settings' one, or larger where the grid over the box or the
+// cells the rasterised triangles cover would pass their bound at it.
+float CellSizeFor(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s, const float bmin[3],
+                  const float bmax[3]) {
+    // A triangle covers about its area seen from above in cells, and a cell per cell size of its
+    // extent along x and z (a wall seen from above is a line).
+    double area = 0.0, extent = 0.0;
+    for (const auto& src : sources) {
+        for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+            const Vector3& a = src.vertices[src.indices[t]];
+            const Vector3& b = src.vertices[src.indices[t + 1]];
+            const Vector3& c = src.vertices[src.indices[t + 2]];
+            if (UnderTheLevel(a, b, c, bmin[1], s.cellHeight)) continue;
+            area += 0.5 * std::fabs(static_cast<double>(Vector3::Cross(b - a, c - a).y));
+            extent += std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}) + std::max({a.z, b.z, c.z}) - std::min({a.z, b.z, c.z});
+        }
+    }
+    const double grid = static_cast<double>(bmax[0] - bmin[0]) * static_cast<double>(bmax[2] - bmin[2]);
+    // The smallest size with area / size^2 + extent / size within the bound.
+    const double r = s.maxRasterCells;
+    const double raster = (extent + std::sqrt(extent * extent + 4.0 * r * area)) / (2.0 * r);
+    return static_cast<float>(std::max({static_cast<double>(s.cellSize), std::sqrt(grid / s.maxGridCells), raster}));
+}
+
 // Recast's grid over the box for the agent; a level or agent the one tile cannot hold is refused.
-std::string MakeConfig(const NavMeshBuildSettings& s, const float bmin[3], const float bmax[3], rcConfig& cfg) {
+std::string MakeConfig(const NavMeshBuildSettings& s, float cellSize, const float bmin[3], const float bmax[3], rcConfig& cfg) {
     cfg = rcConfig{};
-    cfg.cs = s.cellSize;
+    cfg.cs = cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
     cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cellSize));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cellSize);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.cellSize * 6.0f;
+    cfg.detailSampleDist = cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
     // Recast puts a surface on the top of its voxel: start the grid just below a voxel boundary so
     // floors at whole cell heights above the lowest point stay where they are instead of rising a cell.
     cfg.bmin[1] -= s.cellHeight * 0.99f;
-    const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / s.cellSize);
-    const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / s.cellSize);
+    const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cellSize);
+    const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cellSize);
     if (cellsX * cellsZ > static_cast<double>(kMaxCells) || cellsX > 65000 || cellsZ > 65000)
         return "level too large for the cell size";
     if (cfg.walkableRadius >= 255 || cfg.walkableClimb > 0xff || cfg.walkableHeight > 0xff)
@@ -154,14 +186,12 @@ std::string Rasterize(BuildContext& ctx, const std::vector<NavMeshBuildSource>& 
         const float* verts = &src.vertices[0].x;
         static_assert(sizeof(Vector3) == 3 * sizeof(float));
         if (src.walkable) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
-        // Downward faces at the very bottom of the level (under the floor) can be no one's ceiling:
-        // leave them out, they are a large share of the rasterising.
         int kept = 0;
         for (int t = 0; t < nt; ++t) {
             const Vector3& a = src.vertices[static_cast<size_t>(tris[t * 3])];
             const Vector3& b = src.vertices[static_cast<size_t>(tris[t * 3 + 1])];
             const Vector3& c = src.vertices[static_cast<size_t>(tris[t * 3 + 2])];
-            if (Vector3::Cross(b - a, c - a).y < 0.0f && std::max({a.y, b.y, c.y}) <= lowest + cfg.ch) continue;
+            if (UnderTheLevel(a, b, c, lowest, cfg.ch)) continue;
             std::copy_n(&tris[t * 3], 3, &tris[kept * 3]);
             areas[static_cast<size_t>(kept++)] = areas[static_cast<size_t>(t)];
         }
@@ -269,7 +299,7 @@ std::string BakeMesh(const std::vector<NavMeshBuildSource>& sources, const NavMe
     float bmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     if (std::string why = MeasureSources(sources, bmin, bmax); !why.empty()) return why;
     rcConfig cfg;
-    if (std::string why = MakeConfig(s, bmin, bmax, cfg); !why.empty()) return why;
+    if (std::string why = MakeConfig(s, CellSizeFor(sources, s, bmin, bmax), bmin, bmax, cfg); !why.empty()) return why;
 
     BuildContext ctx;
     CompactPtr chf;
@@ -279,6 +309,7 @@ std::string BakeMesh(const std::vector<NavMeshBuildSource>& sources, const NavMe
     if (std::string why = BuildPolygons(ctx, cfg, *chf, pmesh, dmesh); !why.empty()) return why;
     if (std::string why = CreateDetourMesh(s, cfg, *pmesh, *dmesh, baked); !why.empty()) return why;
     baked.extent = std::max({cfg.bmax[0] - cfg.bmin[0], cfg.bmax[1] - cfg.bmin[1], cfg.bmax[2] - cfg.bmin[2], 1.0f});
+    baked.cellSize = cfg.cs;
     return {};
 }
 
@@ -294,6 +325,7 @@ struct NavMesh::Data {
     std::unique_ptr<dtNavMesh, NavDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     float extent = 0.0f; // largest side of the baked box
+    float cellSize = 0.0f;
 };
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine) {
@@ -313,21 +345,25 @@ NavMesh* NavMesh::Current() {
 
 bool NavMesh::HasMesh() const { return data_ != nullptr; }
 
+float NavMesh::cellSize() const { return data_ ? data_->cellSize : 0.0f; }
+
 void NavMesh::Clear() {
     data_.reset();
     ++generation_;
 }
 
-bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
+bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s, std::string* error) {
     BakedMesh baked;
     if (const std::string why = BakeMesh(sources, s, baked); !why.empty()) {
         Log::Error("NavMesh bake failed: " + why);
+        if (error) *error = why;
         return false;
     }
     auto data = std::make_unique<Data>();
     data->mesh = std::move(baked.mesh);
     data->query = std::move(baked.query);
     data->extent = baked.extent;
+    data->cellSize = baked.cellSize;
     data_ = std::move(data);
     settings_ = s;
     ++generation_;

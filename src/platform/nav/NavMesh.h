@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -35,10 +36,15 @@ public:
     explicit NavMesh(Engine& engine);
     ~NavMesh() override;
 
-    // Replaces the mesh on success; on failure logs an error and keeps the previous mesh.
-    bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+    // Replaces the mesh on success; on failure logs an error, gives the reason in `error` and keeps
+    // the previous mesh. The settings' cell size is the finest: geometry that would need more cells
+    // at it than the settings' bounds is baked with larger cells (see NavMeshBuildSettings).
+    bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {},
+              std::string* error = nullptr);
     void Clear();
     bool HasMesh() const;
+    // The cell size the current mesh was baked with (0 without a mesh).
+    float cellSize() const;
     // Changes with every bake and clear (agents re-find their polygon).
     int generation() const { return generation_; }
     const NavMeshBuildSettings& settings() const { return settings_; }

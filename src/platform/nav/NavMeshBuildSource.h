@@ -26,9 +26,15 @@ struct NavMeshBuildSettings {
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.35f;
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.15f;
+    float cellSize = 0.15f; // the finest: see the bounds below
     float cellHeight = 0.1f;
     NavMeshPartition partition = NavMeshPartition::Watershed;
+    // The cells a bake may spend: in its grid (region building and the detail mesh grow faster
+    // than the grid), and covered by its triangles seen from above when they are rasterised.
+    // Geometry that needs more at `cellSize` is baked with cells as much larger as keeps it within
+    // both, so that any bake ends in bounded time.
+    double maxGridCells = 500'000;
+    double maxRasterCells = 20'000'000;
 };
 
 // The mesh's triangles moved into world space.

@@ -26,6 +26,7 @@ struct WebRequestOptions {
     // once complete and checked), not into the response.
     std::optional<std::filesystem::path> saveTo;
     // Checks a download's body before it is renamed into place; a false answer fails the request.
+    // It runs on the transfer thread, off the frame: it must not touch the engine or its objects.
     std::function<bool(std::string_view body)> check;
 };
 
@@ -57,8 +58,10 @@ private:
     std::shared_ptr<detail::WebRequestState> state_;
 };
 
-// The engine's web-request service on libcurl's multi interface. Polled once a frame on the main
-// thread (input phase); a request's result arrives on a later frame than the call, never inside it.
+// The engine's web-request service on libcurl's multi interface. The transfers (reading, inflating
+// a compressed body, checking and writing a download) run on a transfer thread of the service, off
+// the frame; the main thread polls once a frame (input phase) and hands out what finished, so a
+// request's result arrives on a later frame than the call, never inside it.
 // Every request obeys the same rules: https with certificate and host checks, plain http only to
 // loopback, other schemes refused before anything is sent, at most 3 redirects each checked the
 // same way, a connect and a total time limit, a body size cap, 2xx only, atomic file downloads.
@@ -77,26 +80,22 @@ public:
     // A frame task's wait for one GET: co_await WebRequests::Fetch(url) gives the response.
     static Task<WebResponse> Fetch(std::string url, WebRequestOptions options = {});
 
-    // Moves transfers on and delivers what finished before this frame. The engine calls it.
+    // Delivers what finished before this frame. The engine calls it.
     void Poll();
-    // Sleeps until a transfer has something to do, at most `milliseconds` (tests and tools; the
-    // game never waits for the network).
+    // Sleeps until a request has finished, at most `milliseconds` (tests and tools; the game never
+    // waits for the network).
     void WaitForActivity(int milliseconds);
-    // Runs every transfer under way to its end (answer, failure or time limit) without delivering
-    // it: the next frame's Poll does. A headless run that waits for the network calls it between
-    // frames, so that each answer arrives on the frame after its request, whatever the machine.
+    // Waits until every request under way has ended (answer, failure or time limit) without
+    // delivering it: the next frame's Poll does. A headless run that waits for the network calls it
+    // between frames, so that each answer arrives on the frame after its request, whatever the machine.
     void Settle();
     size_t pending() const { return requests_.size(); }
 
 private:
-    void Transfer(); // moves transfers on and ends those that finished, failed or ran out of time
-    void Deliver();  // hands out what finished before this frame
-    void Begin(detail::WebRequestState& s, const std::string& url);
-    void Finish(const std::shared_ptr<detail::WebRequestState>& s, std::string error);
-    void Completed(const std::shared_ptr<detail::WebRequestState>& s, int curlCode);
+    struct Transfers; // the transfer thread and what it shares with the main thread
 
     Engine& engine_;
-    void* multi_ = nullptr; // CURLM
+    std::unique_ptr<Transfers> transfers_;
     int hook_ = 0;
     std::vector<std::shared_ptr<detail::WebRequestState>> requests_; // not yet delivered
 };

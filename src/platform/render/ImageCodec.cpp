@@ -1,5 +1,6 @@
 #include "platform/render/ImageCodec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -8,23 +9,36 @@
 
 namespace hideout {
 
-bool ImageCodec::Decode(const std::string& bytes, Image& out, std::string* error) {
+bool ImageCodec::ReadHeader(std::string_view bytes, int& width, int& height, std::string* error, int maxSide) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
     if (bytes.empty()) return fail("no image data");
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("image data too large");
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int len = static_cast<int>(bytes.size());
+    maxSide = std::min(maxSide, kMaxDecodeSize);
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) return fail(std::string("not an image: ") + stbi_failure_reason());
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &comp))
+        return fail(std::string("not an image: ") + stbi_failure_reason());
     if (w <= 0 || h <= 0) return fail("empty image");
-    if (w > kMaxDecodeSize || h > kMaxDecodeSize)
-        return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
-                    std::to_string(kMaxDecodeSize) + "x" + std::to_string(kMaxDecodeSize));
+    if (w > maxSide || h > maxSide)
+        return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(maxSide) + "x" +
+                    std::to_string(maxSide));
+    width = w;
+    height = h;
+    return true;
+}
+
+bool ImageCodec::Decode(std::string_view bytes, Image& out, std::string* error, int maxSide) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    int w = 0, h = 0, comp = 0;
+    if (!ReadHeader(bytes, w, h, error, maxSide)) return false;
     int dw = 0, dh = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, len, &dw, &dh, &comp, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &dw,
+                                            &dh, &comp, 4);
     if (!pixels) return fail(std::string("cannot decode image: ") + stbi_failure_reason());
     if (dw != w || dh != h) {
         stbi_image_free(pixels);

@@ -272,14 +272,22 @@ bool Texture2D::LoadImage(const std::string& bytes) {
         Log::Error("Texture2D::LoadImage: " + error);
         return false;
     }
-    width_ = image.width;
-    height_ = image.height;
+    std::vector<Color32> rows(image.pixels.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y)) * image.width, image.width,
+                    rows.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
+    return LoadPixels(image.width, image.height, std::move(rows));
+}
+
+bool Texture2D::LoadPixels(int width, int height, std::vector<Color32> pixels) {
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    width_ = width;
+    height_ = height;
     format_ = TextureFormat::RGBA32;
     cpuCopy_ = true;
-    pixels_.resize(image.pixels.size());
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>((height_ - 1 - y)) * width_, width_,
-                    pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+    pixels_ = std::move(pixels);
     Apply();
     return true;
 }

@@ -74,6 +74,9 @@ public:
     // Replaces size and pixels with a decoded PNG or JPEG (at most 4096x4096) and applies it.
     // False, with the texture unchanged and an error logged, for anything else.
     bool LoadImage(const std::string& bytes);
+    // Replaces size and pixels with `pixels` (width * height of them, row 0 the bottom one) and
+    // applies them. False, with the texture unchanged, for a size out of range or a wrong count.
+    bool LoadPixels(int width, int height, std::vector<Color32> pixels);
     static std::shared_ptr<Texture2D> FromPng(const std::string& bytes, bool linear = false);
 
     // The GL texture for drawing (made and filled on first use), or 0 without GL.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +25,26 @@ bool ParseWhole(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// A whole number of frames, written in digits or as a number such as 1e6. Nullopt for text that
+// is no number or not a whole one; a whole number past the range parses to a value past it.
+std::optional<double> ParseFrameCount(std::string_view text) {
+    int64_t n = 0;
+    if (ParseWhole(text, n)) return static_cast<double>(n);
+    if (text.empty()) return std::nullopt;
+    const char* end = text.data() + text.size();
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ptr != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Past a double's range: a huge number (1e999), or one too near zero to be whole (1e-999).
+        const size_t e = text.find_first_of("eE");
+        if (e == std::string_view::npos || text.substr(e + 1).starts_with('-')) return std::nullopt;
+        return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (ec != std::errc() || !std::isfinite(v) || v != std::floor(v)) return std::nullopt;
+    return v;
 }
 
 std::string Num(double v) {
@@ -160,11 +181,11 @@ std::string Apply(RunOptions& o, const FlagInfo& f, std::string_view value) {
             break;
         }
         case Flag::Frames: {
-            int64_t n = 0;
-            if (!ParseWhole(value, n)) return badNumber("a whole number");
-            if (n < 0) return name + ": " + Quoted(value) + " must not be negative";
-            if (n > RunLimits::kMaxFrames) return name + ": " + Quoted(value) + " must be at most 1e15 frames";
-            o.frames = n;
+            const std::optional<double> n = ParseFrameCount(value);
+            if (!n) return badNumber("a whole number");
+            if (*n < 0) return name + ": " + Quoted(value) + " must not be negative";
+            if (*n > static_cast<double>(RunLimits::kMaxFrames)) return name + ": " + Quoted(value) + " must be at most 1e15 frames";
+            o.frames = static_cast<int64_t>(*n);
             break;
         }
         case Flag::Input:

@@ -26,6 +26,7 @@
 #include "platform/net/ServiceSettings.h"
 #include "platform/render/Cursor.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/runner/CommandLine.h"
 #include "platform/services/LinkOpener.h"
@@ -399,9 +400,11 @@ std::string OpenOutputs(Run& run) {
     return {};
 }
 
-// The process-wide settings of the run: data folder, seeds and screen size.
+// The process-wide settings of the run: data folder, seeds, screen size, and whether a frame
+// waits for the pictures being decoded (headless, so that runs repeat exactly; not in the window).
 void ApplyRunSettings(const RunOptions& o) {
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
+    Pictures::SetWaitForDecoding(o.headless);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
     AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);

@@ -117,25 +117,39 @@ std::vector<NavMeshBuildSource> LevelNavSources(const LevelData& level) {
     return sources;
 }
 
-GameObject* BuildLevel(const LevelData& level) {
+GameObject* BuildLevel(const LevelData& level, std::string* error) {
+    // The props' models and the nav mesh first: a level whose mesh cannot be baked builds nothing.
+    const PropModel floor = PropFactory::Floor(level.floor);
+    std::vector<PropModel> models;
+    models.reserve(level.props.size());
+    std::vector<NavMeshBuildSource> sources;
+    AddSources(floor, Matrix4x4::identity(), sources);
+    for (const PropData& p : level.props) {
+        models.push_back(PropFactory::Build(p));
+        AddSources(models.back(), PropMatrix(p), sources);
+    }
+    std::string why;
+    if (!Engine::Current().Service<NavMesh>().Bake(sources, {}, &why)) {
+        if (error) *error = "the navigation mesh cannot be baked: " + why;
+        return nullptr;
+    }
+    sources.clear();
+    sources.shrink_to_fit();
+
     ApplyGameCollisionMatrix();
     Engine::BuildScope scope;
     MaterialCache materials;
-    std::vector<NavMeshBuildSource> sources;
 
     GameObject* root = GameObject::Create(LevelObjects::kRoot);
     Transform* rt = root->transform();
 
-    const PropModel floor = PropFactory::Floor(level.floor);
     Place(LevelObjects::kFloor, rt, floor, GameLayers::Ground, Vector3::zero(), 0.0f, materials);
-    AddSources(floor, Matrix4x4::identity(), sources);
 
     Transform* walls = GameObject::Create(LevelObjects::kWalls, rt)->transform();
     Transform* props = GameObject::Create(LevelObjects::kProps, rt)->transform();
-    for (const PropData& p : level.props) {
-        const PropModel model = PropFactory::Build(p);
-        Place(p.name, p.kind == PropKind::Wall ? walls : props, model, p.layer, p.position, p.yaw, materials);
-        AddSources(model, PropMatrix(p), sources);
+    for (size_t i = 0; i < level.props.size(); ++i) {
+        const PropData& p = level.props[i];
+        Place(p.name, p.kind == PropKind::Wall ? walls : props, models[i], p.layer, p.position, p.yaw, materials);
     }
 
     ApplyLook(level, rt);
@@ -156,13 +170,10 @@ GameObject* BuildLevel(const LevelData& level) {
         }
     }
 
-    NavMesh& nav = Engine::Current().Service<NavMesh>();
-    if (nav.Bake(sources)) {
-        for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
-            NavMeshHit hit;
-            if (!NavMesh::SamplePosition(level.spawnPoints[i].position, hit, 1.0f))
-                Log::Warning("Level " + level.name + ": spawn point " + std::to_string(i) + " is off the navigation mesh");
-        }
+    for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
+        NavMeshHit hit;
+        if (!NavMesh::SamplePosition(level.spawnPoints[i].position, hit, 1.0f))
+            Log::Warning("Level " + level.name + ": spawn point " + std::to_string(i) + " is off the navigation mesh");
     }
     return root;
 }

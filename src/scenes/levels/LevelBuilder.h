@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/nav/NavMeshBuildSource.h"
@@ -20,10 +21,11 @@ struct LevelObjects {
     static constexpr const char* kRoamPoint = "RoamPoint";     // children of each seeker: "RoamPoint0", ...
 };
 
-// Builds a level under a root "Level" (see LevelObjects): floor, walls and props with meshes,
-// materials, colliders and layers; the light and the render settings; spawn and roam points. Then
-// bakes the nav mesh from the same collision shapes (floor walkable, props and walls obstacles).
-GameObject* BuildLevel(const LevelData& level);
+// Bakes the nav mesh from the level's collision shapes (floor walkable, props and walls
+// obstacles), then builds the level under a root "Level" (see LevelObjects): floor, walls and props
+// with meshes, materials, colliders and layers; the light and the render settings; spawn and roam
+// points. A level whose mesh cannot be baked builds nothing: null, with the reason in `error`.
+GameObject* BuildLevel(const LevelData& level, std::string* error = nullptr);
 
 // The collision shapes of a level in world space, as the nav mesh bake sees them.
 std::vector<NavMeshBuildSource> LevelNavSources(const LevelData& level);

@@ -56,7 +56,10 @@ GameObject* BuildLevelScene(std::string_view name, std::string* error) {
     if (!file) return fail(display + ": the assets folder was not found");
     LevelLoadResult loaded = LevelLoader::LoadFile(*file, display);
     if (!loaded.ok()) return fail(loaded.error);
-    return BuildLevel(*loaded.level);
+    std::string why;
+    GameObject* level = BuildLevel(*loaded.level, &why);
+    if (!level) return fail(display + ": " + why);
+    return level;
 }
 
 int RegisterLevelScenes(Engine& engine) {

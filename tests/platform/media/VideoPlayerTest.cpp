@@ -77,6 +77,59 @@ TEST(VideoPlayerTest, PlaysAClipIntoItsTextureAndReportsItsLength) {
     EXPECT_GT(target->GetPixel(8, 8).r, 0.8f);
 }
 
+// Valid videos at the edges of what playback meets: huge in pixels (decoded off the frame and
+// scaled to the largest frame side), and endless in practice (ten hours, played on, frame by frame,
+// as long as it is asked to, and stopped at once).
+TEST(VideoPlayerTest, AVideoHugeInPixelsIsPlayedScaledToTheLargestFrameSide) {
+    test::TempDir dir;
+    const std::string clip = MediaSamples::Clip("red", 1.0, 2, 4096, 4096);
+    ASSERT_FALSE(clip.empty());
+    EXPECT_LT(clip.size(), 1u << 20) << "64 MiB of pixels a frame in a small file";
+    EXPECT_TRUE(MediaProbe::HasVideoStream(clip));
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(dir / "huge.mp4", clip));
+    test::TestEngine t;
+    auto* player = GameObject::Create("Video")->AddComponent<VideoPlayer>();
+    player->url = (dir / "huge.mp4").string();
+    int ended = 0;
+    player->loopPointReached = [&](VideoPlayer&) { ++ended; };
+    player->Play();
+    ASSERT_TRUE(StepUntil(t, [&] { return player->isPrepared(); }));
+    EXPECT_EQ(player->width(), VideoPlayer::kMaxFrameSide);
+    EXPECT_EQ(player->height(), VideoPlayer::kMaxFrameSide);
+    ASSERT_TRUE(player->targetTexture);
+    EXPECT_EQ(player->targetTexture->width(), VideoPlayer::kMaxFrameSide);
+    EXPECT_EQ(player->targetTexture->height(), VideoPlayer::kMaxFrameSide);
+    EXPECT_GT(player->targetTexture->GetPixel(512, 512).r, 0.8f);
+    ASSERT_TRUE(StepUntil(t, [&] { return ended > 0; }));
+    EXPECT_EQ(player->framesShown(), 2);
+}
+
+TEST(VideoPlayerTest, AnEndlessVideoPlaysOnAsLongAsAskedAndStopsAtOnce) {
+    test::TempDir dir;
+    const std::string clip = MediaSamples::Clip("green", 36000, 0.2); // ten hours, a frame every 5 s
+    ASSERT_FALSE(clip.empty());
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(dir / "long.mp4", clip));
+    test::TestEngine t;
+    auto* player = GameObject::Create("Video")->AddComponent<VideoPlayer>();
+    player->url = (dir / "long.mp4").string();
+    int ended = 0;
+    player->loopPointReached = [&](VideoPlayer&) { ++ended; };
+    player->Play();
+    ASSERT_TRUE(StepUntil(t, [&] { return player->isPrepared(); }));
+    EXPECT_NEAR(player->length(), 36000.0, 1.0);
+    // The first frame and one every 5 s, as the decoder keeps up.
+    ASSERT_TRUE(StepUntil(t, [&] { return player->framesShown() >= 4; }));
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(ended, 0);
+    EXPECT_GE(player->time(), 15.0);
+    EXPECT_LE(player->framesShown(), static_cast<int>(player->time() / 5.0) + 1);
+    EXPECT_GT(player->targetTexture->GetPixel(32, 24).g, 0.3f);
+    player->Stop(); // the decoder, ahead by a few frames, ends without reading on
+    EXPECT_FALSE(player->isPlaying());
+    t.Frames(2);
+    EXPECT_EQ(ended, 0);
+}
+
 TEST(VideoPlayerTest, AFileThatIsNoVideoReportsAnErrorAndStoppingIsSafeAnyTime) {
     test::TempDir dir;
     ASSERT_TRUE(FileUtil::WriteFileAtomic(dir / "bad.mp4", "not a video"));

@@ -125,6 +125,48 @@ TEST_F(NavMeshTest, FailedBakeLogsAndKeepsThePreviousMesh) {
     EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 3}, hit, 0.5f));
 }
 
+// Geometry that would take more cells than a bake's bounds at the settings' cell size is baked with
+// larger cells, as much larger as keeps it within them. Before, a floor of 400 m was refused ("level
+// too large for the cell size"), and a floor under large props took seconds to rasterise.
+TEST_F(NavMeshTest, LargeGeometryIsBakedWithCellsLargeEnoughToStayWithinTheBounds) {
+    const NavMeshBuildSettings defaults;
+    NavMeshBuildSettings fewGridCells, fewRasterCells;
+    fewGridCells.maxGridCells = 2000;
+    fewRasterCells.maxRasterCells = 100'000;
+    std::vector<NavMeshBuildSource> shelves = {Box({-10, -0.2f, -10}, {10, 0, 10})};
+    for (int i = 0; i < 10; ++i) shelves.push_back(Box({-10, 3.0f + i, -10}, {10, 3.5f + i, 10}, false));
+    struct Case {
+        const char* name;
+        std::vector<NavMeshBuildSource> sources;
+        NavMeshBuildSettings settings;
+        float side;  // of the grid
+        float cover; // square metres the triangles cover seen from above
+    } cases[] = {
+        {"a small level", FloorWithWall(), defaults, 20, 2 * 20 * 20},
+        {"a floor of 400 m", {Box({-200, -0.2f, -200}, {200, 0, 200})}, defaults, 400, 400 * 400},
+        {"past the grid's bound", FloorWithWall(), fewGridCells, 20, 2 * 20 * 20},
+        {"past the rasterising's bound", shelves, fewRasterCells, 20, 20 * 20 * (1 + 10 * 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(nav().Bake(c.sources, c.settings));
+        const float cs = nav().cellSize(), finest = c.settings.cellSize;
+        const auto cells = [&](float size) { return std::pair(c.side * c.side / (size * size), c.cover / (size * size)); };
+        EXPECT_LE(cells(cs).first, c.settings.maxGridCells * 1.01);
+        EXPECT_LE(cells(cs).second, c.settings.maxRasterCells * 1.01);
+        if (cells(finest).first <= c.settings.maxGridCells && cells(finest).second <= c.settings.maxRasterCells)
+            EXPECT_EQ(cs, finest);
+        else
+            EXPECT_GE(std::max(cells(cs).first / c.settings.maxGridCells, cells(cs).second / c.settings.maxRasterCells), 0.7)
+                << "no larger than needed: " << cs;
+        // Still a mesh to walk on, from one side of the floor to the other.
+        NavMeshPath path;
+        const float across = c.side * 0.4f;
+        ASSERT_TRUE(NavMesh::CalculatePath({-across, 0, -across * 0.5f}, {across, 0, -across * 0.5f}, path));
+        EXPECT_EQ(path.status, NavMeshPath::Complete);
+    }
+}
+
 TEST(NavMeshBuildSource, FromMeshMovesVerticesAndKeepsFacesOutward) {
     Mesh quad; // 2 x 2 floor facing up
     quad.vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};

@@ -6,7 +6,13 @@
 
 #include <fcntl.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -202,6 +208,96 @@ TEST_F(WebRequestsTest, EachFinishedRequestIsTracedWithoutItsQuery) {
     EXPECT_EQ(events[0].dump().find("ca-app-pub"), std::string::npos);
 }
 
+// `inflated` zero bytes as a gzip stream.
+std::string GzipOfZeros(size_t inflated) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1u << 20, '\0');
+    std::string out;
+    char buffer[1u << 16];
+    for (size_t left = inflated; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const size_t n = std::min(left, zeros.size());
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            z.avail_in = static_cast<uInt>(n);
+            left -= n;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        deflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = deflate(&z, Z_FINISH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// Transfers run on the service's transfer thread, off the frame: reading, inflating a compressed
+// body (a gzip bomb used to be inflated on the main thread, stalling frames for a quarter of a
+// second each), checking and writing a download.
+TEST(WebRequests, TransfersAreReadInflatedAndCheckedOffTheFrame) {
+    constexpr size_t kLarge = 32u << 20; // far more than the socket buffers hold
+    std::atomic<bool> sent{false};
+    test::LocalServer server;
+    server.http().Get("/large", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            kLarge, "application/octet-stream",
+            [](size_t, size_t length, httplib::DataSink& sink) {
+                static const std::string chunk(1u << 16, 'x');
+                return sink.write(chunk.data(), std::min(chunk.size(), length));
+            },
+            [&](bool success) { sent = success; });
+    });
+    const std::string packed = GzipOfZeros(256u << 10), bomb = GzipOfZeros(64u << 20);
+    ASSERT_LT(bomb.size(), 1u << 17) << "64 MiB in less than 128 KiB";
+    for (const auto& [path, body] : {std::pair("/packed", &packed), std::pair("/bomb", &bomb)})
+        server.http().Get(path, [body](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(*body, "application/octet-stream");
+        });
+    server.Start();
+    test::TempDir dir;
+    Net net;
+
+    // The whole body is taken while no frame runs: the server can only send it as it is read.
+    WebRequestOptions large;
+    large.maxBytes = kLarge;
+    const WebRequest request = net.web.Get(server.Url("/large"), large);
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!sent && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(sent) << "the body was not read between frames";
+    EXPECT_EQ(net.Wait(request).bytes, kLarge);
+
+    // A compressed download is inflated, checked and written on the transfer thread.
+    std::thread::id checkedOn;
+    WebRequestOptions download;
+    download.saveTo = dir / "packed.bin";
+    download.check = [&checkedOn](std::string_view body) {
+        checkedOn = std::this_thread::get_id();
+        return body == std::string(256u << 10, '\0');
+    };
+    const WebResponse saved = net.Wait(net.web.Get(server.Url("/packed"), download));
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_NE(checkedOn, std::thread::id());
+    EXPECT_NE(checkedOn, std::this_thread::get_id());
+    EXPECT_EQ(std::filesystem::file_size(dir / "packed.bin"), 256u << 10);
+
+    // The bomb stops at the cap of the decoded body, and nothing of it is kept.
+    WebRequestOptions picture;
+    picture.maxBytes = WebRequestOptions::kPictureMaxBytes;
+    picture.saveTo = dir / "bomb.png";
+    const WebResponse refused = net.Wait(net.web.Get(server.Url("/bomb"), picture));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "the body is larger than 8388608 bytes");
+    EXPECT_FALSE(std::filesystem::exists(dir / "bomb.png"));
+}
+
 // Runs a program (no shell) and tells whether it succeeded.
 bool RunProgram(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -218,30 +314,94 @@ bool RunProgram(std::vector<std::string> args) {
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A server on loopback with a certificate of its own making (self-signed, as anyone can make one)
+// cannot prove who it is: the peer check refuses it before anything is asked, on either loopback,
+// for a document or a download, and nothing is kept.
 TEST(WebRequests, AnHttpsServerWithoutATrustedCertificateIsRefused) {
     test::TempDir dir;
     const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
     if (!RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                     key, "-out", cert, "-days", "1", "-subj", "/CN=localhost"}))
+                     key, "-out", cert, "-days", "1", "-subj", "/CN=localhost", "-addext",
+                     "subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1"}))
         GTEST_SKIP() << "no openssl program to make a certificate";
-    httplib::SSLServer tls(cert.c_str(), key.c_str());
-    ASSERT_TRUE(tls.is_valid());
-    int hits = 0;
-    tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
-        ++hits;
-        res.set_content("hello", "text/plain");
-    });
-    const int port = tls.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { tls.listen_after_bind(); });
-    {
-        Net net;
-        const WebResponse r = net.Wait(net.web.Get("https://localhost:" + std::to_string(port) + "/ok"));
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    const struct {
+        const char* bind;
+        const char* host; // in the address
+        bool download;
+    } cases[] = {
+        {"127.0.0.1", "localhost", false},
+        {"127.0.0.1", "127.0.0.1", false},
+        {"::1", "[::1]", false},
+        {"127.0.0.1", "localhost", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + (c.download ? " download" : ""));
+        httplib::SSLServer tls(cert.c_str(), key.c_str());
+        ASSERT_TRUE(tls.is_valid());
+        std::atomic<int> hits{0};
+        tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.set_content("hello", "text/plain");
+        });
+        const int port = tls.bind_to_any_port(c.bind);
+        if (port <= 0 && std::string(c.bind) == "::1") GTEST_SKIP() << "no IPv6 loopback here";
+        ASSERT_GT(port, 0);
+        std::thread thread([&] { tls.listen_after_bind(); });
+        {
+            Net net;
+            WebRequestOptions options;
+            if (c.download) options.saveTo = dir / "kept.png";
+            const WebResponse r = net.Wait(net.web.Get("https://" + std::string(c.host) + ":" + std::to_string(port) + "/ok", options));
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+            EXPECT_TRUE(r.body.empty());
+        }
+        tls.stop();
+        thread.join();
+        EXPECT_EQ(hits, 0) << "nothing was asked of a server that could not prove who it is";
+        EXPECT_FALSE(std::filesystem::exists(dir / "kept.png"));
     }
-    tls.stop();
-    thread.join();
-    EXPECT_EQ(hits, 0) << "nothing was asked of a server that could not prove who it is";
+}
+
+// IPv6 loopback is loopback: plain http to [::1] is fetched, redirects to and from it are followed,
+// and no proxy the environment names is asked on the way.
+TEST(WebRequests, IPv6LoopbackIsFetchedAsLoopback) {
+    test::LocalServer v6;
+    v6.Answer("/ok", 200, "hello over IPv6", "text/plain");
+    v6.Redirect("/hop", "/ok");
+    v6.Start("::1");
+    if (v6.port() <= 0) GTEST_SKIP() << "no IPv6 loopback here";
+    test::LocalServer v4;
+    v4.Redirect("/to6", v6.Url("/ok"));
+    v4.Start();
+    ASSERT_EQ(v6.Url("/ok").rfind("http://[::1]:", 0), 0u) << v6.Url("/ok");
+    // A proxy nobody listens on: a request sent through it would fail.
+    const char* proxy = std::getenv("http_proxy");
+    const std::string previous = proxy ? proxy : "";
+    ::setenv("http_proxy", "http://127.0.0.1:9", 1);
+    {
+        test::TraceCapture trace;
+        Net net;
+        const struct {
+            std::string url;
+            int redirects;
+        } cases[] = {{v6.Url("/ok"), 0}, {v6.Url("/hop"), 1}, {v4.Url("/to6"), 1}};
+        for (const auto& c : cases) {
+            const WebResponse r = net.Wait(net.web.Get(c.url));
+            EXPECT_TRUE(r.ok) << c.url << ": " << r.error;
+            EXPECT_EQ(r.body, "hello over IPv6") << c.url;
+            EXPECT_EQ(r.redirects, c.redirects) << c.url;
+        }
+        const auto events = trace.Named("web_request");
+        ASSERT_EQ(events.size(), 3u);
+        EXPECT_EQ(events[0]["host"], "[::1]");
+        EXPECT_EQ(events[0]["path"], "/ok");
+    }
+    if (proxy)
+        ::setenv("http_proxy", previous.c_str(), 1);
+    else
+        ::unsetenv("http_proxy");
+    EXPECT_EQ(v6.hits(), 4) << "/ok, /hop and /ok again, /ok from the other loopback";
 }
 
 // A frame task that waits for one request.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,38 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         EXPECT_FALSE(r.ok()) << where;
         EXPECT_NE(r.error.find(c.mention), std::string::npos) << where << " -> " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << where << " -> " << r.error;
+    }
+}
+
+TEST(CommandLine, FramesSayWhyTheyAreRefused) {
+    const struct {
+        const char* value;
+        const char* says; // a part of the message, or "" when accepted
+        int64_t frames;
+    } cases[] = {
+        {"1e16", "must be at most 1e15 frames", 0},
+        {"99999999999999999999", "must be at most 1e15 frames", 0},
+        {"1.5e300", "must be at most 1e15 frames", 0},
+        {"-1e16", "must not be negative", 0},
+        {"-99999999999999999999", "must not be negative", 0},
+        {"1.5", "is not a whole number", 0},
+        {"1e-3", "is not a whole number", 0},
+        {"1e999", "must be at most 1e15 frames", 0},
+        {"inf", "is not a whole number", 0},
+        {"nan", "is not a whole number", 0},
+        {"12frames", "is not a whole number", 0},
+        {"1e15", "", 1'000'000'000'000'000},
+        {"3e2", "", 300},
+        {"1000000000000000", "", 1'000'000'000'000'000},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse({"--headless", "--frames", c.value});
+        if (*c.says == '\0') {
+            ASSERT_TRUE(r.ok()) << c.value << " -> " << r.error;
+            EXPECT_EQ(r.options.frames, c.frames) << c.value;
+        } else {
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << c.value << " -> " << r.error;
+        }
     }
 }
 

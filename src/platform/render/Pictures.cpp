@@ -21,7 +21,12 @@ struct PictureRequest::State {
 namespace {
 
 // Process-wide settings, given by the runner or a test before the engine.
+#if defined(__EMSCRIPTEN__)
+// The web build runs no threads: pictures are decoded in steps on the main loop.
+Pictures::Decoding decoding = Pictures::Decoding::MainLoop;
+#else
 Pictures::Decoding decoding = Pictures::Decoding::WorkerThread;
+#endif
 bool waitForDecoding = true;
 
 } // namespace

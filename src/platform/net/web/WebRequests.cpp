@@ -11,6 +11,9 @@
 
 namespace hideout {
 
+// No transfer thread here: nothing is ever under way.
+struct WebRequests::Transfers {};
+
 namespace detail {
 
 struct WebRequestState {
@@ -45,7 +48,6 @@ bool WebRequest::isDone() const { return state_ && state_->done; }
 const WebResponse& WebRequest::response() const { return isDone() ? state_->response : NotDone(); }
 
 WebRequests::WebRequests(Engine& engine) : engine_(engine) {
-    multi_ = nullptr; // no transfer library here
     hook_ = engine_.AddHook(
         FramePhase::Input, [this] { Poll(); }, -500);
 }
@@ -69,13 +71,9 @@ Task<WebResponse> WebRequests::Fetch(std::string url, WebRequestOptions options)
     co_return response;
 }
 
-void WebRequests::Poll() { Deliver(); }
-
 void WebRequests::Settle() {}
 
-void WebRequests::Transfer() {}
-
-void WebRequests::Deliver() {
+void WebRequests::Poll() {
     const int64_t frame = Time::frameCount();
     std::vector<std::shared_ptr<WebRequestState>> delivered;
     std::erase_if(requests_, [&](const std::shared_ptr<WebRequestState>& s) {
@@ -96,11 +94,5 @@ void WebRequests::Deliver() {
 }
 
 void WebRequests::WaitForActivity(int) {}
-
-void WebRequests::Begin(WebRequestState&, const std::string&) {}
-
-void WebRequests::Finish(const std::shared_ptr<WebRequestState>&, std::string) {}
-
-void WebRequests::Completed(const std::shared_ptr<WebRequestState>&, int) {}
 
 } // namespace hideout

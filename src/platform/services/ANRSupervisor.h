@@ -51,7 +51,7 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;
     bool running_ = false;
-    bool hidden_ = false; // web: the page was hidden since the last heartbeat
+    [[maybe_unused]] bool hidden_ = false; // web only: the page was hidden since the last heartbeat
     std::atomic<int64_t> frame_{0};
     std::atomic<Clock::rep> beatAt_{0};
     std::atomic<int> stalls_{0};

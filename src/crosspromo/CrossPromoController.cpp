@@ -510,8 +510,7 @@ bool CrossPromoController::windowOnScreen() const {
 void CrossPromoController::OnSceneLoaded(const Scene& scene) {
     if (inHouse != InHouse::InhouseAd && inHouse != InHouse::AppOpen) return;
     if (!IsShowing || shownInScene_ == scene.handle) return;
-    TraceEvent("hidden", {}, "scene_change");
-    HideInhouseAd();
+    HideInhouseAd("scene_change");
 }
 
 Task<void> CrossPromoController::CloseCountdown() {
@@ -556,7 +555,9 @@ void CrossPromoController::StopVideo() {
     if (m_VideoPlayer) m_VideoPlayer->Stop();
 }
 
-void CrossPromoController::HideInhouseAd() {
+void CrossPromoController::HideInhouseAd(std::string_view why) {
+    // What the player saw: a placement on screen that goes away says so.
+    if (IsShowing) TraceEvent("hidden", {}, why);
     StopTask(refreshTask_);
     StopTask(showTask_);
     StopTask(countdownTask_);

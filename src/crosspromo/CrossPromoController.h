@@ -96,7 +96,8 @@ public:
 
     // Display operations.
     void ShowAd();
-    void HideInhouseAd();
+    // Traced as "hidden" (with `why`, when given) if it was on screen.
+    void HideInhouseAd(std::string_view why = {});
     void ResetAd(double refreshSeconds);
     int GetSelectedIndex() const { return SelectedIndex; }
     int GetUniqueIndexForBanner(int count);

@@ -62,9 +62,18 @@ TEST_F(DisplayTest, ABannerRotatesThroughItsAppsAtEachRefresh) {
     EXPECT_EQ(top->AppOpenAppName->text(), "App 0") << "a banner showing a picture names its app";
     EXPECT_FALSE(top->AppOpenAppIcon->enabled()) << "without the app's icon nothing is drawn in its place";
 
+    auto hidden = [&] {
+        int n = 0;
+        for (const auto& f : trace->Named("crosspromo")) n += f["slot"] == "TopBanner" && f["what"] == "hidden";
+        return n;
+    };
+    EXPECT_EQ(hidden(), 0) << "a refresh replaces the app; the banner stays on screen";
     top->HideInhouseAd();
     EXPECT_FALSE(top->refreshPending());
     EXPECT_FALSE(top->PromoWindow->activeSelf());
+    EXPECT_EQ(hidden(), 1) << "the trace says the banner went away";
+    top->HideInhouseAd();
+    EXPECT_EQ(hidden(), 1) << "hiding what is not on screen is not traced";
     t->Seconds(top->RefreshTime * 2);
     EXPECT_EQ(Shown("TopBanner").size(), 4u) << "a hidden banner stays hidden";
 }

@@ -1,9 +1,10 @@
+// What the desktop window and the web build's canvas share; opening the window with its GL
+// context and presenting a frame are in GameWindowContext.cpp (web/ for the browser).
 #include "platform/runner/GameWindow.h"
 
 #include <SDL.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/OffscreenContext.h"
 
 namespace hideout {
 
@@ -11,34 +12,6 @@ GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-bool GameWindow::Open(const std::string& title, int width, int height, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return false;
-    }
-    sdlStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
-        return false;
-    }
-    SDL_GL_SetSwapInterval(1);
-    PinGlDriver();
-    return true;
 }
 
 int GameWindow::drawableWidth() const {
@@ -58,10 +31,6 @@ void GameWindow::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("Cannot switch to full screen: ") + SDL_GetError());
-}
-
-void GameWindow::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
 }
 
 } // namespace hideout

@@ -3,15 +3,8 @@
 
 #include <SDL.h>
 
-#include "platform/core/Log.h"
 
 namespace hideout {
-
-GameWindow::~GameWindow() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
 
 bool GameWindow::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -36,25 +29,6 @@ bool GameWindow::Open(const std::string& title, int width, int height, std::stri
         return false;
     }
     return true;
-}
-
-int GameWindow::drawableWidth() const {
-    int w = 0, h = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    return w;
-}
-
-int GameWindow::drawableHeight() const {
-    int w = 0, h = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    return h;
-}
-
-void GameWindow::ToggleFullscreen() {
-    if (!window_) return;
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        Log::Warning(std::string("Cannot switch to full screen: ") + SDL_GetError());
 }
 
 // The browser shows the frame when the frame's callback returns.

@@ -41,6 +41,7 @@
 #include "platform/runner/ScriptedInput.h"
 #include "platform/runner/TraceWriter.h"
 #include "platform/services/AdSimSettings.h"
+#include "platform/services/DependencyCheck.h"
 #include "platform/services/AdSimulator.h"
 
 namespace hideout {
@@ -405,6 +406,7 @@ std::string OpenOutputs(Run& run) {
 void ApplyRunSettings(const RunOptions& o) {
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
     Pictures::SetWaitForDecoding(o.headless);
+    DependencyCheck::SetWaitForResult(o.headless);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
     AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);

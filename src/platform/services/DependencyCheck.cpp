@@ -16,6 +16,7 @@ DependencyCheck::~DependencyCheck() {
 void DependencyCheck::Start(double runTime, double readyAt, std::function<void()> work) {
     if (started_) return;
     started_ = true;
+    readyAt_ = readyAt;
     runTime_.store(runTime);
     thread_ = std::thread([this, readyAt, work = std::move(work)] { Wait(readyAt, work); });
 }
@@ -23,6 +24,9 @@ void DependencyCheck::Start(double runTime, double readyAt, std::function<void()
 void DependencyCheck::Tick(double runTime) {
     runTime_.store(runTime);
     wake_.notify_all();
+    if (!waitForResult_ || !thread_.joinable() || runTime + 1e-9 < readyAt_) return;
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return finished_ || stop_; });
 }
 
 void DependencyCheck::Wait(double readyAt, const std::function<void()>& work) {
@@ -32,6 +36,11 @@ void DependencyCheck::Wait(double readyAt, const std::function<void()>& work) {
         if (stop_) return;
     }
     if (work) work();
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    wake_.notify_all();
 }
 
 } // namespace hideout

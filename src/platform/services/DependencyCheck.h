@@ -20,8 +20,12 @@ public:
 
     // Once: `work` runs when the run time reaches `readyAt`; it must not touch the caller.
     void Start(double runTime, double readyAt, std::function<void()> work);
-    // The main thread's run time, every frame.
+    // The main thread's run time, every frame. Where results are awaited, a frame that has reached
+    // the moment waits for the check to finish, so that it is done on that frame whatever the machine.
     void Tick(double runTime);
+    // Process-wide, given before the engine: whether frames await the check's result (the default,
+    // for headless runs and tests, which must repeat) or never wait for it (the window).
+    static void SetWaitForResult(bool wait) { waitForResult_ = wait; }
 
 private:
     void Wait(double readyAt, const std::function<void()>& work);
@@ -32,6 +36,8 @@ private:
     std::atomic<double> runTime_{0.0};
     bool stop_ = false;
     bool started_ = false;
+    bool finished_ = false; // the work has run (guarded by mutex_)
+    inline static bool waitForResult_ = true;
     // The web's check waiting for its moment.
     std::function<void()> pending_;
     double readyAt_ = 0.0;

@@ -23,6 +23,7 @@ void DependencyCheck::Tick(double runTime) {
     std::function<void()> work = std::move(pending_);
     pending_ = nullptr;
     if (work) work();
+    finished_ = true;
 }
 
 void DependencyCheck::Wait(double, const std::function<void()>&) {}

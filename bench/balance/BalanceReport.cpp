@@ -80,9 +80,10 @@ std::string WinChart(const std::vector<std::string>& levels, const std::vector<S
     return s + "</div>\n";
 }
 
-// A contribution cell: a mean of 0 is what the table is there to show, so it stands out.
-std::string Cell(double v) {
-    return v > 0.0005 ? "<td>" + Number(v, 3) + "</td>" : "<td class=\"zero\">" + Number(v, 3) + "</td>";
+// A contribution cell; a 0 where the strategy should earn something stands out.
+std::string Cell(double v, bool expected) {
+    const char* kind = v > 0.0005 ? "" : expected ? " class=\"missing\"" : " class=\"zero\"";
+    return "<td" + std::string(kind) + ">" + Number(v, 3) + "</td>";
 }
 
 std::string Table(const std::vector<std::string>& levels, const std::vector<Strategy>& strategies,
@@ -93,10 +94,12 @@ std::string Table(const std::vector<std::string>& levels, const std::vector<Stra
     for (size_t l = 0; l < levels.size(); ++l)
         for (size_t k = 0; k < strategies.size(); ++k) {
             const CaseSummary& c = cases[l * strategies.size() + k];
+            const unsigned traits = strategies[k].traits;
             s += "<tr><td>" + Html(levels[l]) + "</td><td>" + Html(strategies[k].name) + "</td><td>" +
                  std::to_string(c.matches) + "</td><td>" + Number(c.winRate, 1) + "</td><td>" + Number(c.medianDeath, 1) +
-                 "</td><td>" + std::to_string(c.failed) + "</td>" + Cell(c.mean.pose) + Cell(c.mean.paint) +
-                 Cell(c.mean.env) + Cell(c.mean.enemy) + Cell(c.mean.placement) + Cell(c.mean.total) + "<td>" +
+                 "</td><td>" + std::to_string(c.failed) + "</td>" + Cell(c.mean.pose, traits & kPose) +
+                 Cell(c.mean.paint, traits & kPaint) + Cell(c.mean.env, false) + Cell(c.mean.enemy, false) +
+                 Cell(c.mean.placement, traits & kPlacement) + Cell(c.mean.total, false) + "<td>" +
                  Number(c.moved, 1) + "</td><td>" + std::to_string(c.painted) + "</td><td>" + std::to_string(c.snapped) +
                  "</td></tr>\n";
         }
@@ -166,6 +169,19 @@ std::string Overlay(const LevelPositions& pos, const Mapper& m, const std::strin
 
 } // namespace
 
+std::string MissingTraits(const Strategy& strategy, const CaseSummary& c) {
+    if (c.matches - c.failed <= 0) return {};
+    const std::pair<unsigned, bool> checks[] = {{kPose, c.mean.pose > 0},
+                                                {kPaint, c.mean.paint > 0 && c.painted > 0},
+                                                {kPlacement, c.mean.placement > 0},
+                                                {kMoves, c.moved > 0}};
+    const char* names[] = {"pose", "paint", "placement", "walking"};
+    std::string out;
+    for (size_t i = 0; i < std::size(checks); ++i)
+        if ((strategy.traits & checks[i].first) && !checks[i].second) out += (out.empty() ? "" : ", ") + std::string(names[i]);
+    return out;
+}
+
 std::string CheckReportFolder(const std::filesystem::path& dir) {
     const std::string name = dir.string();
     if (name.empty()) return "the report folder is empty";
@@ -196,21 +212,26 @@ std::string WriteReport(const std::filesystem::path& dir, const std::vector<std:
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>hideout balance</title>\n<style>\n"
         "body{font-family:sans-serif;margin:24px;color:#223;max-width:1400px}h2{margin-top:36px}\n"
         "table{border-collapse:collapse;font-size:13px}td,th{border:1px solid #ccd;padding:3px 8px;text-align:right}\n"
-        "td:nth-child(-n+2),th:nth-child(-n+2){text-align:left}td.zero{color:#c0392b;font-weight:bold}\n"
+        "td:nth-child(-n+2),th:nth-child(-n+2){text-align:left}td.zero{color:#99a}td.missing{color:#fff;background:#c0392b;font-weight:bold}\n"
         ".axis,.value{font-size:11px;fill:#556}.level{font-size:13px;font-weight:bold}\n"
         ".legend span{margin-right:16px;font-size:13px}.legend i{display:inline-block;width:12px;height:12px;margin-right:5px}\n"
         ".views{display:flex;flex-wrap:wrap;gap:24px}.views figure{margin:0}figcaption{font-size:13px;margin-top:4px}\n"
+        ".swatch{display:inline-block;width:11px;height:11px;vertical-align:middle}\n"
         "</style></head><body>\n<h1>Balance</h1>\n<p>" +
         std::to_string(matchesPerCase) + " seeded matches per level and strategy (seeds " + std::to_string(seed) + " to " +
         std::to_string(seed + matchesPerCase - 1) +
         ", match k from spawn point k). A match lasts until the player dies or wins.</p>\n"
         "<h2>Win rate</h2>\n" +
         WinChart(levels, strategies, cases) +
-        "<h2>Hide score</h2>\n<p>Mean of each contribution to the hide score while the match is open; a 0 (red) is a "
-        "contribution the strategy never earns.</p>\n" +
+        "<h2>Hide score</h2>\n<p>Mean of each contribution to the hide score while the match is open, the metres "
+        "walked, and in how many matches brush strokes landed on the character or it snapped to a wall. A red 0 is a "
+        "contribution the strategy is there to earn and never does: its script misses.</p>\n" +
         Table(levels, strategies, cases) +
-        "<h2>Levels from above</h2>\n<p>Where players died (warmer: more deaths) and where seekers fired from (blue "
-        "dots, larger: more shots), over every strategy.</p>\n<div class=\"views\">\n";
+        "<h2>Levels from above</h2>\n<p>Where players died, over every strategy, counted a square metre at a time "
+        "(<span class=\"swatch\" style=\"background:hsl(55,100%,50%)\"></span> one death to "
+        "<span class=\"swatch\" style=\"background:hsl(0,100%,50%)\"></span> the most in the level), and where seekers "
+        "fired from (<span class=\"swatch\" style=\"background:#1d4ed8;border-radius:50%\"></span> larger: more shots). "
+        "Seekers stand at their starts; +x is to the right, +z up.</p>\n<div class=\"views\">\n";
     for (size_t l = 0; l < levels.size(); ++l) {
         Mapper m;
         LevelFrame(levels[l], m.f);
@@ -222,9 +243,10 @@ std::string WriteReport(const std::filesystem::path& dir, const std::vector<std:
                 " " + std::to_string(kView) +
                 "\">\n<defs><filter id=\"blur-" + levels[l] + "\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"120%\"><feGaussianBlur "
                 "stdDeviation=\"4\"/></filter></defs>\n";
+        // The picture a little darker, so that the heat stands out on any floor.
         if (rendered.empty())
             page += "<image href=\"" + Html(png) + "\" x=\"0\" y=\"0\" width=\"" + std::to_string(kView) + "\" height=\"" +
-                    std::to_string(kView) + "\"/>\n";
+                    std::to_string(kView) + "\"/>\n<rect width=\"100%\" height=\"100%\" fill=\"#000\" fill-opacity=\"0.3\"/>\n";
         else
             page += "<rect width=\"100%\" height=\"100%\" fill=\"#dde\"/>\n" + Outline(levels[l], m);
         page += Overlay(pos, m, "blur-" + levels[l]) + "</svg>\n<figcaption><b>" + Html(levels[l]) + "</b>: " + std::to_string(pos.deaths.size()) +

@@ -16,6 +16,10 @@ struct CaseSummary {
     Contributions mean;     // mean of the matches' means
 };
 
+// The traits of the strategy that the summary shows at 0 ("pose", "paint", "placement", "walking"),
+// comma-separated; empty when it earns all it should (or no match was played).
+std::string MissingTraits(const Strategy& strategy, const CaseSummary& summary);
+
 // Where things happened in a level's matches, x and z.
 struct LevelPositions {
     std::vector<Vector2> deaths, shotsFrom;

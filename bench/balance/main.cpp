@@ -255,6 +255,8 @@ int Main(int argc, char** argv) {
                         c.mean.enemy, c.mean.placement, c.mean.total, c.moved);
             if (strategies[s].traits & kPaint) std::printf("  (painted in %d)", c.painted);
             if (strategies[s].untilSnapped) std::printf("  (snapped in %d)", c.snapped);
+            if (const std::string missing = MissingTraits(strategies[s], c); !missing.empty())
+                std::printf("  NEVER EARNS %s", missing.c_str());
             std::printf("\n");
         }
     std::printf("pose, paint, env, enemy, place: mean hide-score contributions while the match is open; score: their total\n");

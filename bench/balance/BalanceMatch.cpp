@@ -84,15 +84,29 @@ std::string Point(const Vector2& p) {
     return "[" + std::to_string(p.x) + "," + std::to_string(Screen::height() - p.y) + "]";
 }
 
+std::string Drag(const Vector2& from, const Vector2& to, double seconds) {
+    return "{\"t\":0,\"drag\":[" + Point(from) + "," + Point(to) + "],\"for\":" + std::to_string(seconds) + "}\n";
+}
+
 // The touch as script lines at the points found now; an error text when there is no such point.
 std::string AimedScript(const AimedTouch& touch, std::string& error) {
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Vector2 wanted(touch.at.x * screen.x, (1.0f - touch.at.y) * screen.y);
+    if (touch.kind == AimedTouch::Kind::DragView) {
+        const std::vector<Vector2> free = ClearPoints(16.0f, [](const Vector2&) { return true; });
+        if (free.empty()) {
+            error = "no spot of the game view clear of the interface to drag from";
+            return {};
+        }
+        const Vector2 from = Nearest(free, wanted);
+        return Drag(from, from + Vector2(touch.by.x * screen.x, -touch.by.y * screen.y), touch.seconds);
+    }
     GameObject* cameraObject = GameObject::Find("PaintCamera");
     PaintingCamera* paint = cameraObject ? cameraObject->GetComponent<PaintingCamera>() : nullptr;
     if (!paint) {
         error = "no paint camera to aim with";
         return {};
     }
-    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (touch.kind == AimedTouch::Kind::SampleView) {
         const std::vector<Vector2> free =
             ClearPoints(16.0f, [&](const Vector2& p) { return paint->StartsOffCharacter(p); });
@@ -100,7 +114,7 @@ std::string AimedScript(const AimedTouch& touch, std::string& error) {
             error = "no spot of the game view clear of the interface to sample";
             return {};
         }
-        const Vector2 p = Nearest(free, Vector2(touch.at.x * screen.x, (1.0f - touch.at.y) * screen.y));
+        const Vector2 p = Nearest(free, wanted);
         // Down in one frame, up in the next: one sample.
         const std::string at = ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(screen.y - p.y) + "}\n";
         return "{\"t\":0,\"touch\":\"down\"" + at + "{\"t\":0.02,\"touch\":\"up\"" + at;
@@ -119,12 +133,13 @@ std::string AimedScript(const AimedTouch& touch, std::string& error) {
     const Vector2 middle = sum / static_cast<float>(body.size());
     const Vector2 from = Nearest(body, middle);
     const Vector2 to = Nearest(body, middle + Vector2(touch.at.x * (hi.x - lo.x), touch.at.y * (hi.y - lo.y)));
-    return "{\"t\":0,\"drag\":[" + Point(from) + "," + Point(to) + "],\"for\":0.8}\n";
+    return Drag(from, to, touch.seconds);
 }
 
-ScriptPlayer Player(const std::string& script, const char* name) {
+ScriptPlayer Player(const std::string& script, const char* name, std::string& error) {
     ScriptParseResult parsed =
         ParseInputScript(script, name, [](std::string_view key) { return KeyCodeFromName(key).has_value(); });
+    if (!parsed.ok() && error.empty()) error = parsed.error;
     return ScriptPlayer(std::move(parsed.actions));
 }
 
@@ -175,12 +190,12 @@ MatchResult PlayMatch(const std::string& level, const Strategy& strategy, uint64
         engine.LoadScene(level);
         size_t stage = 0, nextAimed = 0;
         double stageStart = 0, aimedStart = 0;
-        ScriptPlayer player = Player(strategy.stages[0].script, strategy.name), aimed;
+        ScriptPlayer player = Player(strategy.stages[0].script, strategy.name, r.failure), aimed;
         Contributions sum;
         int64_t counted = 0;
         std::optional<Vector3> last;
         const int64_t frames = std::llround(std::min(seconds, kLongestMatch) / kFrame);
-        for (int64_t i = 0; i < frames && !r.died && !r.won && !engine.quitRequested(); ++i) {
+        for (int64_t i = 0; i < frames && !r.died && !r.won && r.failure.empty() && !engine.quitRequested(); ++i) {
             scripted.BeginFrame();
             const double now = Time::unscaledTimeAsDouble(), frameEnd = now + kFrame;
             const Stage& current = strategy.stages[stage];
@@ -189,13 +204,12 @@ MatchResult PlayMatch(const std::string& level, const Strategy& strategy, uint64
                 ++stage;
                 nextAimed = 0;
                 stageStart = now;
-                player = Player(strategy.stages[stage].script, strategy.name);
+                player = Player(strategy.stages[stage].script, strategy.name, r.failure);
             }
             const Stage& playing = strategy.stages[stage];
             if (nextAimed < playing.aimed.size() && frameEnd - stageStart + 1e-9 >= playing.aimed[nextAimed].t) {
                 const std::string script = AimedScript(playing.aimed[nextAimed++], r.failure);
-                if (!r.failure.empty()) break;
-                aimed = Player(script, strategy.name);
+                if (r.failure.empty()) aimed = Player(script, strategy.name, r.failure);
                 aimedStart = now;
             }
             player.Advance(frameEnd - stageStart, scripted);

@@ -18,11 +18,9 @@ std::string Walking() {
 // up only, at most 3 m from where it stood): to the left, then twice to the right, until the
 // character snaps to a wall. Only spawn points with a wall within reach can snap.
 std::vector<Stage> WallDrags(const std::string& enter) {
-    const char* left = "\"drag\":[[1000,400],[150,400]],\"for\":1.5}\n";
-    const char* right = "\"drag\":[[280,400],[1130,400]],\"for\":1.5}\n";
-    std::vector<Stage> stages{{enter + "{\"t\":1.0," + left, {}}};
-    for (int i = 0; i < 2; ++i) stages.push_back({std::string("{\"t\":0.2,") + right, {}});
-    return stages;
+    const AimedTouch left{1.0, Kind::DragView, {0.78f, 0.56f}, {-0.66f, 0.0f}, 1.5};
+    const AimedTouch right{0.2, Kind::DragView, {0.22f, 0.56f}, {0.66f, 0.0f}, 1.5};
+    return {{enter, {left}}, {"", {right}}, {"", {right}}};
 }
 
 // Paint mode: a colour sampled from the level with the eyedropper, two strokes on the body, a
@@ -35,11 +33,11 @@ Stage PaintThenPose() {
             "{\"t\":6.0,\"tap\":\"EyedropperButton\"}\n"
             "{\"t\":7.8,\"tap\":\"LeaveButton\"}\n"
             "{\"t\":8.3,\"key\":\"1\"}\n",
-            {{2.0, Kind::SampleView, {0.3f, 0.45f}},
-             {3.0, Kind::PaintCharacter, {0.0f, 0.35f}},
-             {4.0, Kind::PaintCharacter, {0.35f, 0.0f}},
-             {5.5, Kind::SampleView, {0.5f, 0.85f}},
-             {6.5, Kind::PaintCharacter, {0.0f, -0.35f}}}};
+            {{2.0, Kind::SampleView, {0.3f, 0.45f}, {}, 0},
+             {3.0, Kind::PaintCharacter, {0.0f, 0.35f}, {}, 0.8},
+             {4.0, Kind::PaintCharacter, {0.35f, 0.0f}, {}, 0.8},
+             {5.5, Kind::SampleView, {0.5f, 0.85f}, {}, 0},
+             {6.5, Kind::PaintCharacter, {0.0f, -0.35f}, {}, 0.8}}};
 }
 
 } // namespace
@@ -51,7 +49,7 @@ std::vector<Strategy> Strategies() {
         {"walking", {{Walking(), {}}}, false, kMoves},
         {"pose only", {{"{\"t\":0.5,\"key\":\"1\"}\n", {}}}, false, kPose},
         {"paint then pose", {PaintThenPose()}, false, kPaint | kPose},
-        {"placement", {{enterPlacement + "{\"t\":1.0,\"drag\":[[900,400],[700,400]],\"for\":0.6}\n", {}}}, false, kPlacement},
+        {"placement", {{enterPlacement, {{1.0, Kind::DragView, {0.7f, 0.56f}, {-0.16f, 0.0f}, 0.6}}}}, false, kPlacement},
         {"placement snapped to a wall", WallDrags(enterPlacement), true, kPlacement},
     };
 }

@@ -16,10 +16,15 @@ struct AimedTouch {
         // A stroke over the character's body, from the middle of what shows of it along `at`
         // (fractions of the body's extent on screen).
         PaintCharacter,
+        // A drag that starts on the game view where no interface is drawn, nearest to `at`, and
+        // goes `by` (fractions of the screen) in `seconds`.
+        DragView,
     };
     double t; // seconds from the start of its stage
     Kind kind;
     Vector2 at;
+    Vector2 by;
+    double seconds = 0;
 };
 
 // One stage: an input script (taps by widget name, keys, the joystick; times from the stage's

@@ -54,6 +54,22 @@ TEST(BalanceReport, ATinyRunWritesTheChartAndATopViewPerLevel) {
     EXPECT_NE(run.output.find("report: "), std::string::npos);
 }
 
+// Without GL the top view is the level file's floor and props, drawn in the page.
+TEST(BalanceReport, WithoutGlTheLevelIsDrawnFromItsFile) {
+    TempDir dir;
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // no GL context can be made
+    const RunResult run = RunProgram(HIDEOUT_BALANCE_BINARY, {"--matches", "1", "--level", "House", "--strategy", "idle in the open",
+                                                              "--report", (dir / "report").string()});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string page = Read(dir / "report/index.html");
+    EXPECT_EQ(Count(page, "class=\"top-view\""), 1u);
+    EXPECT_EQ(Count(page, "<image href="), 0u);
+    EXPECT_NE(page.find("outline from the level file"), std::string::npos);
+    EXPECT_GT(Count(page, "<title>Wall"), 5u); // the House's walls, by name
+    EXPECT_FALSE(std::filesystem::exists(dir / "report/top-House.png"));
+}
+
 // A folder the report cannot go to is refused before any match is played, and nothing is made.
 TEST(BalanceReport, ABadFolderIsRefusedAtTheStart) {
     TempDir dir;

@@ -21,23 +21,32 @@ TEST_P(BalanceStrategy, EarnsItsOwnContribution) {
     Log::SetEnabled(true);
     ASSERT_EQ(r.failure, "");
     EXPECT_FALSE(r.died); // no seeker reaches spawn 0 this early
-    if (strategy.traits & kPose) EXPECT_GT(r.mean.pose, 0.0);
-    if (strategy.traits & kPaint) {
+    const auto has = [&](unsigned trait) { return (strategy.traits & trait) != 0; };
+    if (has(kPose)) {
+        EXPECT_GT(r.mean.pose, 0.0);
+    } else {
+        EXPECT_EQ(r.mean.pose, 0.0); // what it does not do stays out of its score
+    }
+    if (has(kPaint)) {
         EXPECT_GT(r.mean.paint, 0.0);
         EXPECT_GT(r.strokes, 0); // on the character, not turning the camera
+    } else {
+        EXPECT_EQ(r.mean.paint, 0.0);
     }
-    if (strategy.traits & kPlacement) EXPECT_GT(r.mean.placement, 0.0);
-    if (strategy.traits & kMoves) EXPECT_GT(r.moved, 5.0);
-    // What it does not do stays out of its score.
-    if (!(strategy.traits & kPose)) EXPECT_EQ(r.mean.pose, 0.0);
-    if (!(strategy.traits & kPaint)) EXPECT_EQ(r.mean.paint, 0.0);
-    if (!(strategy.traits & kPlacement)) EXPECT_EQ(r.mean.placement, 0.0);
+    if (has(kPlacement)) {
+        EXPECT_GT(r.mean.placement, 0.0);
+    } else {
+        EXPECT_EQ(r.mean.placement, 0.0);
+    }
+    if (has(kMoves)) {
+        EXPECT_GT(r.moved, 5.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, BalanceStrategy, ::testing::Range<size_t>(0, Strategies().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
+                         [](const ::testing::TestParamInfo<size_t>& param) {
                              std::string name;
-                             for (const char c : std::string(Strategies()[info.param].name))
+                             for (const char c : std::string(Strategies()[param.param].name))
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });

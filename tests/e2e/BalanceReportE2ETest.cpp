@@ -51,6 +51,8 @@ TEST(BalanceReport, ATinyRunWritesTheChartAndATopViewPerLevel) {
         ASSERT_GT(png.size(), 1000u);
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     }
+    EXPECT_EQ(Count(page, "<tr><td>"), Levels().size() * 2); // the table of contributions
+    EXPECT_NE(run.output.find("pose  paint    env  enemy  place  score"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("report: "), std::string::npos);
 }
 

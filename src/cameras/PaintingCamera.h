@@ -52,6 +52,9 @@ public:
     bool active() const { return _activate; }
     bool isDragging() const { return _isDragging; }
     RectTransform* brushCursor() const { return _paintBrushRect.get(); }
+    // True when a ray from the main camera through the point does not hit the character's layer:
+    // a press there turns the camera, a press on the character paints.
+    bool StartsOffCharacter(const Vector2& screenPoint) const;
 
 protected:
     void OnEnable() override;
@@ -63,8 +66,6 @@ private:
     void Zoom();
     void Drag();
     void TurnBy(const Vector2& delta);
-    // True when a ray from the main camera through the point does not hit the character's layer.
-    bool StartsOffCharacter(const Vector2& screenPoint) const;
     bool OverInterface(int pointerId) const;
     void ShowCursor(bool shown);
 

@@ -244,10 +244,10 @@ void PollEvents(Engine& engine, Run& run, WindowFrames& frames) {
 bool FastFrames(Session& session, WindowFrames& frames, std::chrono::steady_clock::time_point start) {
     Engine& engine = *session.engine;
     Run& run = session.run;
-    WebRequests* web = engine.FindService<WebRequests>();
     bool drawn = false;
     do {
-        if (web && !web->settled()) {
+        // Looked up each time: a step may make the service with its first request.
+        if (WebRequests* web = engine.FindService<WebRequests>(); web && !web->settled()) {
             web->WaitForActivity(static_cast<int>(kFastBatch.count()));
             break;
         }

@@ -35,8 +35,9 @@ function answer(type, body) {
 }
 routes["/scripts/quit.jsonl"] = answer("application/jsonl", '{"t":4,"quit":true}\n');
 
-// A catalogue of two apps with pictures, in a folder of its own, served by the file server.
-async function catalogueServer(name, options) {
+// A catalogue of two apps with pictures, in a folder of its own, served by the file server;
+// `padding` adds that many bytes of spaces to the catalogue.
+async function catalogueServer(name, options, padding = 0) {
   const root = path.join(folder, name);
   fs.mkdirSync(path.join(root, "catalogue"), { recursive: true });
   fs.mkdirSync(path.join(root, "pics"), { recursive: true });
@@ -48,7 +49,7 @@ async function catalogueServer(name, options) {
     JSON.stringify({
       "AppsList-Android": [app("Rooftop Runner", "com.maker.rooftop"), app("Garden Paint", "com.maker.garden")],
       "AppsList-iOS": [],
-    }),
+    }) + " ".repeat(padding),
   );
   // Only the catalogue is configured; the advertising configuration and videos are none.
   routes[`/${name}/services.json`] = answer(
@@ -80,6 +81,8 @@ test("a catalogue served on loopback reaches the in-house banner through fetch, 
     const pictures = requests.filter((l) => l.path === "/pics/app.png");
     assert.ok(pictures.length > 0, "the pictures were downloaded");
     for (const p of pictures) assert.deepStrictEqual([p.status, p.bytes, p.error], [200, PICTURE.length, undefined]);
+    const cached = first.trace.filter((l) => l.ev === "crosspromo" && l.what === "cached" && l.why === "picture");
+    assert.ok(cached.length > 0, "the pictures were written into the data folder");
     const banner = first.trace.find((l) => l.ev === "crosspromo" && l.slot === "TopBanner" && l.what === "shown");
     assert.ok(banner, "the in-house top banner was shown");
     assert.strictEqual(banner.why, "picture");
@@ -92,16 +95,25 @@ test("a catalogue served on loopback reaches the in-house banner through fetch, 
   }
 });
 
-test("a catalogue the browser may not read (no CORS header) is an error in web_request", { timeout: 300000 }, async () => {
-  const catalogue = await catalogueServer("closed", { cors: false });
-  try {
-    const game = await fastRun("closed/services.json");
-    const fetched = game.trace.find((l) => l.ev === "web_request" && l.path === "/catalogue/apps.json");
-    assert.ok(fetched, "the catalogue was requested");
-    assert.strictEqual(fetched.status, 0);
-    assert.match(fetched.error, /^the browser refused the request or could not reach the server/);
-    assert.ok(!game.trace.some((l) => l.ev === "crosspromo" && l.what === "shown"), "nothing was shown from it");
-  } finally {
-    await catalogue.close();
-  }
-});
+// Requests that fail: the browser refuses what a server without the CORS header answers, and a
+// body past its cap (1 MiB for a catalogue) is stopped and kept from the game.
+const failures = [
+  { name: "closed", cors: false, padding: 0, status: 0, error: /^the browser refused the request or could not reach the server/ },
+  { name: "huge", cors: true, padding: 1 << 20, status: 200, error: /^the body is larger than 1048576 bytes$/ },
+];
+for (const f of failures) {
+  test(`a catalogue that fails (${f.name}) is an error in web_request`, { timeout: 300000 }, async () => {
+    const catalogue = await catalogueServer(f.name, { cors: f.cors }, f.padding);
+    try {
+      const game = await fastRun(`${f.name}/services.json`);
+      const fetched = game.trace.find((l) => l.ev === "web_request" && l.path === "/catalogue/apps.json");
+      assert.ok(fetched, "the catalogue was requested");
+      assert.strictEqual(fetched.status, f.status);
+      assert.match(fetched.error, f.error);
+      assert.ok(fetched.bytes <= 1 << 20, `${fetched.bytes} bytes kept`);
+      assert.ok(!game.trace.some((l) => l.ev === "crosspromo" && l.what === "shown"), "nothing was shown from it");
+    } finally {
+      await catalogue.close();
+    }
+  });
+}

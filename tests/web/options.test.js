@@ -28,6 +28,7 @@ const cases = [
     message: /^The page option services=javascript:alert\(1\) is not an http or https address\.$/,
     loads: false,
   },
+  { query: { input: "" }, message: /^The page option input= names no file\.$/, loads: false },
   {
     query: { "ad-sim": "options/missing.json" },
     message: /^The page option ad-sim=options\/missing\.json could not be read from http:\/\/127\.0\.0\.1:\d+\/options\/missing\.json: the server answered 404$/,

@@ -67,6 +67,8 @@ private:
 // Every request obeys the same rules: https with certificate and host checks, plain http only to
 // loopback, other schemes refused before anything is sent, at most 3 redirects each checked the
 // same way, a connect and a total time limit, a body size cap, 2xx only, atomic file downloads.
+// (In the browser, which follows redirects and connects by itself, the final address is checked
+// and the total time limit holds; a request the browser refuses fails with its reason.)
 // Each finished request is traced as "web_request" (host, path without query, status, bytes, ms,
 // error when it failed).
 class WebRequests : public EngineService {
@@ -85,11 +87,12 @@ public:
     // Delivers what finished before this frame. The engine calls it.
     void Poll();
     // Sleeps until a request has finished, at most `milliseconds` (tests and tools; the game never
-    // waits for the network).
+    // waits for the network). The page cannot sleep: on the web it returns at once.
     void WaitForActivity(int milliseconds);
     // Waits until every request under way has ended (answer, failure or time limit) without
     // delivering it: the next frame's Poll does. A headless run that waits for the network calls it
     // between frames, so that each answer arrives on the frame after its request, whatever the machine.
+    // The page cannot block while its fetches run: on the web it returns at once (see settled()).
     void Settle();
     // True when every request under way has ended, its answer waiting for the next frame: a --fast
     // run steps on only then, as a headless run that waits for the network does (the window is

@@ -45,7 +45,17 @@ function(hideout_web_program target)
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/assets")
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/packaging/web/index.html"
-            "${PROJECT_BINARY_DIR}/index.html")
+  # The page sides of the web backends (a module adds its own to HIDEOUT_WEB_JS_LIBRARIES).
+  get_property(js_libraries GLOBAL PROPERTY HIDEOUT_WEB_JS_LIBRARIES)
+  foreach(library ${js_libraries})
+    target_link_options(${target} PRIVATE "--js-library=${library}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${library}")
+  endforeach()
+  # The page is copied whenever it changes, whether the program is linked again or not.
+  set(page "${PROJECT_BINARY_DIR}/index.html")
+  add_custom_command(OUTPUT "${page}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/packaging/web/index.html" "${page}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/packaging/web/index.html")
+  add_custom_target(${target}_page DEPENDS "${page}")
+  add_dependencies(${target} ${target}_page)
 endfunction()

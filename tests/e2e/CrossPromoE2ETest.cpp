@@ -208,5 +208,55 @@ TEST(CrossPromo, TheNextStartDeletesTheDownloadsOfAKilledRun) {
     EXPECT_TRUE(std::filesystem::exists(data / "Icon_MoreApps.json")) << "the catalogue cache stays";
 }
 
+// A --fast window run waits for each answer as a headless run with --wait-network does, so both
+// trace alike line for line, however slow the server (here a catalogue that takes 300 ms).
+TEST(CrossPromo, AFastWindowRunWaitsForTheNetworkAsHeadlessDoes) {
+    test::LocalServer server;
+    const std::string png = MediaSamples::Png(0.85f, 0.2f, 0.2f, 64, 64);
+    server.http().Get("/apps.json", [&server](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string app = R"({"StoreID": "5823233598373440563", "AppTitle": "Rooftop Runner", "IconUrl": ")" +
+                                server.Url("/red.png") + R"(", "Id": "com.maker.rooftop"})";
+        res.set_content(R"({"AppsList-Android": [)" + app + "]}", "application/json");
+    });
+    server.Answer("/red.png", 200, png, "image/png");
+    server.Start();
+    test::TempDir dir;
+    std::ofstream(dir / "services.json") << R"({"jsonLink": "", "crossPromoDescriptorUrl": ")" << server.Url("/apps.json")
+                                         << R"(", "videoDescriptorUrl": ""})";
+    // No full-screen advertisement: in the window one would wait for a person to close it.
+    std::ofstream(dir / "ad-sim.json") << R"({"*": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}, "appopen": {"fill": 0}}})";
+    std::ofstream(dir / "quit.jsonl") << "{\"t\":4,\"quit\":true}\n";
+    auto run = [&](const std::string& name, std::vector<std::string> mode) {
+        std::vector<std::string> args = {"--seed", "5", "--services", (dir / "services.json").string(), "--ad-sim",
+                                         (dir / "ad-sim.json").string(), "--input", (dir / "quit.jsonl").string(),
+                                         "--trace", (dir / (name + ".jsonl")).string(), "--data-dir", (dir / name).string()};
+        args.insert(args.begin(), mode.begin(), mode.end());
+        return test::RunHideout(args);
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto fast = run("fast", {"--fast"});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(fast.exitCode, 0) << fast.output;
+    const auto headless = run("headless", {"--headless", "--wait-network"});
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    auto withoutTimes = [](const std::filesystem::path& file) {
+        std::vector<nlohmann::json> lines = ReadTrace(file);
+        for (auto& line : lines) line.erase("ms");
+        return lines;
+    };
+    const auto lines = withoutTimes(dir / "fast.jsonl");
+    const auto expected = withoutTimes(dir / "headless.jsonl");
+    EXPECT_EQ(expected.size(), lines.size());
+    for (size_t i = 0; i < std::min(expected.size(), lines.size()); ++i)
+        if (expected[i] != lines[i]) {
+            ADD_FAILURE() << "line " << i + 1 << " differs: headless " << expected[i].dump() << ", fast " << lines[i].dump();
+            break;
+        }
+    bool shown = false;
+    for (const auto& e : test::EventsNamed(lines, "crosspromo")) shown = shown || (e["what"] == "shown" && e["slot"] == "TopBanner");
+    EXPECT_TRUE(shown) << "the banner came from the slow catalogue";
+}
+
 } // namespace
 } // namespace hideout

@@ -32,6 +32,8 @@ async function fastMatch() {
     fast: "1",
   });
   const quit = await game.waitForTrace((l) => l.ev === "quit");
+  // The run's teardown follows its last line; the page stays free of errors after it.
+  await new Promise((resolve) => setTimeout(resolve, 500));
   await context.close();
   return { game, quit };
 }
@@ -48,6 +50,8 @@ test("a scripted fast match repeats its trace exactly", { timeout: 300000 }, asy
   assert.ok(lines.some((l) => l.ev === "player"), "the player moved");
   assert.ok(first.quit.t >= 12, "the script ran to its end");
   assert.deepStrictEqual(withoutTimings(second.game.lines), withoutTimings(first.game.lines));
+  const errors = first.game.console.filter((l) => l.startsWith("page error") || l.startsWith("Aborted("));
+  assert.deepStrictEqual(errors, [], "the page ends the run without errors");
 });
 
 // Counts the distinct colours of a PNG, decoded by the browser itself.

@@ -13,8 +13,7 @@
 
 #include "platform/core/FileUtil.h"
 #include "platform/core/Time.h"
-#include "platform/core/Trace.h"
-#include "platform/net/UrlRules.h"
+#include "platform/net/WebRequestChecks.h"
 
 namespace hideout {
 
@@ -64,26 +63,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 long Milliseconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 1;
     return static_cast<long>(std::min(seconds * 1000.0, 24.0 * 3600.0 * 1000.0));
-}
-
-std::string Seconds(double s) {
-    std::string text = std::to_string(s);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-
-// Why a new address (the first or a redirect's) may not be fetched; empty when it may.
-std::string Check(const std::string& url) {
-    if (std::string why = UrlRules::Refusal(url); !why.empty()) return "refused: " + why;
-    const auto parsed = UrlRules::Parse(url);
-    if (parsed && UrlRules::IsReservedInvalidHost(parsed->host)) return "the host does not resolve (reserved .invalid domain)";
-    return {};
-}
-
-const WebResponse& NotDone() {
-    static const WebResponse response{false, 0, {}, "not done yet", 0, 0, 0};
-    return response;
 }
 
 } // namespace
@@ -218,8 +197,7 @@ struct WebRequests::Transfers {
     void Completed(const std::shared_ptr<WebRequestState>& s, int curlCode) {
         curl_multi_remove_handle(multi, s->easy);
         s->active = false;
-        const std::string cap = std::to_string(s->options.maxBytes);
-        if (s->overCap || curlCode == CURLE_FILESIZE_EXCEEDED) return Finish(s, "the body is larger than " + cap + " bytes");
+        if (s->overCap || curlCode == CURLE_FILESIZE_EXCEEDED) return Finish(s, WebRequestChecks::OverCapError(s->options));
         if (curlCode == CURLE_OPERATION_TIMEDOUT) return Finish(s, std::string("time limit: ") + s->errorText);
         if (curlCode != CURLE_OK)
             return Finish(s, s->errorText[0] ? s->errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
@@ -232,7 +210,7 @@ struct WebRequests::Transfers {
             if (s->redirects >= WebRequestOptions::kMaxRedirects)
                 return Finish(s, "more than " + std::to_string(WebRequestOptions::kMaxRedirects) + " redirects");
             const std::string next(location);
-            if (std::string why = Check(next); !why.empty()) return Finish(s, "redirect " + why);
+            if (std::string why = WebRequestChecks::AddressRefusal(next); !why.empty()) return Finish(s, "redirect " + why);
             ++s->redirects;
             Begin(*s, next);
             if (!s->active) Finish(s, s->refusal);
@@ -265,13 +243,13 @@ struct WebRequests::Transfers {
         const auto now = Clock::now();
         for (const auto& s : std::vector(running))
             if (now > s->deadline + std::chrono::milliseconds(100))
-                Finish(s, "time limit: the request took longer than " + Seconds(s->options.totalTimeoutSeconds) + " s");
+                Finish(s, WebRequestChecks::TimeLimitError(s->options));
     }
 };
 
 bool WebRequest::isDone() const { return state_ && state_->done; }
 
-const WebResponse& WebRequest::response() const { return isDone() ? state_->response : NotDone(); }
+const WebResponse& WebRequest::response() const { return isDone() ? state_->response : WebRequestChecks::NotDone(); }
 
 WebRequests::WebRequests(Engine& engine) : engine_(engine) {
     static std::once_flag once;
@@ -292,11 +270,9 @@ WebRequest WebRequests::Get(std::string url, const WebRequestOptions& options) {
     s->options = options;
     s->issuedFrame = Time::frameCount();
     s->start = Clock::now();
-    const double total = std::isfinite(s->options.totalTimeoutSeconds) && s->options.totalTimeoutSeconds > 0
-                             ? s->options.totalTimeoutSeconds
-                             : WebRequestOptions{}.totalTimeoutSeconds;
+    const double total = WebRequestChecks::TotalSeconds(s->options);
     s->deadline = s->start + std::chrono::microseconds(static_cast<int64_t>(total * 1e6));
-    s->refusal = Check(s->requestedUrl);
+    s->refusal = WebRequestChecks::AddressRefusal(s->requestedUrl);
     requests_.push_back(s);
     if (!s->refusal.empty()) {
         // Nothing is sent: the refusal is the answer, on the next frame.
@@ -330,15 +306,7 @@ void WebRequests::Poll() {
     });
     for (const auto& s : delivered) {
         s->done = true;
-        const WebResponse& r = s->response;
-        const auto url = UrlRules::Parse(s->requestedUrl);
-        nlohmann::ordered_json fields = {{"host", url ? url->host : ""},
-                                         {"path", url ? url->path : ""},
-                                         {"status", r.status},
-                                         {"bytes", r.bytes},
-                                         {"ms", std::lround(r.milliseconds)}};
-        if (!r.ok) fields["error"] = r.error;
-        Trace::Emit("web_request", fields);
+        WebRequestChecks::Trace(s->requestedUrl, s->response);
     }
 }
 
@@ -348,6 +316,10 @@ void WebRequests::Settle() {
     transfers_->finished.wait(lock, [this] {
         return std::all_of(requests_.begin(), requests_.end(), [](const auto& s) { return s->finished.load(); });
     });
+}
+
+bool WebRequests::settled() const {
+    return std::all_of(requests_.begin(), requests_.end(), [](const auto& s) { return s->finished.load(); });
 }
 
 void WebRequests::WaitForActivity(int milliseconds) {

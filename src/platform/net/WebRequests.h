@@ -26,7 +26,8 @@ struct WebRequestOptions {
     // once complete and checked), not into the response.
     std::optional<std::filesystem::path> saveTo;
     // Checks a download's body before it is renamed into place; a false answer fails the request.
-    // It runs on the transfer thread, off the frame: it must not touch the engine or its objects.
+    // It may run off the main thread (on the desktop's transfer thread): it must not touch the
+    // engine or its objects.
     std::function<bool(std::string_view body)> check;
 };
 
@@ -58,13 +59,16 @@ private:
     std::shared_ptr<detail::WebRequestState> state_;
 };
 
-// The engine's web-request service on libcurl's multi interface. The transfers (reading, inflating
-// a compressed body, checking and writing a download) run on a transfer thread of the service, off
-// the frame; the main thread polls once a frame (input phase) and hands out what finished, so a
-// request's result arrives on a later frame than the call, never inside it.
+// The engine's web-request service: on the desktop on libcurl's multi interface, whose transfers
+// (reading, inflating a compressed body, checking and writing a download) run on a transfer thread
+// of the service, off the frame; on the web over the browser's fetch (web/), which reads the body
+// while the page's event loop runs. The main thread polls once a frame (input phase) and hands out
+// what finished, so a request's result arrives on a later frame than the call, never inside it.
 // Every request obeys the same rules: https with certificate and host checks, plain http only to
 // loopback, other schemes refused before anything is sent, at most 3 redirects each checked the
 // same way, a connect and a total time limit, a body size cap, 2xx only, atomic file downloads.
+// (In the browser, which follows redirects and connects by itself, the final address is checked
+// and the total time limit holds; a request the browser refuses fails with its reason.)
 // Each finished request is traced as "web_request" (host, path without query, status, bytes, ms,
 // error when it failed).
 class WebRequests : public EngineService {
@@ -83,12 +87,17 @@ public:
     // Delivers what finished before this frame. The engine calls it.
     void Poll();
     // Sleeps until a request has finished, at most `milliseconds` (tests and tools; the game never
-    // waits for the network).
+    // waits for the network). The page cannot sleep: on the web it returns at once.
     void WaitForActivity(int milliseconds);
     // Waits until every request under way has ended (answer, failure or time limit) without
     // delivering it: the next frame's Poll does. A headless run that waits for the network calls it
     // between frames, so that each answer arrives on the frame after its request, whatever the machine.
+    // The page cannot block while its fetches run: on the web it returns at once (see settled()).
     void Settle();
+    // True when every request under way has ended, its answer waiting for the next frame: a --fast
+    // run steps on only then, as a headless run that waits for the network does (the window is
+    // never blocked).
+    bool settled() const;
     size_t pending() const { return requests_.size(); }
 
 private:

@@ -237,12 +237,20 @@ void PollEvents(Engine& engine, Run& run, WindowFrames& frames) {
     }
 }
 
-// --fast: fixed steps one after the other for the time of a window frame, every few drawn.
+// --fast: fixed steps one after the other for the time of a window frame, every few drawn. As in a
+// headless run that waits for the network, a step waits until every web request under way has
+// ended, so that each answer arrives on the frame after its request; the window is not blocked
+// meanwhile (on the web the page must return to its event loop for the fetch to go on).
 bool FastFrames(Session& session, WindowFrames& frames, std::chrono::steady_clock::time_point start) {
     Engine& engine = *session.engine;
     Run& run = session.run;
     bool drawn = false;
     do {
+        // Looked up each time: a step may make the service with its first request.
+        if (WebRequests* web = engine.FindService<WebRequests>(); web && !web->settled()) {
+            web->WaitForActivity(static_cast<int>(kFastBatch.count()));
+            break;
+        }
         const int64_t frame = frames.fastFrames++;
         drawn =
             StepFrame(engine, run, *session.scripted, FixedStep(run, frame), false, frames.fastFrames % kFastDrawEvery == 0) ||
@@ -402,11 +410,12 @@ std::string OpenOutputs(Run& run) {
 }
 
 // The process-wide settings of the run: data folder, seeds, screen size, and whether a frame
-// waits for the pictures being decoded (headless, so that runs repeat exactly; not in the window).
+// waits for the pictures being decoded and the dependency check (headless and --fast, so that runs
+// repeat exactly; not in a window at its own pace).
 void ApplyRunSettings(const RunOptions& o) {
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
-    Pictures::SetWaitForDecoding(o.headless);
-    DependencyCheck::SetWaitForResult(o.headless);
+    Pictures::SetWaitForDecoding(o.headless || o.fast);
+    DependencyCheck::SetWaitForResult(o.headless || o.fast);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
     AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);

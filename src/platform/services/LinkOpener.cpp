@@ -32,7 +32,7 @@ bool LinkOpener::Open(std::string_view url) {
     }
     const std::string link(url);
     if (state().desktop && !SystemOpener::Open(link)) {
-        Log::Warning("LinkOpener: the desktop's opener could not be started");
+        Log::Warning("LinkOpener: the system's opener did not take the link (on the web: the browser blocked the new tab)");
         return false;
     }
     state().last = link;

@@ -155,7 +155,11 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string* error) {
 }
 
 UiRenderer::~UiRenderer() {
-    if (!context_ || SDL_GL_GetCurrentContext() != context_) return;
+    if (!context_ || SDL_GL_GetCurrentContext() != context_) {
+        // The program too: on the web a GL call with no context throws, out of a destructor.
+        program_.Forget();
+        return;
+    }
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);

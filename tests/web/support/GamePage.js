@@ -5,8 +5,12 @@ const { chromium } = require("playwright-core");
 
 const WEB_BUILD = path.resolve(__dirname, "../../../build/web");
 
-async function launchBrowser() {
+// `blockPopups`: the browser's popup blocker stays on (Playwright turns it off by default), so a
+// new tab opens only after a tap or a click.
+async function launchBrowser({ blockPopups = false } = {}) {
   const args = [
+    // Nothing the pages ask for leaves the machine: every host but loopback is unknown.
+    "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost",
     "--disable-gpu",
     "--no-first-run",
     "--disable-background-networking",
@@ -17,7 +21,8 @@ async function launchBrowser() {
     "--enable-unsafe-swiftshader",
   ];
   // Playwright gives Chromium a fresh profile folder and, as root, --no-sandbox of its own.
-  return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+  const ignoreDefaultArgs = blockPopups ? ["--disable-popup-blocking"] : [];
+  return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args, ignoreDefaultArgs });
 }
 
 // The page's trace lines as parsed objects, in order, and a way to wait for one.
@@ -93,7 +98,7 @@ function traceLine(text) {
 // The data folder the page gives the game (kept in IndexedDB).
 const DATA_FOLDER = "/data";
 
-// Opens the game with the page options in `query` ({scene, seed, input, fast, trace}).
+// Opens the game with the page options in `query` ({scene, seed, input, ad-sim, services, fast, trace}).
 async function openGame(context, baseUrl, query = {}) {
   const page = await context.newPage();
   const game = new GamePage(page);

@@ -93,14 +93,14 @@ inline std::vector<std::string> LayoutFaults(float slack = 1.0f) {
     return faults;
 }
 
-// The window sizes every screen must fit: 16:9 from small to large, wide phones, ultra-wide and
-// a portrait phone.
+// The window sizes every screen must fit: 16:9 from small to large, wide phones, ultra-wide, a 4:3
+// tablet and upright phones.
 struct ScreenSize {
     int width, height;
 };
 inline const std::vector<ScreenSize>& LayoutSizes() {
-    static const std::vector<ScreenSize> sizes{{960, 540},   {1280, 720},  {1920, 1080}, {2400, 1080},
-                                               {2560, 1440}, {3440, 1440}, {720, 1280}};
+    static const std::vector<ScreenSize> sizes{{960, 540},   {1280, 720},  {1920, 1080}, {2400, 1080}, {2560, 1080},
+                                               {2560, 1440}, {3440, 1440}, {1024, 768},  {720, 1280},  {1080, 2400}};
     return sizes;
 }
 

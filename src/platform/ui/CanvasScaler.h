@@ -29,6 +29,8 @@ public:
     float scaleFactor() const;
     // The factor for a screen and reference size; 1 for sizes that are not positive and finite.
     static float ComputeScaleFactor(const Vector2& screen, const Vector2& reference, float match);
+    // The factor with expand: the whole reference fits on the screen.
+    static float ExpandFactor(const Vector2& screen, const Vector2& reference);
 };
 
 } // namespace hideout

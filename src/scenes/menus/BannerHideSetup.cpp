@@ -126,7 +126,7 @@ void BuildBannerHideLayer() {
     // One canvas unit per screen pixel, as the handler sets it again at its first run.
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>();
-    scaler->referenceResolution = screen;
+    scaler->referenceResolution = HideBannerHandler::CanvasReference();
     auto* handler = canvas->gameObject()->AddComponent<HideBannerHandler>();
     handler->m_Canvas = scaler;
 

@@ -2,11 +2,13 @@
 
 #include "flow/GameCanvas.h"
 #include "flow/PauseMenu.h"
+#include "flow/VelaLoading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace hideout {
 
@@ -23,6 +25,10 @@ bool PauseMenuOpen(const GameCanvas& gc) {
 
 bool PortraitPause::Wanted() const {
     if (!Screen::portrait()) return false;
+    // The loading screen stands above it and fades out in game time: the match waits for it.
+    if (const VelaLoading* loading = VelaLoading::Instance())
+        if (const CanvasGroup* panel = loading->LoadingPanel.get(); panel && panel->gameObject()->activeInHierarchy())
+            return false;
     const GameCanvas* gc = GameCanvas::Instance();
     return gc && !gc->matchEnded() && !PauseMenuOpen(*gc);
 }

@@ -9,7 +9,7 @@ class GameObject;
 // A match is played in landscape. On a portrait screen its `panel` ("turn your phone") covers the
 // match and game time stands still, until the screen turns back; the time scale then returns to
 // what it was. A paused match (its pause menu open) and an ended one have portrait layouts of
-// their own and are left alone.
+// their own and are left alone, and so is the loading screen that brings the match in.
 class PortraitPause : public Component {
 public:
     Ref<GameObject> panel;

@@ -4,6 +4,7 @@
 
 #include "flow/GameCanvas.h"
 #include "flow/PauseMenu.h"
+#include "flow/VelaLoading.h"
 #include "match/GameMode.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/match/MatchScene.h"
+#include "scenes/menus/SplashScene.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
@@ -99,6 +101,25 @@ TEST_F(PortraitPauseTest, ThePauseMenuAndTheEndPanelsStayUpright) {
     EXPECT_EQ(Time::timeScale(), endScale);
     t->Seconds(GameCanvas::kPanelDelay + 0.5);
     EXPECT_TRUE(GameObject::Find("WinPanel")->activeInHierarchy());
+}
+
+// A match reached upright: the loading screen fades out first (in game time), then the turn screen
+// comes.
+TEST_F(PortraitPauseTest, TheLoadingScreenFadesOutBeforeTheTurnScreenComes) {
+    {
+        Engine::BuildScope scope;
+        EnsureLongLivedObjects();
+    }
+    t->Frames(1);
+    VelaLoading& loading = *VelaLoading::Instance();
+    loading.ShowLoadingUI();
+    Turn(true);
+    EXPECT_FALSE(TurnScreenShown());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    loading.HideLoadingUI();
+    t->Frames(1);
+    EXPECT_TRUE(TurnScreenShown());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 // Whoever sets the time scale while the match waits (a prompt ending) sets what comes back.

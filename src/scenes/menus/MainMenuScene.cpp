@@ -84,8 +84,11 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     settings->volumeSlider = VolumeRow(c, "MusicRow", "MusicSlider", "Music", 150);
     settings->soundSlider = VolumeRow(c, "SoundRow", "SoundSlider", "Sound", 30);
 
-    Heading(c, "GraphicsLabel", "Graphics", UiTheme::bodySize, Vector2(-235, -75), Vector2(470, 60), TextAnchor::MiddleLeft)
-        ->bold = false;
+    Text* graphics =
+        Heading(c, "GraphicsLabel", "Graphics", UiTheme::bodySize, Vector2(-235, -75), Vector2(470, 60), TextAnchor::MiddleLeft);
+    graphics->bold = false;
+    // In line with the narrower rows upright.
+    OrientedPlacement::Portrait(graphics, Vector2(0.5f, 0.5f), Vector2(-215, -75), Vector2(470, 60));
     const std::vector<std::string> names = QualitySettings::names();
     const float width = 280.0f, gap = 30.0f;
     const float left = -(static_cast<float>(names.size()) * width + (static_cast<float>(names.size()) - 1) * gap) / 2 + width / 2;

@@ -129,6 +129,11 @@ struct Layouts : ::testing::TestWithParam<ScreenState> {
         }
         t->Frames(2);
     }
+    void Paint() {
+        Match();
+        GameCanvas::Instance()->OnClick_PaintBtn();
+        t->Seconds(1.5); // the picker and the paint camera settle
+    }
     // The network answers (as a downloaded network order starts it).
     void NetworkReady() {
         AdmobAdsManager::Instance()->Initialize();
@@ -258,17 +263,10 @@ const ScreenState kStates[] = {
          f.Match();
          GameCanvas::Instance()->OnClick_PlacementBtn();
      }},
-    {"PaintWithThePicker",
-     [](Layouts& f) {
-         f.Match();
-         GameCanvas::Instance()->OnClick_PaintBtn();
-         f.t->Seconds(1.5); // the picker and the paint camera settle
-     }},
+    {"PaintWithThePicker", [](Layouts& f) { f.Paint(); }},
     {"PaintWithTheSwatches",
      [](Layouts& f) {
-         f.Match();
-         GameCanvas::Instance()->OnClick_PaintBtn();
-         f.t->Seconds(1.5);
+         f.Paint();
          f.Press("SwatchesButton");
          f.t->Frames(2);
      }},
@@ -279,10 +277,8 @@ const ScreenState kStates[] = {
      }},
     {"PauseMenuInPaintMode",
      [](Layouts& f) {
-         f.Match();
-         GameCanvas::Instance()->OnClick_PaintBtn();
-         f.t->Seconds(1.5);
-         GameCanvas::Instance()->OnClick_PauseBtn();
+         f.Paint();
+         f.StopPlay(Layouts::Stop::Pause);
      }},
     // The opening flyover's skip controls stand clear of the match's top strip.
     {"OpeningFlyover",

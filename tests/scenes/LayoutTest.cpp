@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelScenes.h"
@@ -401,6 +402,25 @@ TEST_F(LayoutCheck, TheCheckSeesOverlapsEdgesAndCovers) {
     EXPECT_TRUE(has("Panel", "overlaps Over"));
     EXPECT_TRUE(has("Edge", "leaves the screen"));
     EXPECT_FALSE(has("Inside", "overlaps Beside"));
+
+    // Texts inside a panel count on their own (a caption over a button is a fault); a button's own
+    // label is part of the button.
+    {
+        Engine::BuildScope scope;
+        Object::Destroy(over->gameObject());
+        Object::Destroy(edge->gameObject());
+        Text* caption = UiFactory::Label(root->Find("Panel"), "Caption", "Hide", 40, TextAnchor::MiddleCenter);
+        caption->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(150, 40), Vector2(200, 60));
+    }
+    t->Frames(1);
+    const auto captionFaults = test::LayoutFaults();
+    ASSERT_EQ(captionFaults.size(), 1u);
+    EXPECT_NE(captionFaults[0].find("Caption"), std::string::npos);
+    EXPECT_NE(captionFaults[0].find("Beside"), std::string::npos);
+    {
+        Engine::BuildScope scope;
+        Object::Destroy(root->Find("Panel")->Find("Caption")->gameObject());
+    }
 
     // A full-screen scrim drawn over them leaves only what comes after it.
     {

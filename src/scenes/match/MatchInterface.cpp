@@ -324,10 +324,10 @@ void BuildTopStrip(Transform* root, GameCanvas* gc, const MatchObjects& m) {
     timerPanel->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -28), Vector2(300, 124));
     timerPanel->cornerRadius = 62;
     Text* caption = UiFactory::Label(timerPanel->transform(), "TimerCaption", "HIDE FOR", 24, TextAnchor::MiddleCenter, true);
-    caption->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -10), Vector2(260, 34));
+    caption->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -8), Vector2(260, 32));
     caption->color = UiTheme::textMuted;
     Text* timerText = UiFactory::Label(timerPanel->transform(), "TimerText", "02:00", 64, TextAnchor::MiddleCenter, true);
-    timerText->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 8), Vector2(280, 84));
+    timerText->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 4), Vector2(280, 80));
     timerText->wrap = false;
     auto* countdown = top->gameObject()->AddComponent<GameTimer>();
     countdown->timer = timerText;

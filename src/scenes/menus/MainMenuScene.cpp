@@ -73,7 +73,8 @@ void BuildSettingsPanel(Transform* canvas, MainMenu* menu) {
     card->color.a = 1.0f; // the menu's title must not show through
     Transform* c = card->transform();
 
-    Heading(c, "SettingsTitle", "SETTINGS", UiTheme::titleSize, Vector2(0, 315), Vector2(800, 90));
+    Text* title = Heading(c, "SettingsTitle", "SETTINGS", UiTheme::titleSize, Vector2(0, 315), Vector2(800, 90));
+    OrientedPlacement::Portrait(title, Vector2(0.5f, 0.5f), Vector2(0, 315), Vector2(700, 90)); // clear of the close button
     Image* rule = UiFactory::Panel(c, "TitleRule", UiTheme::accent, 3.0f);
     rule->shadowColor = Color::clear();
     rule->outlineWidth = 0.0f;

@@ -253,6 +253,14 @@ const ScreenState kStates[] = {
          f.LoadingScreen();
          AdLoadingPrompt::Instance()->ShowPanel(true, 3);
      }},
+    // The prompt of the interval's interstitial, over a match.
+    {"AdLoadingPromptOverAMatch",
+     [](Layouts& f) {
+         PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
+         f.Loaded("House");
+         AdLoadingPrompt::Instance()->ShowPanel(true, 3);
+         f.t->Frames(2);
+     }},
     {"CharacterMode", [](Layouts& f) { f.Match(); }},
     {"PosePanel",
      [](Layouts& f) {

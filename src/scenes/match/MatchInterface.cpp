@@ -149,7 +149,8 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     // Right of the native banner the panel asks for (bottom left, up to 1080 units wide).
     crt->sizeDelta = Vector2(820, 600);
     crt->anchoredPosition = Vector2(545, 0);
-    OrientedPlacement::Portrait(crt, [](RectTransform& r) { r.anchoredPosition = Vector2(0, 200); }); // upright, above it
+    // Upright, above it in the top half, leaving the hider in the middle of the screen to be seen.
+    OrientedPlacement::Portrait(crt, [](RectTransform& r) { r.Place(Vector2(0.5f, 1), Vector2(0, -360), r.sizeDelta); });
     card->outlineWidth = 4.0f;
     card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
 

@@ -150,7 +150,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     crt->sizeDelta = Vector2(820, 600);
     crt->anchoredPosition = Vector2(545, 0);
     // Upright, above it in the top half, leaving the hider in the middle of the screen to be seen.
-    OrientedPlacement::Portrait(crt, [](RectTransform& r) { r.Place(Vector2(0.5f, 1), Vector2(0, -360), r.sizeDelta); });
+    OrientedPlacement::Portrait(crt, [](RectTransform& r) { r.Place(Vector2(0.5f, 1), Vector2(0, -170), r.sizeDelta); });
     card->outlineWidth = 4.0f;
     card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
 

@@ -14,8 +14,6 @@ class PortraitPause : public Component {
 public:
     Ref<GameObject> panel;
 
-    bool pausing() const { return pausing_; }
-
 protected:
     void Update() override;
     void OnDisable() override;

@@ -36,9 +36,6 @@ public:
     // there, at `size`.
     static OrientedPlacement* Portrait(Component* widget, const Vector2& anchor, const Vector2& position, const Vector2& size);
 
-    const Placement& landscape() const { return landscape_; }
-    const Placement& portrait() const { return portrait_; }
-
     void ApplyLayout() override;
     int layoutPhase() const override { return 0; }
 

@@ -27,7 +27,7 @@ bool PortraitPause::Wanted() const {
     if (!Screen::portrait()) return false;
     // The loading screen stands above it and fades out in game time: the match waits for it.
     if (const VelaLoading* loading = VelaLoading::Instance())
-        if (const CanvasGroup* panel = loading->LoadingPanel.get(); panel && panel->gameObject()->activeInHierarchy())
+        if (const CanvasGroup* cover = loading->LoadingPanel.get(); cover && cover->gameObject()->activeInHierarchy())
             return false;
     const GameCanvas* gc = GameCanvas::Instance();
     return gc && !gc->matchEnded() && !PauseMenuOpen(*gc);

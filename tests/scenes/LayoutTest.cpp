@@ -278,6 +278,7 @@ const ScreenState kStates[] = {
          f.Paint();
          f.Press("SwatchesButton");
          f.t->Frames(2);
+         ASSERT_TRUE(Layouts::Find("SwatchPanel")->activeInHierarchy());
      }},
     {"PauseMenu",
      [](Layouts& f) {

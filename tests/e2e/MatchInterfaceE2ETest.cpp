@@ -185,5 +185,32 @@ TEST(MatchInterfaceE2E, SurvivingTheCountdownWins) {
     EXPECT_EQ(Count(lines, "ad_request", "kind", "interstitial"), 1);
 }
 
+// The phone turned upright for ten seconds in the middle of a match: the turn screen covers it and
+// the countdown waits, so the win comes ten seconds late.
+TEST(MatchInterfaceE2E, TurningThePhoneUprightHoldsTheMatch) {
+    test::TempDir dir;
+    StartOnSpawn(dir / "data", 4);
+    const auto script = dir / "turn.jsonl";
+    std::ofstream(script) << R"({"t":0.3,"tap":"PlacementButton"}
+{"t":20,"screen":[1080,2400]}
+{"t":30,"screen":[1280,720]}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "Garden", "--seed", "1", "--dt", "0.05", "--seconds", "133", "--input",
+                                 script.string(), "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const auto turns = test::EventsNamed(lines, "turn_phone");
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0]["what"], "shown");
+    EXPECT_NEAR(turns[0]["t"].get<double>(), 20.0, 0.06);
+    EXPECT_EQ(turns[1]["what"], "hidden");
+    EXPECT_NEAR(turns[1]["t"].get<double>(), 30.0, 0.06);
+    const auto win = test::EventsNamed(lines, "player_win");
+    ASSERT_EQ(win.size(), 1u);
+    EXPECT_NEAR(win[0]["t"].get<double>(), 130.0, 0.11);
+    EXPECT_TRUE(test::EventsNamed(lines, "player_died").empty());
+}
+
 } // namespace
 } // namespace hideout

@@ -16,12 +16,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "match/GameMode.h"
 #include "match/ThirdPersonController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Screen.h"
+#include "platform/services/NativeDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelScenes.h"
@@ -35,15 +38,307 @@
 namespace hideout {
 namespace {
 
-// Every screen of the game, in each of its states, at every window size: no widget leaves the
-// screen and none overlaps another.
-struct Layouts : ::testing::Test {
+// Every screen of the game, in each of its states, started at every window size and then turned
+// through all the others: no widget leaves the screen and none overlaps another. A new screen or
+// state is one row of kStates.
+struct Layouts;
+struct ScreenState {
+    const char* name;
+    void (*setUp)(Layouts&);
+};
+
+struct Layouts : ::testing::TestWithParam<ScreenState> {
+    std::unique_ptr<test::TempDir> dir;
+    std::unique_ptr<test::TestEngine> t;
+    MatchObjects m;
+
+    // A new start of the game at `size`.
+    void Start(const test::ScreenSize& size) {
+        t.reset();
+        PlayerPrefs::ResetForTests();
+        dir = std::make_unique<test::TempDir>();
+        PlayerPrefs::Load(*dir / "prefs.json");
+        DataFolder::SetOverride(dir->path()); // no picker state of another run
+        Screen::SetSize(size.width, size.height);
+        t = std::make_unique<test::TestEngine>();
+        RegisterGameLayers();
+        m = {};
+    }
+    void TearDown() override {
+        t.reset();
+        PlayerPrefs::ResetForTests();
+        DataFolder::SetOverride(std::nullopt);
+        NativeDialogs::SetDrawn(false);
+        Screen::SetSize(1280, 720);
+    }
+
+    // Lists what is wrong at the start size, at every other size in turn and at the start size again.
+    void Check(const test::ScreenSize& start) {
+        std::vector<test::ScreenSize> sizes{start};
+        for (const auto& size : test::LayoutSizes())
+            if (size.width != start.width || size.height != start.height) sizes.push_back(size);
+        sizes.push_back(start);
+        for (const auto& size : sizes) {
+            Screen::SetSize(size.width, size.height);
+            t->Frames(1);
+            for (const std::string& fault : test::LayoutFaults())
+                ADD_FAILURE() << GetParam().name << ", started at " << start.width << "x" << start.height << ", at "
+                              << size.width << "x" << size.height << ": " << fault;
+        }
+    }
+
+    static GameObject* Find(const char* name) {
+        for (const auto& o : Engine::Current().objects())
+            if (o->name() == name) return o.get();
+        return nullptr;
+    }
+    static void Show(const char* name, bool on = true) {
+        GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->SetActive(on);
+    }
+    static void Press(const char* name) {
+        GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        ASSERT_NE(go->GetComponent<Button>(), nullptr) << name;
+        go->GetComponent<Button>()->onClick.Raise();
+    }
+
+    // The scenes as the game reaches them.
+    void Menu() {
+        {
+            Engine::BuildScope scope;
+            BuildMainMenuScene();
+        }
+        t->Frames(1);
+    }
+    // A scene loaded after the splash: its placements ask for banners and natives.
+    void Loaded(const char* name) {
+        t->engine().RegisterScene("Splash", [] {});
+        t->engine().RegisterScene("MainMenu", [] { BuildMainMenuScene(); });
+        t->engine().RegisterScene("House", [this] {
+            EnsureLongLivedObjects();
+            m = BuildMatch(BuildLevelScene("House"));
+        });
+        t->engine().LoadScene(name);
+        t->Frames(2);
+    }
+    void Match() {
+        {
+            Engine::BuildScope scope;
+            m = BuildMatch(BuildLevelScene("House"));
+        }
+        t->Frames(2);
+    }
+    void Paint() {
+        Match();
+        GameCanvas::Instance()->OnClick_PaintBtn();
+        t->Seconds(1.5); // the picker and the paint camera settle
+    }
+    // The network answers (as a downloaded network order starts it).
+    void NetworkReady() {
+        AdmobAdsManager::Instance()->Initialize();
+        t->Seconds(1.5);
+    }
+    void LoadingScreen() {
+        {
+            Engine::BuildScope scope;
+            EnsureLongLivedObjects();
+        }
+        t->Frames(1);
+        NetworkReady();
+        VelaLoading& loading = *VelaLoading::Instance();
+        loading.ShowLoadingUI(); // its left slot asks for the network's native banner
+        t->Seconds(1.0);
+        ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+        loading.EnableContinue();
+        IHAdsManager* registry = IHAdsManager::Instance();
+        ASSERT_TRUE(registry && registry->LoadingNative && registry->LoadingNative->PromoWindow);
+        registry->LoadingNative->PromoWindow->SetActive(true);
+        t->Seconds(1.2); // the captions have been revealed
+    }
+    // The ways out of play: the pause menu, or the end panel two seconds after a death or the win.
+    enum class Stop { Pause, Death, Win };
+    void StopPlay(Stop how) {
+        if (how == Stop::Pause) {
+            GameCanvas::Instance()->OnClick_PauseBtn();
+            t->Frames(2);
+            return;
+        }
+        if (how == Stop::Win)
+            m.mode->PlayerWin();
+        else
+            m.player->Die();
+        t->Seconds(GameCanvas::kPanelDelay + 0.5);
+        ASSERT_TRUE(Find(how == Stop::Win ? "WinPanel" : "DeathPanel")->activeSelf());
+    }
+    // A screen that asks for the network's native banner, with it on screen.
+    void BesideTheNative(Stop how) {
+        // The banner tutorial, done: it would otherwise come over the match a few seconds in.
+        PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
+        Loaded("House");
+        NetworkReady();
+        // The loading screen the match came through: its native settles the splash native's wait,
+        // which would otherwise take down the next native to load.
+        VelaLoading::Instance()->ShowLoadingUI();
+        t->Seconds(1.0);
+        VelaLoading::Instance()->HideLoadingUI();
+        t->Frames(2);
+        StopPlay(how);
+        t->Seconds(1.0);
+        ASSERT_NE(Find("AdSimView"), nullptr);
+        ASSERT_TRUE(Find("AdSimView")->activeInHierarchy()) << "the native on screen";
+        ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
+    }
+};
+
+const ScreenState kStates[] = {
+    {"Splash",
+     [](Layouts& f) {
+         {
+             Engine::BuildScope scope;
+             BuildSplashScene();
+         }
+         f.t->Seconds(0.5);
+     }},
+    {"MainMenu", [](Layouts& f) { f.Menu(); }},
+    {"MainMenuWithANotice",
+     [](Layouts& f) {
+         SetMainMenuNotice("The level could not be loaded: House (levels/house.json: \"props\"[3] has no \"size\").");
+         f.Menu();
+     }},
+    {"Settings",
+     [](Layouts& f) {
+         f.Menu();
+         f.Press("SettingsButton");
+     }},
+    // The menu stands below the network's banner at the top, with the banner's hide button.
+    {"MainMenuBelowTheNetworkBanner",
+     [](Layouts& f) {
+         PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
+         f.Loaded("MainMenu");
+         f.NetworkReady();
+         AdsCalling::Instance()->ShowBanner("test");
+         f.t->Seconds(1.0);
+         ASSERT_TRUE(AdmobAdsManager::Instance()->FirstBannerLoaded());
+     }},
+    // A first start: the banner tutorial over the menu, its hint clear of the title.
+    {"MainMenuWithTheBannerTutorial",
+     [](Layouts& f) {
+         f.Loaded("MainMenu");
+         f.t->Seconds(3.5); // the tutorial's delay after the scene change
+         f.Show("HideBannerTutorialPanel");
+     }},
+    // The rating dialog over the splash and its native banner.
+    {"RatingDialog",
+     [](Layouts& f) {
+         NativeDialogs::SetDrawn(true);
+         PlayerPrefs::SetInt("CanShowRate", 1); // a second start
+         {
+             Engine::BuildScope scope;
+             BuildSplashScene();
+         }
+         f.t->Frames(1);
+         f.NetworkReady();
+         VelaLoading::Instance()->OnConfigLoaded(); // the splash native
+         f.t->Seconds(2.0);
+         ASSERT_EQ(NativeDialogs::Current().open().size(), 1u);
+     }},
+    // The loading screen with its continue prompt, the network's native banner (the simulated one,
+    // drawn at its real size and place) and the in-house loading native in its column, then the
+    // ad-loading prompt over it.
+    {"LoadingScreen", [](Layouts& f) { f.LoadingScreen(); }},
+    {"AdLoadingPrompt",
+     [](Layouts& f) {
+         f.LoadingScreen();
+         AdLoadingPrompt::Instance()->ShowPanel(true, 3);
+     }},
+    // The prompt of the interval's interstitial, over a match.
+    {"AdLoadingPromptOverAMatch",
+     [](Layouts& f) {
+         PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
+         f.Loaded("House");
+         AdLoadingPrompt::Instance()->ShowPanel(true, 3);
+         f.t->Frames(2);
+     }},
+    {"CharacterMode", [](Layouts& f) { f.Match(); }},
+    {"PosePanel",
+     [](Layouts& f) {
+         f.Match();
+         GameCanvas::Instance()->OnClick_PosesBtn();
+     }},
+    {"Placement",
+     [](Layouts& f) {
+         f.Match();
+         GameCanvas::Instance()->OnClick_PlacementBtn();
+     }},
+    {"PaintWithThePicker", [](Layouts& f) { f.Paint(); }},
+    {"PaintWithTheSwatches",
+     [](Layouts& f) {
+         f.Paint();
+         f.Press("SwatchesButton");
+         f.t->Frames(2);
+         ASSERT_TRUE(Layouts::Find("SwatchPanel")->activeInHierarchy());
+     }},
+    {"PauseMenu",
+     [](Layouts& f) {
+         f.Match();
+         f.StopPlay(Layouts::Stop::Pause);
+     }},
+    {"PauseMenuInPaintMode",
+     [](Layouts& f) {
+         f.Paint();
+         f.StopPlay(Layouts::Stop::Pause);
+     }},
+    // The opening flyover's skip controls stand clear of the match's top strip.
+    {"OpeningFlyover",
+     [](Layouts& f) {
+         f.Match();
+         f.Show("TimelinePanel");
+     }},
+    {"OpeningFlyoverWithItsHint",
+     [](Layouts& f) {
+         f.Match();
+         f.Show("TimelinePanel");
+         f.Show("CutsceneHint");
+     }},
+    {"DeathPanel",
+     [](Layouts& f) {
+         f.Match();
+         f.StopPlay(Layouts::Stop::Death);
+     }},
+    {"WinPanel",
+     [](Layouts& f) {
+         f.Match();
+         f.StopPlay(Layouts::Stop::Win);
+     }},
+    // The screens that ask for a native banner keep their controls clear of it.
+    {"DeathPanelBesideTheNetworkNative", [](Layouts& f) { f.BesideTheNative(Layouts::Stop::Death); }},
+    {"WinPanelBesideTheNetworkNative", [](Layouts& f) { f.BesideTheNative(Layouts::Stop::Win); }},
+    {"PauseMenuBesideTheNetworkNative", [](Layouts& f) { f.BesideTheNative(Layouts::Stop::Pause); }},
+};
+
+void PrintTo(const ScreenState& state, std::ostream* os) { *os << state.name; }
+
+TEST_P(Layouts, KeepsEveryWidgetOnScreenAndApart) {
+    for (const auto& size : test::LayoutSizes()) {
+        Start(size);
+        GetParam().setUp(*this);
+        if (HasFatalFailure()) return;
+        Check(size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Layouts, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<ScreenState>& p) { return std::string(p.param.name); });
+
+struct LayoutCheck : ::testing::Test {
     test::TempDir dir;
     std::unique_ptr<test::TestEngine> t;
 
     void SetUp() override {
         PlayerPrefs::Load(dir / "prefs.json");
-        DataFolder::SetOverride(dir.path()); // no picker state of another run
+        DataFolder::SetOverride(dir.path());
         t = std::make_unique<test::TestEngine>();
         RegisterGameLayers();
     }
@@ -53,99 +348,11 @@ struct Layouts : ::testing::Test {
         DataFolder::SetOverride(std::nullopt);
         Screen::SetSize(1280, 720);
     }
-    // Lays the screen out at every size and lists what is wrong, under `state`.
-    void Check(const std::string& state) {
-        for (const auto& size : test::LayoutSizes()) {
-            Screen::SetSize(size.width, size.height);
-            t->Frames(1);
-            for (const std::string& fault : test::LayoutFaults())
-                ADD_FAILURE() << state << " at " << size.width << "x" << size.height << ": " << fault;
-        }
-    }
-    static void Show(const char* name, bool on = true) {
-        GameObject* go = nullptr;
-        for (const auto& o : Engine::Current().objects())
-            if (o->name() == name) go = o.get();
-        ASSERT_NE(go, nullptr) << name;
-        go->SetActive(on);
-    }
 };
-
-TEST_F(Layouts, MainMenuAndSettings) {
-    {
-        Engine::BuildScope scope;
-        BuildMainMenuScene();
-    }
-    t->Frames(1);
-    Check("main menu");
-    Show("SettingsPanel");
-    Check("settings");
-}
-
-// The menu stands below the network's banner at the top, with the banner's hide button.
-TEST_F(Layouts, MainMenuBelowTheNetworkBanner) {
-    PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
-    t->engine().RegisterScene("Splash", [] {});
-    t->engine().RegisterScene("MainMenu", [] { BuildMainMenuScene(); });
-    t->engine().LoadScene("MainMenu"); // not the first scene
-    t->Frames(2);
-    AdmobAdsManager::Instance()->Initialize();
-    t->Seconds(1.5);
-    AdsCalling::Instance()->ShowBanner("test");
-    t->Seconds(1.0);
-    ASSERT_TRUE(AdmobAdsManager::Instance()->FirstBannerLoaded());
-    Check("main menu with a banner");
-}
-
-// A first start: the banner tutorial over the menu, its hint clear of the title.
-TEST_F(Layouts, MainMenuWithTheBannerTutorial) {
-    t->engine().RegisterScene("Splash", [] {});
-    t->engine().RegisterScene("MainMenu", [] { BuildMainMenuScene(); });
-    t->engine().LoadScene("MainMenu");
-    t->Seconds(3.5); // the tutorial's delay after the scene change
-    Show("HideBannerTutorialPanel");
-    Check("main menu with the banner tutorial");
-}
-
-TEST_F(Layouts, MatchInterfaceInEveryMode) {
-    MatchObjects m;
-    {
-        Engine::BuildScope scope;
-        m = BuildMatch(BuildLevelScene("House"));
-    }
-    t->Frames(2);
-    auto* gc = GameCanvas::Instance();
-    ASSERT_NE(gc, nullptr);
-    Check("character mode");
-    gc->OnClick_PosesBtn();
-    Check("pose panel");
-    gc->OnClick_PosesBtn();
-    gc->OnClick_PlacementBtn();
-    Check("placement");
-    gc->OnClick_LeaveBtn();
-    gc->OnClick_PaintBtn();
-    t->Seconds(1.5); // the picker and the paint camera settle
-    Check("paint with the picker");
-    gc->OnClick_PauseBtn();
-    Check("pause menu");
-}
-
-// The opening flyover's skip controls stand clear of the match's top strip.
-TEST_F(Layouts, MatchOpeningFlyover) {
-    {
-        Engine::BuildScope scope;
-        BuildMatch(BuildLevelScene("House"));
-    }
-    t->Frames(2);
-    Show("TimelinePanel");
-    Check("opening flyover");
-    Show("CutsceneHint");
-    Check("opening flyover with its hint");
-}
 
 // In placement mode the camera frames the whole hider below the top strip: the top of its head,
 // seen through the camera, is under the countdown and the hide meter at every size.
-TEST_F(Layouts, PlacementFramesTheHiderBelowTheTopStrip) {
+TEST_F(LayoutCheck, PlacementFramesTheHiderBelowTheTopStrip) {
     MatchObjects m;
     {
         Engine::BuildScope scope;
@@ -171,72 +378,9 @@ TEST_F(Layouts, PlacementFramesTheHiderBelowTheTopStrip) {
     }
 }
 
-TEST_F(Layouts, MatchEndPanels) {
-    {
-        Engine::BuildScope scope;
-        BuildMatch(BuildLevelScene("House"));
-    }
-    t->Frames(2);
-    Show("DeathPanel");
-    Check("death panel");
-    Show("DeathPanel", false);
-    Show("WinPanel");
-    Check("win panel");
-}
-
-// The loading screen with its continue prompt, the network's native banner (the simulated one,
-// drawn at its real size and place) and the in-house loading native in its column, then the
-// ad-loading prompt over it.
-TEST_F(Layouts, LoadingScreenWithItsInHouseNativeAndTheAdPrompt) {
-    {
-        Engine::BuildScope scope;
-        EnsureLongLivedObjects();
-    }
-    t->Frames(1);
-    AdmobAdsManager::Instance()->Initialize(); // as a downloaded network order does
-    t->Seconds(1.5);
-    VelaLoading& loading = *VelaLoading::Instance();
-    loading.ShowLoadingUI(); // its left slot asks for the network's native banner
-    t->Seconds(1.0);
-    ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded());
-    loading.EnableContinue();
-    IHAdsManager* registry = IHAdsManager::Instance();
-    ASSERT_TRUE(registry && registry->LoadingNative && registry->LoadingNative->PromoWindow);
-    registry->LoadingNative->PromoWindow->SetActive(true);
-    t->Seconds(1.2); // the captions have been revealed
-    Check("loading screen");
-    AdLoadingPrompt::Instance()->ShowPanel(true, 3);
-    Check("ad-loading prompt");
-}
-
-// The screens that ask for a native banner keep their controls clear of it.
-TEST_F(Layouts, EndPanelsAndPauseMenuBesideTheNetworkNative) {
-    // The banner tutorial, done: it would otherwise come over the match a few seconds in.
-    PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
-    t->engine().RegisterScene("Splash", [] {});
-    t->engine().RegisterScene("House", [] {
-        EnsureLongLivedObjects();
-        BuildMatch(BuildLevelScene("House"));
-    });
-    t->engine().LoadScene("House"); // not the first scene: the placements ask for their native
-    t->Frames(2);
-    AdmobAdsManager::Instance()->Initialize();
-    t->Seconds(1.5);
-    for (const char* panel : {"DeathPanel", "WinPanel"}) {
-        Show(panel);
-        t->Seconds(1.0);
-        ASSERT_TRUE(AdmobAdsManager::Instance()->IsNativeBannerLoaded()) << panel;
-        Check(panel);
-        Show(panel, false);
-    }
-    GameCanvas::Instance()->OnClick_PauseBtn();
-    t->Frames(2);
-    Check("pause menu");
-}
-
 // The check itself: a control inside a panel is fine, two controls side by side are fine, one on
 // top of another, one off the edge or one under a cover are told apart.
-TEST_F(Layouts, TheCheckSeesOverlapsEdgesAndCovers) {
+TEST_F(LayoutCheck, TheCheckSeesOverlapsEdgesAndCovers) {
     Screen::SetSize(1920, 1080);
     Transform* root = nullptr;
     {
@@ -267,6 +411,25 @@ TEST_F(Layouts, TheCheckSeesOverlapsEdgesAndCovers) {
     EXPECT_TRUE(has("Panel", "overlaps Over"));
     EXPECT_TRUE(has("Edge", "leaves the screen"));
     EXPECT_FALSE(has("Inside", "overlaps Beside"));
+
+    // Texts inside a panel count on their own (a caption over a button is a fault); a button's own
+    // label is part of the button.
+    {
+        Engine::BuildScope scope;
+        Object::Destroy(over->gameObject());
+        Object::Destroy(edge->gameObject());
+        Text* caption = UiFactory::Label(root->Find("Panel"), "Caption", "Hide", 40, TextAnchor::MiddleCenter);
+        caption->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(150, 40), Vector2(200, 60));
+    }
+    t->Frames(1);
+    const auto captionFaults = test::LayoutFaults();
+    ASSERT_EQ(captionFaults.size(), 1u);
+    EXPECT_NE(captionFaults[0].find("Caption"), std::string::npos);
+    EXPECT_NE(captionFaults[0].find("Beside"), std::string::npos);
+    {
+        Engine::BuildScope scope;
+        Object::Destroy(root->Find("Panel")->Find("Caption")->gameObject());
+    }
 
     // A full-screen scrim drawn over them leaves only what comes after it.
     {

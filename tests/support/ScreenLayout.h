@@ -17,8 +17,8 @@
 namespace hideout::test {
 
 // What a player sees of a screen's interface, as rectangles in screen pixels: every control
-// (a Selectable) and every other visible graphic not drawn inside one (panels, labels, meters),
-// leaving out decoration.
+// (a Selectable), every text not drawn inside a control (a card's title, a caption) and every other
+// visible graphic not drawn inside one (panels, labels, meters), leaving out decoration.
 // What lies inside a widget belongs to it. A graphic covering the whole screen is a backdrop:
 // it is not a widget, and what was drawn before it (under a dimming scrim, say) is not seen.
 struct ScreenWidget {
@@ -36,7 +36,7 @@ inline std::vector<ScreenWidget> VisibleWidgets() {
 
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     std::vector<ScreenWidget> out;
-    auto visit = [&](auto&& self, Transform* t, bool inside) -> void {
+    auto visit = [&](auto&& self, Transform* t, bool inside, bool inControl) -> void {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
         RectTransform* rt = RectTransform::Of(go);
@@ -57,14 +57,14 @@ inline std::vector<ScreenWidget> VisibleWidgets() {
                 control || (graphic && graphic->enabled() && graphic->color.a > 0.02f && !decoration && !empty);
             if (backdrop) {
                 if (graphic && graphic->color.a > 0.3f) out.clear();
-            } else if (seen && (control || !inside)) {
+            } else if (seen && (control || !inside || (label && !inControl))) {
                 out.push_back({go->name(), r, t});
                 mine = true;
             }
         }
-        for (Transform* child : t->children()) self(self, child, mine);
+        for (Transform* child : t->children()) self(self, child, mine, inControl || control);
     };
-    for (Canvas* c : canvases) visit(visit, c->transform(), false);
+    for (Canvas* c : canvases) visit(visit, c->transform(), false, false);
     return out;
 }
 
@@ -93,14 +93,14 @@ inline std::vector<std::string> LayoutFaults(float slack = 1.0f) {
     return faults;
 }
 
-// The window sizes every screen must fit: 16:9 from small to large, wide phones, ultra-wide and
-// a portrait phone.
+// The window sizes every screen must fit: 16:9 from small to large, wide phones, ultra-wide, a 4:3
+// tablet and upright phones.
 struct ScreenSize {
     int width, height;
 };
 inline const std::vector<ScreenSize>& LayoutSizes() {
-    static const std::vector<ScreenSize> sizes{{960, 540},   {1280, 720},  {1920, 1080}, {2400, 1080},
-                                               {2560, 1440}, {3440, 1440}, {720, 1280}};
+    static const std::vector<ScreenSize> sizes{{960, 540},   {1280, 720},  {1920, 1080}, {2400, 1080}, {2560, 1080},
+                                               {2560, 1440}, {3440, 1440}, {1024, 768},  {720, 1280},  {1080, 2400}};
     return sizes;
 }
 

@@ -37,12 +37,15 @@ std::string Number(float v) {
 
 } // namespace
 
+Vector2 HideBannerHandler::CanvasReference() {
+    // The adapters report banner sizes in pixels.
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Vector2 views(1920.0f, 1080.0f);
+    return views * CanvasScaler::ExpandFactor(screen, views);
+}
+
 void HideBannerHandler::Start() {
-    // One canvas unit per screen pixel at the start: the adapters report banner sizes in pixels.
-    // After a window resize the canvas scales like the banner views, so a placed button keeps
-    // covering its banner.
-    if (m_Canvas)
-        m_Canvas->referenceResolution = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (m_Canvas) m_Canvas->referenceResolution = CanvasReference();
 }
 
 void HideBannerHandler::Emit(std::string_view what, int slot, std::string_view extra, std::string_view value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/VelaSingleton.h"
+#include "platform/math/Vector2.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Task.h"
@@ -39,6 +40,11 @@ public:
     int refNo = 0;
     int count = 0;
     float waitTime = 0;
+
+    // The reference of the buttons' canvas: one canvas unit per screen pixel at the start, and
+    // after a resize or a turn the scale of the banner views (a 1920x1080 canvas fitted to the
+    // screen), so that a placed button keeps covering its banner at any shape of the screen.
+    static Vector2 CanvasReference();
 
     static constexpr float kWaitAfterHide = 60.0f;
     static constexpr float kWaitAfterTutorial = 30.0f;

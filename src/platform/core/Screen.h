@@ -8,6 +8,8 @@ public:
     static int width() { return width_; }
     static int height() { return height_; }
     static float dpi() { return dpi_; }
+    // Taller than wide: a phone held upright.
+    static bool portrait() { return height_ > width_; }
     static void SetSize(int width, int height) {
         if (width > 0) width_ = width;
         if (height > 0) height_ = height;

@@ -10,6 +10,7 @@
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -93,10 +94,9 @@ AdSimulator* AdSimulator::Find() {
 }
 
 float AdSimulator::Density() {
-    // The overlay canvas scales from 1920x1080, matching width and height half and half.
-    const double scale =
-        std::sqrt(static_cast<double>(Screen::width()) / 1920.0 * static_cast<double>(Screen::height()) / 1080.0);
-    return static_cast<float>(kUnitsPerDp * scale);
+    // The views are drawn on the overlay canvas, laid out for 1920x1080 and fitted to the screen.
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return kUnitsPerDp * CanvasScaler::ExpandFactor(screen, Vector2(1920.0f, 1080.0f));
 }
 
 void AdSimulator::SetSeed(uint64_t seed) { process().seed = seed; }

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -118,7 +119,7 @@ void NativeDialogs::Deliver() {
 void NativeDialogs::Draw(Shown& shown) {
     Engine::BuildScope scope;
     const std::string kind = Kind(shown);
-    hideout::Canvas* canvas = UiFactory::Canvas("Dialog_" + kind, kSortingOrder + shown.id);
+    hideout::Canvas* canvas = UiFactory::TurningCanvas("Dialog_" + kind, kSortingOrder + shown.id);
     GameObject* root = canvas->gameObject();
     DontDestroyOnLoad(root);
     shown.overlay = Ref<GameObject>(root);
@@ -130,6 +131,8 @@ void NativeDialogs::Draw(Shown& shown) {
 
     Image* panel = UiFactory::Panel(canvas->transform(), "DialogPanel", UiTheme::panelSolid, UiTheme::panelRadius);
     panel->rectTransform()->sizeDelta = kPanelSize;
+    // Upright, nearly the screen's width, as a phone's dialog is.
+    OrientedPlacement::Portrait(panel->rectTransform(), [](RectTransform& r) { r.localScale = Vector3(0.9f, 0.9f, 1); });
     Transform* p = panel->transform();
 
     const std::string& title = shown.rating ? shown.ratingDialog.title : shown.messageDialog.title;

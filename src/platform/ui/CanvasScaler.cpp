@@ -29,13 +29,17 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen, const Vector2& ref
     return std::exp2(Mathf::Lerp(logWidth, logHeight, match));
 }
 
+float CanvasScaler::ExpandFactor(const Vector2& screen, const Vector2& reference) {
+    return std::min(ComputeScaleFactor(screen, reference, 0.0f), ComputeScaleFactor(screen, reference, 1.0f));
+}
+
 float CanvasScaler::scaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return Positive(constantScaleFactor) ? constantScaleFactor : 1.0f;
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (expand)
-        return std::min(ComputeScaleFactor(screen, referenceResolution, 0.0f),
-                        ComputeScaleFactor(screen, referenceResolution, 1.0f));
-    return ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight);
+    const bool tall = Screen::portrait() && Positive(portraitReferenceResolution.x) && Positive(portraitReferenceResolution.y);
+    const Vector2 reference = tall ? portraitReferenceResolution : referenceResolution;
+    if (expand) return ExpandFactor(screen, reference);
+    return ComputeScaleFactor(screen, reference, matchWidthOrHeight);
 }
 
 } // namespace hideout

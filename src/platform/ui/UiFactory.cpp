@@ -70,6 +70,13 @@ hideout::Canvas* UiFactory::Canvas(const std::string& name, int sortingOrder, fl
     return canvas;
 }
 
+hideout::Canvas* UiFactory::TurningCanvas(const std::string& name, int sortingOrder) {
+    hideout::Canvas* canvas = Canvas(name, sortingOrder);
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    scaler->portraitReferenceResolution = Vector2(scaler->referenceResolution.y, scaler->referenceResolution.x);
+    return canvas;
+}
+
 hideout::EventSystem* UiFactory::EventSystem(const std::string& name) {
     GameObject* go = GameObject::Create(name);
     return go->AddComponent<hideout::EventSystem>();

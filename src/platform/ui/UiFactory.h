@@ -35,6 +35,9 @@ public:
     // A root canvas scaled from 1920x1080 so that the whole 1920x1080 area fits on any screen
     // (expand); `matchWidthOrHeight` is kept on its scaler for a caller that turns expand off.
     static hideout::Canvas* Canvas(const std::string& name, int sortingOrder = 0, float matchWidthOrHeight = 0.5f);
+    // A canvas whose screens have portrait layouts (OrientedPlacement): laid out for 1920x1080
+    // on a landscape screen and for 1080x1920 on a portrait one.
+    static hideout::Canvas* TurningCanvas(const std::string& name, int sortingOrder = 0);
     static hideout::EventSystem* EventSystem(const std::string& name = "EventSystem");
 
     // A dark translucent rounded panel with a soft shadow.

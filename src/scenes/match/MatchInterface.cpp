@@ -11,6 +11,7 @@
 #include "flow/GameCanvas.h"
 #include "flow/GameTimer.h"
 #include "flow/HideMeter.h"
+#include "flow/PortraitPause.h"
 #include "flow/SeekerAlertMarks.h"
 #include "match/CameraTrackpad.h"
 #include "match/FadingJoystick.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -147,6 +149,8 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
     // Right of the native banner the panel asks for (bottom left, up to 1080 units wide).
     crt->sizeDelta = Vector2(820, 600);
     crt->anchoredPosition = Vector2(545, 0);
+    // Upright, above it in the top half, leaving the hider in the middle of the screen to be seen.
+    OrientedPlacement::Portrait(crt, [](RectTransform& r) { r.Place(Vector2(0.5f, 1), Vector2(0, -170), r.sizeDelta); });
     card->outlineWidth = 4.0f;
     card->outlineColor = Color(accent.r, accent.g, accent.b, 0.85f);
 
@@ -321,10 +325,10 @@ void BuildTopStrip(Transform* root, GameCanvas* gc, const MatchObjects& m) {
     timerPanel->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -28), Vector2(300, 124));
     timerPanel->cornerRadius = 62;
     Text* caption = UiFactory::Label(timerPanel->transform(), "TimerCaption", "HIDE FOR", 24, TextAnchor::MiddleCenter, true);
-    caption->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -10), Vector2(260, 34));
+    caption->rectTransform()->Place(Vector2(0.5f, 1), Vector2(0, -8), Vector2(260, 32));
     caption->color = UiTheme::textMuted;
     Text* timerText = UiFactory::Label(timerPanel->transform(), "TimerText", "02:00", 64, TextAnchor::MiddleCenter, true);
-    timerText->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 8), Vector2(280, 84));
+    timerText->rectTransform()->Place(Vector2(0.5f, 0), Vector2(0, 4), Vector2(280, 80));
     timerText->wrap = false;
     auto* countdown = top->gameObject()->AddComponent<GameTimer>();
     countdown->timer = timerText;
@@ -467,11 +471,44 @@ void BuildEndPanels(Transform* root, GameCanvas* gc) {
     gc->winPanel = BuildEndPanel(root, gc, "WinPanel", "Win", "YOU WIN!", "You stayed hidden until the end.", UiTheme::success);
 }
 
+// Over the match on a portrait screen: turn the phone. Above the match's canvases and the in-house
+// promotion, below the loading screen.
+void BuildTurnPhoneScreen() {
+    Canvas* canvas = UiFactory::TurningCanvas("TurnPhoneCanvas", 990);
+    auto* pause = canvas->gameObject()->AddComponent<PortraitPause>();
+    RectTransform* panel = UiFactory::Node(canvas->transform(), "TurnPhonePanel");
+    panel->Stretch();
+    Image* back = panel->gameObject()->AddComponent<Image>();
+    back->color = Color(0.07f, 0.10f, 0.22f, 0.97f);
+    back->gradient = 0.35f;
+    // A phone lying on its side, and the turn it takes.
+    Image* phone = UiFactory::Panel(panel->transform(), "TurnPhoneIcon", Color(1, 1, 1, 0.06f), 36.0f);
+    phone->outlineWidth = 10.0f;
+    phone->outlineColor = Color(1, 1, 1, 0.85f);
+    phone->shadowColor = Color::clear();
+    phone->raycastTarget = false;
+    phone->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, 230), Vector2(380, 210));
+    Text* arrow = UiFactory::Label(panel->transform(), "TurnPhoneArrow", kGlyphReplay, 120, TextAnchor::MiddleCenter, true);
+    arrow->color = UiTheme::accent;
+    arrow->raycastTarget = false;
+    arrow->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, 440), Vector2(160, 160));
+    Text* title = UiFactory::Label(panel->transform(), "TurnPhoneTitle", "Turn your phone", UiTheme::titleSize,
+                                   TextAnchor::MiddleCenter, true);
+    title->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(900, 90));
+    Text* line = UiFactory::Label(panel->transform(), "TurnPhoneText", "The match waits for you in landscape.",
+                                  UiTheme::bodySize, TextAnchor::MiddleCenter);
+    line->color = UiTheme::textMuted;
+    line->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, -120), Vector2(900, 100));
+    panel->gameObject()->SetActive(false);
+    pause->panel = panel->gameObject();
+}
+
 } // namespace
 
 void BuildMatchInterface(MatchObjects& m) {
     UiFactory::EventSystem();
-    Canvas* uiCanvas = UiFactory::Canvas("MatchCanvas", 10);
+    // Turning: its pause menu and end panels have portrait layouts.
+    Canvas* uiCanvas = UiFactory::TurningCanvas("MatchCanvas", 10);
     Transform* root = uiCanvas->transform();
     GameObject* canvasObject = uiCanvas->gameObject();
     auto* gc = canvasObject->AddComponent<GameCanvas>();
@@ -492,6 +529,7 @@ void BuildMatchInterface(MatchObjects& m) {
     BuildPaintTools(root, gc, m);
     BuildEndPanels(root, gc);
     SetupOrbitCamera(m, canvasObject);
+    BuildTurnPhoneScreen();
 }
 
 } // namespace hideout

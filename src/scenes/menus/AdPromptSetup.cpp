@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -18,10 +19,11 @@ namespace {
 // Above the game's screens and the loading screen (1000), below the advertisements (32000 and up).
 constexpr int kPromptSortOrder = 31000;
 constexpr float kCardBesideNativeX = 545.0f;
+constexpr float kCardAboveNativeY = 200.0f; // upright
 } // namespace
 
 AdLoadingPrompt* BuildAdLoadingPrompt() {
-    hideout::Canvas* canvas = UiFactory::Canvas("AdPromptCanvas", kPromptSortOrder);
+    hideout::Canvas* canvas = UiFactory::TurningCanvas("AdPromptCanvas", kPromptSortOrder);
     DontDestroyOnLoad(canvas->gameObject());
     auto* prompt = canvas->gameObject()->AddComponent<AdLoadingPrompt>();
 
@@ -37,6 +39,7 @@ AdLoadingPrompt* BuildAdLoadingPrompt() {
     card->rectTransform()->sizeDelta = Vector2(560, 420);
     // Right of a native banner that may be up (bottom left, up to 1080 units wide, drawn above).
     card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
+    OrientedPlacement::Portrait(card->rectTransform(), [](RectTransform& r) { r.anchoredPosition = Vector2(0, kCardAboveNativeY); });
     card->gradient = UiTheme::gradient;
     card->outlineWidth = 4.0f;
     card->outlineColor = UiTheme::accent;

@@ -71,7 +71,7 @@ GameObject* FakeBanner(Transform* parent, Vector2 size) {
     Image* gem = Plain(icon->transform(), "Gem", Color(1.0f, 0.85f, 0.2f, 1.0f), h * 0.14f);
     gem->rectTransform()->Place(Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(h * 0.36f, h * 0.36f));
     Text* title = Caption(b, "Title", "Block Builder Saga", h * 0.3f, Color(0.12f, 0.12f, 0.16f, 1.0f));
-    title->rectTransform()->Place(Vector2(0, 0.5f), Vector2(h * 1.0f, h * 0.14f), Vector2(size.x * 0.5f, h * 0.4f),
+    title->rectTransform()->Place(Vector2(0, 0.5f), Vector2(h * 1.0f, h * 0.15f), Vector2(size.x * 0.5f, h * 0.4f),
                                   Vector2(0, 0.5f));
     Text* stars = Caption(b, "Stars", "\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x86  Free", h * 0.22f,
                           Color(0.85f, 0.55f, 0.05f, 1.0f));
@@ -126,7 +126,7 @@ void BuildBannerHideLayer() {
     // One canvas unit per screen pixel, as the handler sets it again at its first run.
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>();
-    scaler->referenceResolution = screen;
+    scaler->referenceResolution = HideBannerHandler::CanvasReference();
     auto* handler = canvas->gameObject()->AddComponent<HideBannerHandler>();
     handler->m_Canvas = scaler;
 

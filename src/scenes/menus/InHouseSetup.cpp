@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -32,6 +33,7 @@ constexpr Color kShade{0.02f, 0.03f, 0.08f, 0.92f};
 // The loading native draws above the loading screen (1000), below the ad-loading prompt.
 constexpr int kLoadingNativeSortOrder = 1010;
 constexpr float kLoadingNativeScale = 0.76f; // 1000 units wide: the column is 760
+constexpr float kLoadingNativePortraitY = 250.0f; // upright, in the column above the caption
 
 struct Layout {
     Vector2 anchor, position, size, pivot;
@@ -215,7 +217,7 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
 
 CrossPromoController* BuildLoadingNativeSlot() {
     // Its own canvas: the loading screen (1000) would cover the promotion canvas.
-    hideout::Canvas* canvas = UiFactory::Canvas("InHouseLoadingCanvas", kLoadingNativeSortOrder);
+    hideout::Canvas* canvas = UiFactory::TurningCanvas("InHouseLoadingCanvas", kLoadingNativeSortOrder);
     DontDestroyOnLoad(canvas->gameObject());
     CrossPromoController* slot = BuildInHouseSlot(canvas->transform(), InHouse::Native, "InHouseLoadingNative");
     slot->GAString = "LoadingNative";
@@ -225,6 +227,7 @@ CrossPromoController* BuildLoadingNativeSlot() {
         RectTransform* rt = window->GetComponent<RectTransform>();
         rt->Place(Vector2(0.5f, 0.5f), Vector2(540, 90), rt->sizeDelta, Vector2(0.5f, 0.5f));
         rt->localScale = Vector3(kLoadingNativeScale, kLoadingNativeScale, 1);
+        OrientedPlacement::Portrait(rt, [](RectTransform& r) { r.anchoredPosition = Vector2(0, kLoadingNativePortraitY); });
     }
     return slot;
 }
@@ -253,6 +256,8 @@ void BuildMenuPromotion(Transform* canvasRoot) {
     ScrollRect* list = UiFactory::ScrollView(canvasRoot, "MoreAppsList");
     list->rectTransform()->Place(Vector2(0, 0.5f), Vector2(30, 10), Vector2(420, 340),
                                  Vector2(0, 0.5f)); // above the settings button
+    // Upright, under the menu's column of buttons.
+    OrientedPlacement::Portrait(list, Vector2(0.5f, 0), Vector2(0, 140), Vector2(420, 340));
     list->content->sizeDelta = Vector2(0, 320);
     // One card that fits: nothing to scroll, and no bar standing alone before a catalogue came.
     if (Scrollbar* bar = list->verticalScrollbar()) bar->gameObject()->SetActive(false);

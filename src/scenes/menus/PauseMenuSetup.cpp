@@ -11,6 +11,7 @@
 #include "platform/ui/GamepadShortcut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -20,6 +21,7 @@ namespace hideout {
 namespace {
 
 constexpr float kCardBesideNativeX = 545.0f;
+constexpr float kCardAboveNativeY = 150.0f;
 
 hideout::Button* CardButton(Transform* parent, const std::string& name, const std::string& label, UiFactory::ButtonStyle style,
                             Vector2 size, Vector2 at) {
@@ -46,6 +48,8 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
     card->rectTransform()->sizeDelta = Vector2(820, 820);
     // Right of the native banner the menu asks for (bottom left, up to 1080 units wide).
     card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
+    // Upright, above it.
+    OrientedPlacement::Portrait(card->rectTransform(), [](RectTransform& r) { r.anchoredPosition = Vector2(0, kCardAboveNativeY); });
     card->gradient = 0.10f;
     card->color.a = 1.0f;
     Transform* c = card->transform();

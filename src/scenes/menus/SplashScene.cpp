@@ -33,6 +33,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -125,8 +126,13 @@ Image* Circle(Transform* parent, const char* name, Vector2 at, float diameter, C
     return img;
 }
 
+// Upright, the column stands in the middle: `y` from the centre, `dx` across as in landscape.
+void InColumn(Component* widget, float y, float dx = 0.0f) {
+    OrientedPlacement::Portrait(RectTransform::Of(widget->gameObject()), [&](RectTransform& r) { r.anchoredPosition = Vector2(dx, y); });
+}
+
 void BuildLoadingScreen() {
-    hideout::Canvas* canvas = UiFactory::Canvas("LoadingScreen", 1000);
+    hideout::Canvas* canvas = UiFactory::TurningCanvas("LoadingScreen", 1000);
     Transform* root = canvas->transform();
     auto* loading = canvas->gameObject()->AddComponent<VelaLoading>();
 
@@ -137,18 +143,22 @@ void BuildLoadingScreen() {
     // The network's native banner takes the bottom left (up to 1080 x 900 units on a tablet): the
     // title stays above it, everything else stands in a column on the right, around the in-house
     // loading native (drawn on its own canvas, see BuildLoadingNativeSlot).
+    // Upright, everything makes one column above the network's native (bottom left).
     Text* title = BuildGameTitle(panel->transform(), 110.0f);
     title->rectTransform()->anchoredPosition = Vector2(0, 440);
+    OrientedPlacement::Portrait(title, Vector2(0.5f, 1), Vector2(0, -300), title->rectTransform()->sizeDelta);
     Text* tagline = UiFactory::Label(panel->transform(), "Tagline", "Blend in. Stay still. Survive the seekers.",
                                      UiTheme::captionSize, TextAnchor::MiddleCenter);
     tagline->color = UiTheme::textMuted;
     tagline->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 50);
     tagline->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, 290);
+    OrientedPlacement::Portrait(tagline, Vector2(0.5f, 1), Vector2(0, -470), Vector2(900, 50));
 
     Text* caption =
         UiFactory::Label(panel->transform(), "LoadingText", "Loading...", UiTheme::headingSize, TextAnchor::MiddleCenter, true);
     caption->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 70);
     caption->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -60);
+    InColumn(caption, 60);
     loading->LoadingTxt = caption;
 
     // Progress: a pill track with an accent fill and the percentage beside it.
@@ -158,6 +168,7 @@ void BuildLoadingScreen() {
     track->raycastTarget = false;
     track->rectTransform()->sizeDelta = Vector2(560, 18);
     track->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX - 60, -130);
+    InColumn(track, -10, -60);
     Image* fill = UiFactory::Panel(track->transform(), "LoadingFill", UiTheme::accent, 9.0f);
     fill->shadowColor = Color::clear();
     fill->outlineWidth = 0.0f;
@@ -173,6 +184,7 @@ void BuildLoadingScreen() {
     percent->color = UiTheme::textMuted;
     percent->rectTransform()->sizeDelta = Vector2(140, 40);
     percent->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX + 310, -130);
+    InColumn(percent, -10, 310);
     loading->LoadingPercent = percent;
 
     Text* tip = UiFactory::Label(panel->transform(), "Tip",
@@ -181,6 +193,7 @@ void BuildLoadingScreen() {
     tip->color = Color(1, 1, 1, 0.55f);
     tip->rectTransform()->sizeDelta = Vector2(kLoadingColumnWidth, 90);
     tip->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -420);
+    InColumn(tip, -290);
 
     // The whole screen takes the tap; the pill, a button of its own, shows where to look (and
     // stays clear of the native banners).
@@ -198,6 +211,7 @@ void BuildLoadingScreen() {
     pill->gradient = UiTheme::gradient;
     cont->rectTransform()->sizeDelta = Vector2(560, 96);
     cont->rectTransform()->anchoredPosition = Vector2(kLoadingColumnX, -250);
+    InColumn(cont, -150);
     cont->onClick.Subscribe(loading, &VelaLoading::ActivateScene);
     GamepadShortcut::Add(cont, GamepadButton::A, GamepadButton::Start);
     Text* contText = cont->gameObject()->GetComponentInChildren<Text>(true);
@@ -252,9 +266,11 @@ void BuildSplashScene() {
     EnsureLongLivedObjects();
     if (!PopupView::Instance()) BuildOutsideServices();
     UiFactory::EventSystem();
-    hideout::Canvas* canvas = UiFactory::Canvas("SplashCanvas", 0);
+    hideout::Canvas* canvas = UiFactory::TurningCanvas("SplashCanvas", 0);
     BuildMenuBackdrop(canvas->transform(), "SplashBackground");
-    BuildGameTitle(canvas->transform(), 168.0f);
+    Text* title = BuildGameTitle(canvas->transform(), 168.0f);
+    // Upright, a little smaller: the landscape title is wider than the screen.
+    OrientedPlacement::Portrait(title->rectTransform(), [](RectTransform& r) { r.localScale = Vector3(0.85f, 0.85f, 1); });
     GameObject::Create("Splash")->AddComponent<Splash>();
 }
 

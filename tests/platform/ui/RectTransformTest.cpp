@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/OrientedPlacement.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace hideout::test {
@@ -145,6 +146,50 @@ TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlend) {
     }
     EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {0, 1080}, 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(CanvasScaler::ComputeScaleFactor({1920, 1080}, {1920, 1080}, NAN), 1.0f);
+}
+
+// A turning canvas is laid out for 1080x1920 upright, and a widget with a portrait placement takes
+// it there and its own back in landscape, whether it was shown or hidden while the screen turned.
+TEST_F(RectTransformTest, APortraitPlacementFollowsTheScreenAsItTurns) {
+    Canvas* canvas = nullptr;
+    RectTransform *shown = nullptr, *hidden = nullptr;
+    {
+        Engine::BuildScope scope;
+        canvas = UiFactory::TurningCanvas("Turning");
+        shown = UiFactory::Node(canvas->transform(), "Shown");
+        shown->Place(Vector2(1, 0), Vector2(-100, 50), Vector2(400, 200));
+        OrientedPlacement::Portrait(shown, Vector2(0.5f, 1), Vector2(0, -80), Vector2(900, 300));
+        hidden = UiFactory::Node(canvas->transform(), "Hidden");
+        hidden->Place(Vector2(0, 0.5f), Vector2(40, 0), Vector2(300, 300));
+        OrientedPlacement::Portrait(hidden, [](RectTransform& r) {
+            r.anchoredPosition = Vector2(0, 500);
+            r.localScale = Vector3(0.5f, 0.5f, 1);
+        });
+        hidden->gameObject()->SetActive(false);
+    }
+    struct Turn {
+        int width, height;
+        float scale;
+        Rect shown, hidden; // screen pixels
+    };
+    const Turn turns[] = {
+        {1920, 1080, 1.0f, {1420, 50, 400, 200}, {40, 390, 300, 300}},
+        {1080, 2400, 1.0f, {90, 2020, 900, 300}, {0, 1625, 150, 150}},
+        {720, 1280, 720.0f / 1080.0f, {60, 1280 - 380 * 720.0f / 1080.0f, 600, 200}, {0, 1385 * 720.0f / 1080.0f, 100, 100}},
+        {1280, 720, 1280.0f / 1920.0f, {1280 - 500 * 1280.0f / 1920.0f, 50 * 1280.0f / 1920.0f, 400 * 1280.0f / 1920.0f, 200 * 1280.0f / 1920.0f},
+         {40 * 1280.0f / 1920.0f, 360 - 100, 200, 200}},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message() << turn.width << "x" << turn.height);
+        hidden->gameObject()->SetActive(false);
+        Screen::SetSize(turn.width, turn.height);
+        Frame();
+        hidden->gameObject()->SetActive(true);
+        EXPECT_NEAR(canvas->GetComponent<CanvasScaler>()->scaleFactor(), turn.scale, 1e-4f);
+        const Rect a = shown->screenRect(), b = hidden->screenRect();
+        ExpectRect(a, turn.shown.x, turn.shown.y, turn.shown.width, turn.shown.height);
+        ExpectRect(b, turn.hidden.x, turn.hidden.y, turn.hidden.width, turn.hidden.height);
+    }
 }
 
 TEST_F(RectTransformTest, AWidgetAnchoredToACornerFollowsTheScreen) {

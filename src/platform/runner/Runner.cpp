@@ -410,12 +410,13 @@ std::string OpenOutputs(Run& run) {
 }
 
 // The process-wide settings of the run: data folder, seeds, screen size, and whether a frame
-// waits for the pictures being decoded and the dependency check (headless and --fast, so that runs
-// repeat exactly; not in a window at its own pace).
+// waits for the pictures being decoded and the dependency check (headless, --fast and a recording
+// window, so that runs and replays repeat exactly; not in a window at its own pace).
 void ApplyRunSettings(const RunOptions& o) {
     if (o.dataDir) DataFolder::SetOverride(*o.dataDir);
-    Pictures::SetWaitForDecoding(o.headless || o.fast);
-    DependencyCheck::SetWaitForResult(o.headless || o.fast);
+    const bool repeatable = o.headless || o.fast || o.record.has_value();
+    Pictures::SetWaitForDecoding(repeatable);
+    DependencyCheck::SetWaitForResult(repeatable);
     Random::InitState(o.seed.value_or(RandomStream::kDefaultSeed));
     AdSimulator::SetSeed(o.seed.value_or(RandomStream::kDefaultSeed));
     Screen::SetSize(o.width, o.height);

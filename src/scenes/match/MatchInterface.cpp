@@ -145,7 +145,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
 
     Image* card = UiFactory::Panel(root->transform(), "Card", UiTheme::panelSolid);
     RectTransform* crt = card->rectTransform();
-    // Right of the native banner the panel asks for (bottom left, up to 1080 units wide).
+    // Right of the native banner the panel asks for (bottom left, at most 40 % of the screen wide).
     crt->sizeDelta = Vector2(820, 600);
     crt->anchoredPosition = Vector2(545, 0);
     card->outlineWidth = 4.0f;

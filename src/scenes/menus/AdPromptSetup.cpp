@@ -35,7 +35,7 @@ AdLoadingPrompt* BuildAdLoadingPrompt() {
 
     Image* card = UiFactory::Panel(panel->transform(), "AdPromptCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(560, 420);
-    // Right of a native banner that may be up (bottom left, up to 1080 units wide, drawn above).
+    // Right of a native banner that may be up (bottom left, at most 40 % of the screen wide, drawn above).
     card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     card->gradient = UiTheme::gradient;
     card->outlineWidth = 4.0f;

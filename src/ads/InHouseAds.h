@@ -26,7 +26,8 @@ public:
     virtual bool CanShow(InHousePlacement placement) const = 0;
     // Entries in the placement's app list (0 for an absent placement).
     virtual size_t AppCount(InHousePlacement placement) const = 0;
-    // Puts banner one's image at the top edge, anchored and pivoted at `anchor`, at (0, 0).
+    // Puts banner one at the top edge of the screen, anchored and pivoted at `anchor`, at (0, 0):
+    // the banner as a whole, its picture or video staying in its place inside it.
     virtual void PlaceBannerOne(Vector2 anchor) = 0;
     // Hides every placement; level promotion windows are destroyed with their objects.
     virtual void HideAll() = 0;

@@ -1,5 +1,6 @@
 #include "cameras/CameraFraming.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -30,23 +31,35 @@ Vector3 Raised(const Vector3& offset, float degrees) {
 
 } // namespace
 
-float CameraFraming::ClearDistance(const Vector3& from, const Vector3& direction, float length, uint32_t layers) {
+float CameraFraming::NearPlaneReach(float nearClip, float fieldOfView, float aspect) {
+    const float halfHeight = nearClip * std::tan(0.5f * fieldOfView * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * aspect;
+    return std::sqrt(nearClip * nearClip + halfHeight * halfHeight + halfWidth * halfWidth);
+}
+
+float CameraFraming::ProbeRadiusFor(float nearClip, float fieldOfView, float aspect) {
+    const float reach = NearPlaneReach(std::max(0.0f, nearClip), std::clamp(fieldOfView, 1.0f, 170.0f),
+                                       std::max(aspect, kWidestAspect));
+    return std::max(kProbeRadius, reach + kNearPlaneClearance);
+}
+
+float CameraFraming::ClearDistance(const Vector3& from, const Vector3& direction, float length, uint32_t layers, float radius) {
     RaycastHit hit;
-    if (!Physics::SphereCast(from, kProbeRadius, direction, hit, length, layers)) return length;
+    if (!Physics::SphereCast(from, radius, direction, hit, length, layers)) return length;
     return std::max(0.0f, hit.distance);
 }
 
-Vector3 CameraFraming::Orbit(const Vector3& pivot, const Vector3& wanted, uint32_t layers, float minDistance) {
+Vector3 CameraFraming::Orbit(const Vector3& pivot, const Vector3& wanted, uint32_t layers, float minDistance, float radius) {
     const Vector3 offset = wanted - pivot;
     const float length = offset.magnitude();
     if (length < 1e-3f) return wanted;
-    const float straight = ClearDistance(pivot, offset / length, length, layers);
+    const float straight = ClearDistance(pivot, offset / length, length, layers, radius);
     if (straight >= std::min(minDistance, length)) return pivot + offset * (straight / length);
     Vector3 best = offset * (straight / length);
     float bestRoom = straight;
     for (float rise : kRises) {
         const Vector3 up = Raised(offset, rise);
-        const float room = ClearDistance(pivot, up / length, length, layers);
+        const float room = ClearDistance(pivot, up / length, length, layers, radius);
         if (room > bestRoom) {
             bestRoom = room;
             best = up * (room / length);
@@ -54,6 +67,22 @@ Vector3 CameraFraming::Orbit(const Vector3& pivot, const Vector3& wanted, uint32
         if (room >= minDistance) break;
     }
     return pivot + best;
+}
+
+Vector3 CameraFraming::Glide(const Vector3& from, const Vector3& to, uint32_t layers, float radius) {
+    auto clear = [&](const Vector3& end) {
+        const Vector3 step = end - from;
+        const float length = step.magnitude();
+        return length < 1e-4f || ClearDistance(from, step / length, length, layers, radius) >= length;
+    };
+    if (clear(to)) return to;
+    for (float lift = 0.25f; lift <= kGlideLift; lift *= 2.0f) {
+        const Vector3 over = to + Vector3(0.0f, lift, 0.0f);
+        if (clear(over)) return over;
+    }
+    const Vector3 step = to - from;
+    const float length = step.magnitude();
+    return from + step * (ClearDistance(from, step / length, length, layers, radius) / length);
 }
 
 Vector3 CameraFraming::Overlook(const Vector3& subject, const Vector3& wanted, uint32_t layers, float minDistance,

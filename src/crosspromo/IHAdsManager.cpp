@@ -92,10 +92,12 @@ size_t IHAdsManager::Placements::AppCount(InHousePlacement placement) const {
 }
 
 void IHAdsManager::Placements::PlaceBannerOne(Vector2 anchor) {
+    // The banner is the slot's window; its picture (with the video over it) is laid out inside it,
+    // beside the title, and moving that would put it on the title.
     CrossPromoController* slot = owner_.InHouseBannerOne.get();
-    Image* image = slot ? slot->PromoImage.get() : nullptr;
-    if (!image) return;
-    if (RectTransform* r = image->rectTransform()) {
+    GameObject* banner = slot ? slot->PromoWindow.get() : nullptr;
+    if (!banner) return;
+    if (RectTransform* r = RectTransform::Of(banner)) {
         const Vector2 size = r->sizeDelta;
         r->Place(anchor, Vector2::zero(), size);
     }

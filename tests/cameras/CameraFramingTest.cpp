@@ -60,6 +60,26 @@ TEST(CameraFraming, OverlookTurnsToAClearViewAndKeepsIt) {
     EXPECT_EQ(bearing, first);
 }
 
+// A blend's step that would cross a wall goes over it; a wall too high to hop stops it short.
+TEST(CameraFraming, GlideHopsOverAWallRatherThanThrough) {
+    test::TestEngine t;
+    Wall({0, 1.4f, 0}, {6, 2.8f, 0.2f});
+    t.Frames(1);
+    const Vector3 from(0, 2.0f, -1.0f), to(0, 2.0f, 1.0f);
+    const Vector3 step = CameraFraming::Glide(from, to, kWalls);
+    EXPECT_GT(step.y, 2.8f + CameraFraming::kProbeRadius);
+    EXPECT_NEAR(step.z, to.z, 1e-4f);
+    EXPECT_TRUE(Clear(from, step));
+    const Vector3 open(0, 2.0f, -2.0f);
+    EXPECT_LT(Vector3::Distance(CameraFraming::Glide(from, open, kWalls), open), 1e-4f) << "a clear way is kept";
+
+    Wall({0, 10.0f, 0}, {6, 20.0f, 0.2f});
+    t.Frames(1);
+    const Vector3 shortOf = CameraFraming::Glide(from, to, kWalls);
+    EXPECT_LT(shortOf.z, -0.1f - CameraFraming::kProbeRadius + 1e-3f);
+    EXPECT_TRUE(Clear(from, shortOf));
+}
+
 // The blend round a subject keeps facing it and keeps its distance, so it never loses it.
 TEST(CameraFraming, BlendRoundTheSubjectFacesItThroughout) {
     const Vector3 centre(0, 1, 0);

@@ -138,9 +138,8 @@ TEST_F(SwatchPanelTest, MoveToFrontShowsAndSavesTheNewOrder) {
     engine_->Frames(1);
     const std::vector<Color32> expected{Color32(C), Color32(A), Color32(B)};
     EXPECT_EQ(OnScreen(), expected);
-    // The add button stays last.
-    Transform* layout = c->layout()->transform();
-    EXPECT_NE(layout->GetChild(layout->childCount() - 1)->gameObject()->GetComponent<ColorSwatchAdder>(), nullptr);
+    // The add button keeps its own place, out of the palette.
+    EXPECT_EQ(c->swatchAdder()->transform()->parent(), c->adderHolder->transform());
     Restart();
     SwatchData saved(SwatchLayout::GridLayout, false, {}, kId.ToString());
     ASSERT_TRUE(SerializationManager::Deserialize(saved));
@@ -150,6 +149,29 @@ TEST_F(SwatchPanelTest, MoveToFrontShowsAndSavesTheNewOrder) {
     // And they come back in that order.
     Open();
     EXPECT_EQ(OnScreen(), expected);
+}
+
+// Without a holder of its own the add button follows the last swatch, in either layout.
+TEST_F(SwatchPanelTest, WithoutAHolderTheAddButtonFollowsTheLastSwatch) {
+    w = Build([](ColorPicker& p) {
+        p.serializeColor = p.serializePosition = p.serializeSettings = false;
+        if (auto* panel = p.gameObject()->GetComponentInChildren<SwatchController>(true)) panel->adderHolder.reset();
+    });
+    c = w.swatches;
+    ASSERT_NE(c, nullptr);
+    auto adderIsLast = [this] {
+        Transform* layout = c->layout()->transform();
+        return layout->GetChild(layout->childCount() - 1) == c->swatchAdder()->transform();
+    };
+    EXPECT_TRUE(adderIsLast());
+    const Color A(1, 0, 0, 1), B(0, 1, 0, 1), C(0, 0, 1, 1);
+    for (const Color& col : {A, B, C}) c->AddSwatch(col);
+    c->MoveSwatchToFirst(c->swatches()[2]);
+    EXPECT_TRUE(adderIsLast());
+    c->ChangeLayout(SwatchLayout::ListLayout);
+    EXPECT_TRUE(adderIsLast());
+    engine_->Frames(1);
+    EXPECT_EQ(OnScreen(), (std::vector<Color32>{Color32(C), Color32(A), Color32(B)}));
 }
 
 TEST_F(SwatchPanelTest, LayoutAndVisibilityComeBackOnlyWithSerializeState) {

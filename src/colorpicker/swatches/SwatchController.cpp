@@ -50,13 +50,17 @@ void SwatchController::OnCreate() {
         if (c && c != layout_.get()) c->gameObject()->SetActive(false);
     ChangeLayout(currentLayout_);
 
-    if (swatchAdderTemplate && layout_)
-        if (GameObject* adder = swatchAdderTemplate(layout_->transform())) {
+    RectTransform* adderParent = adderHolder ? adderHolder.get() : layout_.get();
+    if (swatchAdderTemplate && adderParent)
+        if (GameObject* adder = swatchAdderTemplate(adderParent->transform())) {
+            if (adderHolder)
+                if (RectTransform* r = RectTransform::Of(adder)) r->Stretch();
             swatchAdder_ = adder->GetComponent<ColorSwatchAdder>();
             if (ColorSwatchAdder* a = swatchAdder_.get()) a->Initialize(this, picker);
         }
     created_ = true;
     for (const Color& c : data.Swatches()) AddSwatch(c);
+    ShowEmptyHint();
     ReturnToInitialPosition();
     Toggle(keepState && data.SwatchPanelOn());
     if (Trace::enabled()) {
@@ -95,8 +99,9 @@ void SwatchController::AddSwatch(const Color& color) {
     swatch->Initialize(this, color);
     swatches_.emplace_back(swatch);
     colors_.push_back(color);
-    if (ColorSwatchAdder* a = swatchAdder_.get()) a->transform()->SetAsLastSibling();
+    if (ColorSwatchAdder* a = swatchAdder_.get(); a && !adderHolder) a->transform()->SetAsLastSibling();
     UpdateScrolling();
+    ShowEmptyHint();
 }
 
 void SwatchController::RemoveSwatch(ColorSwatch* swatch) {
@@ -109,6 +114,11 @@ void SwatchController::RemoveSwatch(ColorSwatch* swatch) {
     swatch->transform()->SetParent(nullptr, false);
     Object::Destroy(swatch->gameObject());
     UpdateScrolling();
+    ShowEmptyHint();
+}
+
+void SwatchController::ShowEmptyHint() {
+    if (GameObject* hint = emptyHint.get()) hint->SetActive(swatches_.empty());
 }
 
 void SwatchController::UpdateSwatch(ColorSwatch* swatch) {
@@ -142,7 +152,7 @@ void SwatchController::ChangeLayout(SwatchLayout newLayout) {
     if (ScrollRect* s = scrollRect.get()) s->content = container;
     for (const auto& s : swatches_)
         if (ColorSwatch* swatch = s.get()) swatch->transform()->SetParent(container->transform(), false);
-    if (ColorSwatchAdder* a = swatchAdder_.get()) a->transform()->SetParent(container->transform(), false);
+    if (ColorSwatchAdder* a = swatchAdder_.get(); a && !adderHolder) a->transform()->SetParent(container->transform(), false);
     UpdateScrolling();
 }
 

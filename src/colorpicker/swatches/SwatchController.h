@@ -20,7 +20,8 @@ class SwatchOperationsPanel;
 class Transform;
 
 // The swatch panel: a palette of saved colours in a grid or a list inside a scroll view, an add
-// button after the last swatch, and the record that keeps palette, layout and visibility.
+// button after the last swatch (or in a holder of its own), and the record that keeps palette,
+// layout and visibility.
 class SwatchController : public Component {
 public:
     // Builds an object tree under `parent` and returns its root.
@@ -39,6 +40,11 @@ public:
     Ref<RectTransform> listLayout;
     Ref<RectTransform> gridLayout;
     Ref<RectTransform> scrollUI;
+    // Where the add button stands, filling it, whatever the layout: a thumb-sized place of its own
+    // beside a grid whose cells are too small for a finger. Empty: after the last swatch.
+    Ref<RectTransform> adderHolder;
+    // Shown while the palette is empty: what to do to fill it.
+    Ref<GameObject> emptyHint;
 
     SwatchOperationsPanel* OperationsPanel() const { return operationsPanel.get(); }
     SwatchLayout CurrentLayout() const { return currentLayout_; }
@@ -73,6 +79,7 @@ protected:
 private:
     int IndexOf(const ColorSwatch* swatch) const;
     void UpdateScrolling();
+    void ShowEmptyHint();
     RectTransform* ContainerFor(SwatchLayout l) const;
 
     std::vector<Ref<ColorSwatch>> swatches_;

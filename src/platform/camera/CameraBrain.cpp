@@ -70,6 +70,10 @@ void CameraBrain::ManualUpdate() {
             const Transform* subject = live->blendAroundLookAt ? live->lookAt.get() : nullptr;
             out = subject ? CameraPose::Around(subject->position(), fromPose_, out, blendWeight())
                           : CameraPose::Lerp(fromPose_, out, blendWeight());
+            if (live->blendResolver && hasPose_) {
+                const Vector3 kept = live->blendResolver(pose_.position, out.position);
+                if (Mathf::IsFinite(kept)) out.position = kept;
+            }
         }
     }
     Apply(out);

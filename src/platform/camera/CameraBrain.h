@@ -16,6 +16,7 @@ enum class BlendCurve { EaseInOut, Linear, Cut };
 // seconds with defaultBlendStyle, or cuts when the time is 0 or the style Cut. The very first live
 // camera is cut to. The result goes into this object's transform and its Camera's fieldOfView;
 // with no live camera both are left alone.
+// A blend into a camera with a blendResolver takes each step through it.
 // Blends run in game time (they stretch with Time::timeScale and stop at 0) unless ignoreTimeScale.
 class CameraBrain final : public Component {
 public:

@@ -67,25 +67,30 @@ void VirtualCamera::UpdatePose(float dt, bool onAir) {
 
     if (!writableTransform && (target || aim)) {
         Vector3 pivot = out.position;
+        Vector3 followed = out.position;
         if (target && orbit) {
             orbit->horizontal.Validate();
             orbit->vertical.Validate();
             const Quaternion orbitRot = orbit->orbitRotation();
-            pivot = Track(target->position() + orbit->targetOffset, Quaternion::Euler(0.0f, orbit->horizontal.value, 0.0f), dt);
+            followed = target->position() + orbit->targetOffset;
+            pivot = Track(followed, Quaternion::Euler(0.0f, orbit->horizontal.value, 0.0f), dt);
             out.position = pivot + orbitRot * Vector3(0.0f, 0.0f, -orbit->radius);
             out.rotation = orbitRot;
         } else if (target) {
             Quaternion frame = Quaternion::identity();
             if (bindingMode == BindingMode::LockToTargetWithWorldUp) frame = YawOf(*target);
             if (bindingMode == BindingMode::LockToTarget) frame = target->rotation();
-            pivot = Track(target->position(), frame, dt);
+            followed = target->position();
+            pivot = Track(followed, frame, dt);
             out.position = pivot + frame * followOffset;
             if (bindingMode != BindingMode::WorldSpace) out.rotation = frame;
         } else {
             hasTracked_ = false;
         }
+        // From the target itself: the point damping lags behind can stand inside a wall the
+        // target has just walked round, and a probe starting there would not see it.
         if (target && collisionResolver && onAir) {
-            const Vector3 resolved = collisionResolver(pivot, out.position);
+            const Vector3 resolved = collisionResolver(followed, out.position);
             if (Mathf::IsFinite(resolved)) out.position = resolved;
         }
         if (aim) {

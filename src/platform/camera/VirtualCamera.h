@@ -40,9 +40,14 @@ public:
     // Per binding axis, about the seconds the followed point takes to catch up (0: no lag).
     Vector3 damping = Vector3::zero();
     bool writableTransform = false;
-    // Moves a wanted camera position out of geometry: called with the followed point and the wanted
-    // position, returns the position to use (non-finite results are ignored).
+    // Moves a wanted camera position out of geometry: called with the followed point (the target
+    // itself, not the point that lags behind it with damping) and the wanted position, returns the
+    // position to use (non-finite results are ignored).
     std::function<Vector3(const Vector3& from, const Vector3& to)> collisionResolver;
+    // Keeps a blend into this camera out of geometry: called each blended step with where the
+    // camera stood the step before and the blended position, returns the position to use
+    // (non-finite results are ignored). Empty: blends go straight.
+    std::function<Vector3(const Vector3& from, const Vector3& to)> blendResolver;
     // A blend into this camera swings round its lookAt target, always facing it, rather than
     // sliding straight across (which can pass through the target and lose it from view).
     bool blendAroundLookAt = false;

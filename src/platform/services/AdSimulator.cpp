@@ -128,6 +128,7 @@ void AdSimulator::Refuse(AdNetwork network, AdFormat format, int code, std::func
 
 void AdSimulator::Tick() {
     Deliver();
+    FitViews();
     if (full_.active && full_.opened && Now() + 1e-9 >= full_.mayCloseAt) {
         if (!process().interactive)
             Close();
@@ -293,6 +294,21 @@ void AdSimulator::DrawFullScreen() {
     full_.closeButton = Ref<GameObject>(close->gameObject());
 }
 
+Vector2 AdSimulator::DrawnSize(AdFormat format, Vector2 sizeDp, Vector2 screenUnits) {
+    const Vector2 size = sizeDp * kUnitsPerDp;
+    if ((format != AdFormat::Native && format != AdFormat::Mrec) || size.x <= 0.0f || size.y <= 0.0f) return size;
+    const float fit = std::min({1.0f, screenUnits.x * kMaxNativeWidthShare / size.x, screenUnits.y * kMaxNativeHeightShare / size.y});
+    return size * std::max(0.0f, fit);
+}
+
+void AdSimulator::FitViews() {
+    if (Screen::width() == fittedWidth_ && Screen::height() == fittedHeight_) return;
+    fittedWidth_ = Screen::width();
+    fittedHeight_ = Screen::height();
+    for (auto& [id, view] : views_)
+        if (view.drawn) DrawView(view);
+}
+
 void AdSimulator::DrawView(View& view) {
     if (!view.drawn) {
         char size[32];
@@ -311,7 +327,10 @@ void AdSimulator::DrawView(View& view) {
     }
     GameObject* go = view.drawn.get();
     const Vector2 anchor = Anchor(view.position);
-    go->GetComponent<RectTransform>()->Place(anchor, Vector2(0, 0), view.sizeDp * kUnitsPerDp, anchor);
+    Vector2 screenUnits(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (auto* canvas = Overlay(false)->GetComponent<Canvas>(); canvas && canvas->scaleFactor() > 0.0f)
+        screenUnits = screenUnits / canvas->scaleFactor();
+    go->GetComponent<RectTransform>()->Place(anchor, Vector2(0, 0), DrawnSize(view.format, view.sizeDp, screenUnits), anchor);
     go->SetActive(view.shown);
 }
 

@@ -65,7 +65,10 @@ public:
     // The drawn close button (hidden until the advertisement may be closed), or null.
     GameObject* closeButton() const { return full_.closeButton.get(); }
 
-    // Banner, MREC and native views: `sizeDp` in density-independent pixels.
+    // Banner, MREC and native views: `sizeDp` in density-independent pixels. An MREC or native
+    // keeps its shape but takes at most kMaxNativeWidthShare of the screen's width and
+    // kMaxNativeHeightShare of its height, so that the panel a screen puts beside it and the
+    // scene between them stay in view.
     int OpenView(AdNetwork network, AdFormat format, Vector2 sizeDp, AdViewPosition position);
     void ShowView(int id, bool shown);
     void MoveView(int id, AdViewPosition position);
@@ -83,6 +86,10 @@ public:
 
     // Screen pixels per density-independent pixel.
     static float Density();
+    static constexpr float kMaxNativeWidthShare = 0.4f;
+    static constexpr float kMaxNativeHeightShare = 0.6f;
+    // The drawn size in canvas units of a view of `sizeDp` on a screen `screenUnits` big.
+    static Vector2 DrawnSize(AdFormat format, Vector2 sizeDp, Vector2 screenUnits);
     // Canvas units (of the 1920x1080 reference) per density-independent pixel.
     static constexpr float kUnitsPerDp = 3.0f;
     // Seconds from a start request to its answer.
@@ -117,6 +124,8 @@ private:
     GameObject* Overlay(bool fullScreen);
     void DrawFullScreen();
     void DrawView(View& view);
+    // Lays the drawn views out again after the screen changed size.
+    void FitViews();
 
     Engine& engine_;
     int hook_ = 0, viewsHook_ = 0;
@@ -128,6 +137,7 @@ private:
     std::map<int, View> views_;
     int nextView_ = 1;
     Ref<GameObject> overlay_, fullScreenOverlay_;
+    int fittedWidth_ = 0, fittedHeight_ = 0; // the screen the views were laid out for
 };
 
 } // namespace hideout

@@ -63,6 +63,10 @@ constexpr float kGridCell = 20.0f;
 constexpr float kGridSpacing = 2.0f;
 constexpr float kSwatchViewHeight = 16 * (kGridCell + kGridSpacing);
 constexpr float kListRow = 23.0f;
+// The swatch row: the show/hide and layout buttons and the add button, thumb-sized.
+constexpr float kSwatchRowHeight = 84.0f;
+constexpr float kToggleWidth = 168.0f;
+constexpr float kLayoutWidth = 96.0f;
 constexpr float kListSpacing = 2.0f;
 constexpr float kMagnifierCell = 12.0f;
 constexpr float kMagnifierSide = PixelatedDisplay::kSide * kMagnifierCell;
@@ -150,26 +154,29 @@ GameObject* SwatchTemplate(Transform* parent) {
     return root->gameObject();
 }
 
-// The add button: a "+" over a preview of the colour it would save.
+// The add button: a "+" on a dark badge over a preview of the colour it would save. It fills its
+// holder, a place of its own beside the palette.
 GameObject* SwatchAdderTemplate(Transform* parent) {
     RectTransform* root = UiFactory::Node(parent, "SwatchAdder");
     Image* back = root->gameObject()->AddComponent<Image>();
     back->color = UiTheme::panelRaised;
-    back->cornerRadius = 3.0f;
-    back->outlineWidth = 1.5f;
-    back->outlineColor = Color(1, 1, 1, 0.5f);
+    back->cornerRadius = UiTheme::smallRadius;
+    back->outlineWidth = 2.0f;
+    back->outlineColor = Color(1, 1, 1, 0.6f);
     auto* button = root->gameObject()->AddComponent<Button>();
     button->targetGraphic = back;
     GameObject* preview = SwatchTemplate(root->transform());
     preview->SetName("Preview");
     RectTransform* p = RectTransform::Of(preview);
-    p->Stretch(3.0f);
+    p->Stretch(6.0f);
     for (Image* img : preview->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
-    Text* plus = SmallLabel(root->transform(), "Plus", "+");
+    Image* badge = Plain(root->transform(), "PlusBadge", Color(0.05f, 0.06f, 0.1f, 0.7f), 24.0f);
+    Centered(badge->rectTransform(), {0.5f, 0.5f}, {0, 0}, {48.0f, 48.0f});
+    badge->raycastTarget = false;
+    Text* plus = SmallLabel(badge->transform(), "Plus", "+");
     plus->rectTransform()->Stretch();
-    plus->fontSize = 20.0f;
-    auto* le = root->gameObject()->AddComponent<LayoutElement>();
-    le->preferredHeight = kListRow;
+    plus->fontSize = 40.0f;
+    plus->color = Color::white();
     root->gameObject()->AddComponent<ColorSwatchAdder>();
     return root->gameObject();
 }
@@ -523,23 +530,34 @@ void BuildSwatchScrollBar(SwatchView& v) {
     v.scrollUI->gameObject()->SetActive(false);
 }
 
-// Swatches: a show/hide button with the layout choice beside it, then the palette.
+// Swatches: a show/hide button, the layout choice and the add button on one row, then the palette.
 void BuildSwatches(Transform* lower, float y, ColorPickerWidgets& w) {
-    y += 4.0f;
     Button* toggle = SmallButton(lower, "SwatchesButton", "Swatches", UiFactory::ButtonStyle::Neutral);
-    Box(RectTransform::Of(toggle->gameObject()), 8.0f, y, 200.0f, 40.0f);
+    Box(RectTransform::Of(toggle->gameObject()), 8.0f, y, kToggleWidth, kSwatchRowHeight);
     if (Transform* l = toggle->transform()->Find("Label"))
-        if (auto* t = l->gameObject()->GetComponent<Text>()) t->rectTransform()->SetOffsetMin(Vector2(36, 4));
+        if (auto* t = l->gameObject()->GetComponent<Text>()) t->rectTransform()->SetOffsetMin(Vector2(34, 4));
     Text* arrow = SmallLabel(toggle->transform(), "Arrow", "\xE2\x96\xBC");
-    Centered(arrow->rectTransform(), {0.0f, 0.5f}, {24.0f, 0.0f}, {28.0f, 28.0f});
+    Centered(arrow->rectTransform(), {0.0f, 0.5f}, {22.0f, 0.0f}, {28.0f, 28.0f});
     arrow->fontSize = 18.0f;
     w.swatchSettingsButton = SmallButton(lower, "SwatchSettingsButton", "Layout", UiFactory::ButtonStyle::Neutral);
-    Box(RectTransform::Of(w.swatchSettingsButton->gameObject()), 216.0f, y, 130.0f, 40.0f);
-    y += 40.0f + 8.0f;
+    Box(RectTransform::Of(w.swatchSettingsButton->gameObject()), 16.0f + kToggleWidth, y, kLayoutWidth, kSwatchRowHeight);
+    const float rowTop = y;
+    y += kSwatchRowHeight + 6.0f;
 
     SwatchView v;
     BuildSwatchContainers(lower, y, v);
     BuildSwatchScrollBar(v);
+    // The add button's holder: at the row's end, but a child of the palette's view, so that it
+    // shows and hides with the palette.
+    const float adderX = 24.0f + kToggleWidth + kLayoutWidth;
+    RectTransform* holder = UiFactory::Node(v.view->transform(), "SwatchAdderHolder");
+    holder->Place({0.0f, 1.0f}, {adderX - 8.0f, y - rowTop - kSwatchRowHeight}, {kRightWidth - adderX - 8.0f, kSwatchRowHeight}, {0.0f, 0.0f});
+    // What to do with an empty palette.
+    Text* hint = UiFactory::Label(v.view->transform(), "SwatchesEmptyHint", "No saved colours yet.\nTap + to save this colour.",
+                                  kFontSize, TextAnchor::UpperCenter, false);
+    hint->rectTransform()->Place({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -16.0f}, {-24.0f, 90.0f}, {0.5f, 1.0f});
+    hint->color = UiTheme::textMuted;
+    hint->raycastTarget = false;
     auto* scroll = v.view->gameObject()->AddComponent<ScrollRect>();
     scroll->viewport = v.viewport;
     scroll->content = v.grid;
@@ -557,6 +575,8 @@ void BuildSwatches(Transform* lower, float y, ColorPickerWidgets& w) {
     w.swatches->listLayout = v.list;
     w.swatches->gridLayout = v.grid;
     w.swatches->scrollUI = v.scrollUI;
+    w.swatches->adderHolder = holder;
+    w.swatches->emptyHint = hint->gameObject();
 
     w.swatchesButton = toggle->gameObject()->AddComponent<SwatchesButton>();
     w.swatchesButton->controller = w.swatches;
@@ -657,7 +677,7 @@ ColorPickerWidgets ColorPickerFactory::Build(Transform* parent, const Serializab
 
     // The window: the root's first child, on the right, below the screen's top strip.
     Image* bodyImage = UiFactory::Panel(w.root->transform(), "Body", UiTheme::panelSolid, UiTheme::panelRadius * 0.6f);
-    w.body = Centered(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 20.0f, -70.0f}, {kBodyWidth, kBodyHeight});
+    w.body = Centered(bodyImage->rectTransform(), {1.0f, 0.5f}, {-kBodyWidth * 0.5f - 20.0f, -88.0f}, {kBodyWidth, kBodyHeight});
     Transform* body = w.body->transform();
 
     if (other.IncludeTitlePanel()) BuildTitleBar(body, other, w);

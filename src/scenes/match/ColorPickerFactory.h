@@ -67,7 +67,7 @@ struct ColorPickerWidgets {
 class ColorPickerFactory {
 public:
     static constexpr float kBodyWidth = 800.0f;
-    static constexpr float kBodyHeight = 760.0f;
+    static constexpr float kBodyHeight = 796.0f;
     static constexpr float kRingSize = 360.0f;
 
     static ColorPickerWidgets Build(Transform* parent, const SerializableGuid& reference,

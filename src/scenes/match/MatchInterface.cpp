@@ -22,6 +22,7 @@
 #include "match/ThirdPersonController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/OrbitalFollow.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
@@ -146,7 +147,7 @@ GameObject* BuildEndPanel(Transform* parent, GameCanvas* canvas, const std::stri
 
     Image* card = UiFactory::Panel(root->transform(), "Card", UiTheme::panelSolid);
     RectTransform* crt = card->rectTransform();
-    // Right of the native banner the panel asks for (bottom left, up to 1080 units wide).
+    // Right of the native banner the panel asks for (bottom left, at most 40 % of the screen wide).
     crt->sizeDelta = Vector2(820, 600);
     crt->anchoredPosition = Vector2(545, 0);
     // Upright, above it in the top half, leaving the hider in the middle of the screen to be seen.
@@ -222,13 +223,23 @@ void SetupOrbitCamera(MatchObjects& m, GameObject* canvasObject) {
     orbit->vertical.value = Mathf::Atan2(offset.y, back) * Mathf::Rad2Deg;
     orbit->vertical.minValue = -70.0f;
     orbit->vertical.maxValue = 70.0f;
-    // Walls and props between the character and the camera pull the camera in; in a room too
-    // tight for that to leave it a view of the character, it rises to look down on it.
+    // Walls and props between the character and the camera pull the camera in, keeping the whole
+    // near plane clear of them on the widest screens; in a room too tight for that to leave it a
+    // view of the character, it rises to look down on it. The blends into it (after the opening
+    // flyover, out of placement and paint) keep to the same rule on their way.
     if (!cam->collisionResolver) {
         const uint32_t blockers = (1u << GameLayers::Default) | (1u << GameLayers::Ground) | (1u << GameLayers::Wall) |
                                   (1u << GameLayers::HidingObjects);
+        auto radius = [] {
+            const Camera* main = Camera::main();
+            return main ? CameraFraming::ProbeRadiusFor(main->nearClipPlane, main->fieldOfView, main->aspect())
+                        : CameraFraming::kProbeRadius;
+        };
         cam->collisionResolver = [=](const Vector3& from, const Vector3& to) {
-            return CameraFraming::Orbit(from, to, blockers, kOrbitMinDistance);
+            return CameraFraming::Orbit(from, to, blockers, kOrbitMinDistance, radius());
+        };
+        cam->blendResolver = [=](const Vector3& from, const Vector3& to) {
+            return CameraFraming::Glide(from, to, blockers, radius());
         };
     }
     auto* drag = canvasObject->AddComponent<OrbitCameraDragController>();

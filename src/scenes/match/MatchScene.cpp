@@ -107,7 +107,7 @@ CameraHandler* BuildCameras(Transform* player, Transform* root) {
     main->SetTag("MainCamera");
     auto* camera = main->AddComponent<Camera>();
     camera->fieldOfView = 55.0f;
-    camera->nearClipPlane = 0.1f;
+    camera->nearClipPlane = 0.05f; // little to cut when a prop stands beside the camera
     camera->farClipPlane = 300.0f;
     auto* brain = main->AddComponent<CameraBrain>();
     main->AddComponent<AudioListener>();

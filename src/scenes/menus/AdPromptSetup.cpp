@@ -37,7 +37,7 @@ AdLoadingPrompt* BuildAdLoadingPrompt() {
 
     Image* card = UiFactory::Panel(panel->transform(), "AdPromptCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(560, 420);
-    // Right of a native banner that may be up (bottom left, up to 1080 units wide, drawn above).
+    // Right of a native banner that may be up (bottom left, at most 40 % of the screen wide, drawn above).
     card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     OrientedPlacement::Portrait(card->rectTransform(), [](RectTransform& r) { r.anchoredPosition = Vector2(0, kCardAboveNativeY); });
     card->gradient = UiTheme::gradient;

@@ -46,7 +46,7 @@ GameObject* BuildPauseMenu(Transform* canvasRoot) {
 
     Image* card = UiFactory::Panel(root->transform(), "PauseCard", UiTheme::panelSolid);
     card->rectTransform()->sizeDelta = Vector2(820, 820);
-    // Right of the native banner the menu asks for (bottom left, up to 1080 units wide).
+    // Right of the native banner the menu asks for (bottom left, at most 40 % of the screen wide).
     card->rectTransform()->anchoredPosition = Vector2(kCardBesideNativeX, 0);
     // Upright, above it.
     OrientedPlacement::Portrait(card->rectTransform(), [](RectTransform& r) { r.anchoredPosition = Vector2(0, kCardAboveNativeY); });

@@ -218,5 +218,32 @@ TEST_F(CameraBrainTest, DestroyedLiveCameraHandsOverWithoutAJump) {
     EXPECT_NEAR(pos().x, 0.0f, 1e-5f);
 }
 
+// A camera's blendResolver sees each step of a blend into it, from where the camera stood the step
+// before, and what it returns is where the camera goes; once the blend is over it is not asked.
+TEST_F(CameraBrainTest, ABlendResolverTakesEachStepFromThePreviousPose) {
+    brain->defaultBlendStyle = BlendCurve::Linear;
+    Vcam("A", {0.0f, 0.0f, 0.0f}, 10);
+    t.Frames(1);
+    auto* b = Vcam("B", {10.0f, 0.0f, 0.0f}, 5);
+    std::vector<std::pair<Vector3, Vector3>> steps;
+    b->blendResolver = [&steps](const Vector3& from, const Vector3& to) {
+        steps.emplace_back(from, to);
+        return Vector3(to.x, 1.0f, to.z); // a metre up, out of the way
+    };
+    b->SetPriority(20);
+    t.Frames(3);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_NEAR(steps[0].first.y, 0.0f, 1e-5f) << "the first step starts where camera A stood";
+    EXPECT_NEAR(steps[1].first.y, 1.0f, 1e-5f) << "later ones where the last step went";
+    EXPECT_NEAR(steps[1].first.x, steps[0].second.x, 1e-5f);
+    EXPECT_NEAR(pos().y, 1.0f, 1e-5f);
+    t.Seconds(1.0);
+    const size_t asked = steps.size();
+    t.Frames(2);
+    EXPECT_EQ(steps.size(), asked);
+    EXPECT_NEAR(pos().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(pos().y, 0.0f, 1e-5f) << "the live camera's own pose once blended";
+}
+
 } // namespace
 } // namespace hideout

@@ -171,7 +171,8 @@ TEST_F(NativeShare, LoadingScreenKeepsItsColumnClear) {
         const Rect native = NativeRect();
         ExpectWithinItsShare(native, s);
         for (const test::ScreenWidget& w : test::VisibleWidgets()) {
-            if (w.name == "AdSimView" || w.rect.width >= s.width * 0.9f) continue;
+            // The view and its own label; full-screen backdrops.
+            if (w.name == "AdSimView" || w.name == "AdSimViewLabel" || w.rect.width >= s.width * 0.9f) continue;
             EXPECT_FALSE(native.Overlaps(w.rect)) << "the native covers " << w.name;
         }
     }

@@ -56,7 +56,8 @@ TEST(SwatchAdder, IsThumbSizedAtEverySizeAndATapAddsASwatch) {
         ASSERT_NE(controller->swatchAdder(), nullptr);
         auto& input = InputSystem::Instance();
 
-        const std::vector<test::ScreenSize> sizes{{1280, 720}, {2400, 1080}, {1080, 2400}, {1024, 768}, {2560, 1080}};
+        // Landscape only: upright, the match waits behind the turn-your-phone screen.
+        const std::vector<test::ScreenSize> sizes{{1280, 720}, {2400, 1080}, {1024, 768}, {2560, 1080}};
         size_t saved = 0;
         for (const auto& s : sizes) {
             SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));

@@ -510,7 +510,10 @@ void BulletWorld::SyncForQuery() {
 }
 
 void BulletWorld::Bring(bool beforeStep, bool joints) {
-    ++fullSyncs_;
+    // Up to date, only what a query does not see can have changed: the settings and pending moves
+    // of rigid bodies, and joints. The colliders are as the last sync left them.
+    const bool settled = UpToDate();
+    if (!settled) ++fullSyncs_;
     const uint64_t moves = Transform::watchedMoves(), layers = GameObject::layerChanges(), meshes = Mesh::changes();
     // While no setting changed, a collider can only have moved.
     const bool sameSettings = !settingsEdited_ && layers == seenLayers_ && meshes == seenMeshes_;
@@ -520,7 +523,7 @@ void BulletWorld::Bring(bool beforeStep, bool joints) {
         for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
     }
     for (auto& b : bodies_) SyncBody(*b, beforeStep);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i = 0; i < colliders_.size() && !settled; ++i) {
         const Watch& w = watch_[i];
         if (w.simple) {
             const bool samePose = w.onBody || w.t->worldVersion() == w.version;

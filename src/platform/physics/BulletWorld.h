@@ -156,7 +156,8 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
 
-    // Brings transforms, fields, bodies and joints into Bullet (before a step, or when asked).
+    // Brings transforms, fields, bodies and joints into Bullet (before a step, or when asked); the
+    // colliders only when a query would not find the world up to date.
     void Sync(bool beforeStep = false);
     // Before a query: the shapes only, and only when something a query sees may have changed.
     void SyncForQuery();

@@ -219,15 +219,30 @@ TEST(PhysicsBody, AStepOnASettledWorldStillTakesInMovesAndSettings) {
         const char* name;
         std::function<void(Rigidbody* paddle, GameObject* box)> change;
         bool looks;
-        Vector3 paddle; // where the paddle is after one step
+        Vector3 paddle;    // where the paddle is after one step
         float boxDistance; // of the box along a ray from the origin
     };
     const Case cases[] = {
         {"nothing", [](Rigidbody*, GameObject*) {}, false, {0, 2, 0}, 4.5f},
-        {"moved to a position", [](Rigidbody* p, GameObject*) { p->MovePosition({1, 2, 0}); }, false, {1, 2, 0}, 4.5f},
-        {"made dynamic", [](Rigidbody* p, GameObject*) { p->SetIsKinematic(false); }, true, {0, 2 - 9.81f * 0.02f * 0.02f, 0},
+        {"moved to a position",
+         [](Rigidbody* p, GameObject*) {
+             p->MovePosition({1, 2, 0});
+         },
+         false,
+         {1, 2, 0},
          4.5f},
-        {"the box moves", [](Rigidbody*, GameObject* b) { b->transform()->SetPosition({0, 0, 7}); }, true, {0, 2, 0}, 6.5f},
+        {"made dynamic",
+         [](Rigidbody* p, GameObject*) { p->SetIsKinematic(false); },
+         true,
+         {0, 2 - 9.81f * 0.02f * 0.02f, 0},
+         4.5f},
+        {"the box moves",
+         [](Rigidbody*, GameObject* b) {
+             b->transform()->SetPosition({0, 0, 7});
+         },
+         true,
+         {0, 2, 0},
+         6.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

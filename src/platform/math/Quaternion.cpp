@@ -174,5 +174,4 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
-
 } // namespace hideout

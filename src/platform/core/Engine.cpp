@@ -103,6 +103,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     t->gameObject_ = go;
+    t->transform_ = t.get();
     go->components_.push_back(std::move(t));
     if (parent) {
         go->transform_->parent_ = parent;

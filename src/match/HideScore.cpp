@@ -43,16 +43,28 @@ float HideScore::GetEnvScore() {
     ThirdPersonController* character = playerController.get();
     if (!character || surroundDirections <= 0) return 0.0f;
     const Vector3 origin = character->transform()->position() + Vector3::up() * 0.5f;
-    const float step = 360.0f / static_cast<float>(surroundDirections);
-    for (int i = 0; i < surroundDirections; ++i) {
-        const Vector3 direction = Quaternion::Euler(0.0f, step * static_cast<float>(i), 0.0f) * Vector3::forward();
-        if (Physics::Raycast(origin, direction, surroundCheckRadius, hidingObjectsLayer.value)) {
-            if (_lastEnvHits != 1) {
-                _lastEnvHits = 1;
-                Log::Info("[HideScore] Env: hiding object found — full env score");
-            }
-            return 1.0f;
+    // The rays meet what they met before while they and what they can meet stay the same.
+    const EnvRays rays{origin,
+                       surroundCheckRadius,
+                       surroundDirections,
+                       hidingObjectsLayer.value,
+                       Physics::queriesHitTriggers,
+                       Physics::QueryVersion(hidingObjectsLayer.value)};
+    if (!(_envRays && _envRays->Same(rays))) {
+        _envRays = rays;
+        _envHit = false;
+        const float step = 360.0f / static_cast<float>(surroundDirections);
+        for (int i = 0; i < surroundDirections && !_envHit; ++i) {
+            const Vector3 direction = Quaternion::Euler(0.0f, step * static_cast<float>(i), 0.0f) * Vector3::forward();
+            _envHit = Physics::Raycast(origin, direction, surroundCheckRadius, hidingObjectsLayer.value);
         }
+    }
+    if (_envHit) {
+        if (_lastEnvHits != 1) {
+            _lastEnvHits = 1;
+            Log::Info("[HideScore] Env: hiding object found — full env score");
+        }
+        return 1.0f;
     }
     if (_lastEnvHits != 0) {
         _lastEnvHits = 0;

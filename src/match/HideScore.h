@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "match/ModeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 namespace hideout {
 
@@ -71,6 +75,19 @@ protected:
     void Update() override;
 
 private:
+    // The surroundings test as last cast, and what it met.
+    struct EnvRays {
+        Vector3 origin;
+        float radius = 0.0f;
+        int directions = 0;
+        uint32_t mask = 0;
+        bool triggers = false;
+        uint64_t world = 0; // Physics::QueryVersion of the mask
+        bool Same(const EnvRays& o) const {
+            return origin.Equals(o.origin) && radius == o.radius && directions == o.directions && mask == o.mask &&
+                   triggers == o.triggers && world == o.world;
+        }
+    };
     void TraceScore();
 
     bool _isInHidePose = false;
@@ -80,6 +97,8 @@ private:
     float _envCheckTimer = 0.0f;
     float _cachedEnvScore = 0.0f;
     int _lastEnvHits = 0;
+    std::optional<EnvRays> _envRays;
+    bool _envHit = false;
     int64_t _seekerViewFrame = -1;
     float _seekerViewScore = 0.0f;
     float _tracedTotal = -1.0f;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "match/GameEvents.h"
 #include "match/HideScore.h"
 #include "match/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -153,6 +155,60 @@ TEST_F(HideScoreWorld, CoverCountsWithinReachOnItsLayerOnly) {
         t.Frames(1);
         EXPECT_FLOAT_EQ(score->GetEnvScore(), c.expected) << c.distance;
         Object::Destroy(box);
+        t.Frames(1);
+    }
+}
+
+// The surroundings test is cast again whenever the player or the cover it can meet has changed,
+// while the player stands still.
+TEST_F(HideScoreWorld, CoverTestFollowsEveryChangeOfThePlayerAndTheCover) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* player, GameObject* cover)> change;
+        float expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject*, GameObject*) {}, 1},
+        {"the cover moves away",
+         [](GameObject*, GameObject* c) {
+             c->transform()->SetPosition({0, 0.5f, 9});
+         },
+         0},
+        {"the player steps away",
+         [](GameObject* p, GameObject*) {
+             p->transform()->SetPosition({0, 0, -5});
+         },
+         0},
+        {"the cover leaves the layer", [](GameObject*, GameObject* c) { c->SetLayer(kOtherLayer); }, 0},
+        {"the cover is switched off", [](GameObject*, GameObject* c) { c->GetComponent<BoxCollider>()->SetEnabled(false); }, 0},
+        {"the cover's shape rises over the rays",
+         [](GameObject*, GameObject* c) {
+             auto* box = c->GetComponent<BoxCollider>();
+             box->SetSize({1, 0.1f, 1});
+             box->SetCenter({0, 0.2f, 0});
+         },
+         0},
+        {"the cover is destroyed", [](GameObject*, GameObject* c) { Object::Destroy(c); }, 0},
+        {"a box on another layer is added",
+         [](GameObject*, GameObject*) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({20, 0, 0});
+             other->AddComponent<BoxCollider>();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* player = character->gameObject();
+        player->transform()->SetPosition(Vector3::zero());
+        GameObject* cover = Cover(1.0f, kCoverLayer);
+        const Ref<GameObject> kept(cover);
+        t.Frames(1);
+        ASSERT_FLOAT_EQ(score->GetEnvScore(), 1.0f);
+        c.change(player, cover);
+        t.Frames(1);
+        EXPECT_FLOAT_EQ(score->GetEnvScore(), c.expected);
+        if (GameObject* left = kept.get()) Object::Destroy(left);
         t.Frames(1);
     }
 }

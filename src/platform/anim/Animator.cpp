@@ -381,7 +381,8 @@ void Animator::StateContributions(const Run& run, float weight, std::vector<Cont
 }
 
 float Animator::StateLength(int state) const {
-    std::vector<Contribution> parts;
+    std::vector<Contribution>& parts = lengthParts_;
+    parts.clear();
     StateContributions(Run{state, 0.0f, 0.0f}, 1.0f, parts);
     float length = 0.0f;
     for (const auto& c : parts) length += c.weight * std::max(c.clip->length, 0.0f);

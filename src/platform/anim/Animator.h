@@ -155,8 +155,8 @@ private:
     Pose snapshot_;
     Pose pose_;
     Scratch scratch_;
-    // Buffers of the const steps (events, blend weights), kept like scratch_.
-    mutable std::vector<Contribution> eventParts_;
+    // Buffers of the const steps (events, state lengths, blend weights), kept like scratch_.
+    mutable std::vector<Contribution> eventParts_, lengthParts_;
     mutable std::vector<float> weightScratch_;
     bool posed_ = false;
     std::vector<Bone> bones_;

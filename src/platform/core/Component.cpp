@@ -24,8 +24,6 @@ Task<void> RepeatingCall(double delay, double repeat, std::function<void()> call
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string empty;
     return gameObject_ ? gameObject_->name() : empty;

@@ -20,7 +20,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const override;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -75,6 +75,7 @@ private:
     TaskHandle StartTaskState(Task<void> task, std::string name, bool stopOnDeactivate, std::function<Task<void>()> factory);
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, set with gameObject_
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
     bool enableState_ = false; // OnEnable ran without a matching OnDisable

@@ -59,6 +59,7 @@ GameObject* GameObject::child(size_t index) const { return transform_->children(
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(component));
     Engine::Current().OnComponentAttached(c);
 }

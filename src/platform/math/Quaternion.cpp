@@ -160,87 +160,6 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     return Normalize({c.x, c.y, c.z, 1.0f + d});
 }
 
-Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
-}
-
-namespace {
-
-double Dot64(const Quaternion& a, const Quaternion& b) {
-    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
-}
-
-// Close ends (the usual case when blending poses) are slerped without trigonometry, through the
-// series sin(t theta) / sin(theta) = t * sum c_i (cos theta - 1)^i, c_0 = 1,
-// c_i = c_(i-1) (t^2 - i^2) / (i (2i + 1)); its terms shrink by about (1 - cos theta) / 2 each, so
-// the counts below keep it within a few units of the last place of a double for t in [0, 1].
-constexpr double kSeriesFrom = 0.9;
-constexpr double kShortSeriesFrom = 0.99;
-
-constexpr int kMaxTerms = 13;
-// 1 / (i (2i + 1)) for i = 0..kMaxTerms (the first unused).
-constexpr auto kSeriesScale = [] {
-    std::array<double, kMaxTerms + 1> scale{};
-    for (int i = 1; i <= kMaxTerms; ++i) scale[i] = 1.0 / (double(i) * (2 * i + 1));
-    return scale;
-}();
-
-template <int Terms>
-double SinRatio(double t, double cosMinusOne) {
-    static_assert(Terms <= kMaxTerms);
-    const double t2 = t * t;
-    double s = 1.0;
-    for (int i = Terms; i >= 1; --i) s = 1.0 + (t2 - double(i) * i) * kSeriesScale[i] * cosMinusOne * s;
-    return t * s;
-}
-
-} // namespace
-
-SlerpArc SlerpArc::Of(const Quaternion& a, const Quaternion& b) {
-    SlerpArc arc;
-    arc.dot = Dot64(a, b);
-    arc.cosine = arc.dot;
-    if (arc.cosine < 0.0) {
-        arc.cosine = -arc.cosine;
-        arc.sign = -1.0;
-    }
-    arc.linear = arc.cosine > 0.9995;
-    if (!arc.linear && !(arc.cosine > kSeriesFrom)) {
-        arc.theta = std::acos(arc.cosine);
-        arc.sinTheta = std::sin(arc.theta);
-    }
-    return arc;
-}
-
-Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-    return SlerpOnArc(a, b, t, SlerpArc::Of(a, b));
-}
-
-Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& known) {
-    return SlerpOnArc(a, b, t, Dot64(a, b) == known.dot ? known : SlerpArc::Of(a, b));
-}
-
-Quaternion Quaternion::SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc) {
-    double wa, wb;
-    if (arc.linear) {
-        wa = 1.0 - t;
-        wb = t;
-    } else if (arc.cosine > kSeriesFrom && t >= 0.0f && t <= 1.0f) {
-        const double c = arc.cosine - 1.0;
-        const bool close = arc.cosine > kShortSeriesFrom;
-        wa = close ? SinRatio<7>(1.0 - t, c) : SinRatio<13>(1.0 - t, c);
-        wb = close ? SinRatio<7>(t, c) : SinRatio<13>(t, c);
-    } else {
-        const double theta = arc.cosine > kSeriesFrom ? std::acos(arc.cosine) : arc.theta;
-        const double sinT = arc.cosine > kSeriesFrom ? std::sin(theta) : arc.sinTheta;
-        wa = std::sin((1.0 - t) * theta) / sinT;
-        wb = std::sin(t * theta) / sinT;
-    }
-    wb *= arc.sign;
-    return Normalize(
-        {float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z), float(wa * a.w + wb * b.w)});
-}
-
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
@@ -253,12 +172,6 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     const float angle = Angle(from, to);
     if (angle == 0.0f || maxDegreesDelta >= angle) return to;
     return SlerpUnclamped(from, to, maxDegreesDelta / angle);
-}
-
-Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float mag = std::sqrt(Dot(q, q));
-    if (mag < 1e-30f) return identity();
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 } // namespace hideout

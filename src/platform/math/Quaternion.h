@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cmath>
 #include <limits>
 
+#include "platform/math/Mathf.h"
 #include "platform/math/Vector3.h"
 
 namespace hideout {
@@ -79,5 +82,95 @@ private:
     // The slerp on an arc known to be a's and b's.
     static Quaternion SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc);
 };
+
+// The slerps and Normalize are defined here so that the animation's per-bone blends inline them.
+
+namespace quaternion_detail {
+
+inline double Dot64(const Quaternion& a, const Quaternion& b) {
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+}
+
+// Close ends (the usual case when blending poses) are slerped without trigonometry, through the
+// series sin(t theta) / sin(theta) = t * sum c_i (cos theta - 1)^i, c_0 = 1,
+// c_i = c_(i-1) (t^2 - i^2) / (i (2i + 1)); its terms shrink by about (1 - cos theta) / 2 each, so
+// the counts below keep it within a few units of the last place of a double for t in [0, 1].
+inline constexpr double kSeriesFrom = 0.9;
+inline constexpr double kShortSeriesFrom = 0.99;
+
+inline constexpr int kMaxTerms = 13;
+// 1 / (i (2i + 1)) for i = 0..kMaxTerms (the first unused).
+inline constexpr auto kSeriesScale = [] {
+    std::array<double, kMaxTerms + 1> scale{};
+    for (int i = 1; i <= kMaxTerms; ++i) scale[i] = 1.0 / (double(i) * (2 * i + 1));
+    return scale;
+}();
+
+template <int Terms>
+double SinRatio(double t, double cosMinusOne) {
+    static_assert(Terms <= kMaxTerms);
+    const double t2 = t * t;
+    double s = 1.0;
+    for (int i = Terms; i >= 1; --i) s = 1.0 + (t2 - double(i) * i) * kSeriesScale[i] * cosMinusOne * s;
+    return t * s;
+}
+
+} // namespace quaternion_detail
+
+inline Quaternion Quaternion::Normalize(const Quaternion& q) {
+    const float mag = std::sqrt(Dot(q, q));
+    if (mag < 1e-30f) return identity();
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
+
+inline SlerpArc SlerpArc::Of(const Quaternion& a, const Quaternion& b) {
+    SlerpArc arc;
+    arc.dot = quaternion_detail::Dot64(a, b);
+    arc.cosine = arc.dot;
+    if (arc.cosine < 0.0) {
+        arc.cosine = -arc.cosine;
+        arc.sign = -1.0;
+    }
+    arc.linear = arc.cosine > 0.9995;
+    if (!arc.linear && !(arc.cosine > quaternion_detail::kSeriesFrom)) {
+        arc.theta = std::acos(arc.cosine);
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+inline Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+inline Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpOnArc(a, b, t, SlerpArc::Of(a, b));
+}
+
+inline Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& known) {
+    return SlerpOnArc(a, b, t, quaternion_detail::Dot64(a, b) == known.dot ? known : SlerpArc::Of(a, b));
+}
+
+inline Quaternion Quaternion::SlerpOnArc(const Quaternion& a, const Quaternion& b, float t, const SlerpArc& arc) {
+    using namespace quaternion_detail;
+    double wa, wb;
+    if (arc.linear) {
+        wa = 1.0 - t;
+        wb = t;
+    } else if (arc.cosine > kSeriesFrom && t >= 0.0f && t <= 1.0f) {
+        const double c = arc.cosine - 1.0;
+        const bool close = arc.cosine > kShortSeriesFrom;
+        wa = close ? SinRatio<7>(1.0 - t, c) : SinRatio<13>(1.0 - t, c);
+        wb = close ? SinRatio<7>(t, c) : SinRatio<13>(t, c);
+    } else {
+        const double theta = arc.cosine > kSeriesFrom ? std::acos(arc.cosine) : arc.theta;
+        const double sinT = arc.cosine > kSeriesFrom ? std::sin(theta) : arc.sinTheta;
+        wa = std::sin((1.0 - t) * theta) / sinT;
+        wb = std::sin(t * theta) / sinT;
+    }
+    wb *= arc.sign;
+    return Normalize(
+        {float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z), float(wa * a.w + wb * b.w)});
+}
 
 } // namespace hideout

@@ -4,11 +4,6 @@
 
 namespace hideout {
 
-Vector3 Vector3::Normalize(const Vector3& v) {
-    const float mag = v.magnitude();
-    return mag > 1e-5f ? v / mag : zero();
-}
-
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     const Vector3 to = target - current;
     const float sqDist = to.sqrMagnitude();

@@ -67,7 +67,10 @@ struct Vector3 {
     // Vectors shorter than 1e-5 become zero.
     Vector3 normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
-    static Vector3 Normalize(const Vector3& v);
+    static Vector3 Normalize(const Vector3& v) {
+        const float mag = v.magnitude();
+        return mag > 1e-5f ? v / mag : zero();
+    }
 
     static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // Cross(right, up) == forward.

@@ -504,12 +504,25 @@ void NavMesh::Unregister(NavMeshObstacle* obstacle) {
     obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), obstacle), obstacles_.end());
 }
 
+namespace {
+
+// Whether (x, z) lies clearly farther than `reach` from the origin: by a margin far above the
+// rounding of the distances worked out when it does not, so that those always agree.
+bool Beyond(float x, float z, float reach) {
+    const float r = reach * 1.001f + 1e-3f;
+    return (std::fabs(x) > r || std::fabs(z) > r) && !std::isnan(x + z);
+}
+
+} // namespace
+
 Vector3 NavMesh::KeepClear(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const {
     Vector3 move(to.x - from.x, 0.0f, to.z - from.z);
     const float length = move.magnitude();
     if (length <= 0.0f) return to;
+    float reach = length; // of the move as it stands
     auto avoid = [&](const Vector3& centre, float clearance) {
         const Vector3 away(from.x - centre.x, 0.0f, from.z - centre.z);
+        if (Beyond(away.x, away.z, clearance + reach)) return; // ends at least `clearance` away
         const float before = away.magnitude();
         const Vector3 next = away + move; // from the centre, after the step
         const float after = next.magnitude();
@@ -526,6 +539,7 @@ Vector3 NavMesh::KeepClear(const NavMeshAgent& agent, const Vector3& from, const
         const Vector3 slid = away + move;
         const float limit = std::min(clearance, before);
         if (slid.magnitude() < limit) move = slid.normalized() * limit - away;
+        reach = move.magnitude();
     };
     for (const NavMeshAgent* other : agents_) {
         if (other == &agent) continue;
@@ -537,7 +551,9 @@ Vector3 NavMesh::KeepClear(const NavMeshAgent& agent, const Vector3& from, const
 }
 
 bool NavMesh::Intrudes(const NavMeshAgent& agent, const Vector3& from, const Vector3& to) const {
+    const float length = Vector2(to.x - from.x, to.z - from.z).magnitude();
     auto into = [&](const Vector3& centre, float clearance) {
+        if (Beyond(from.x - centre.x, from.z - centre.z, clearance + length)) return false;
         const float before = Vector2(from.x - centre.x, from.z - centre.z).magnitude();
         const float after = Vector2(to.x - centre.x, to.z - centre.z).magnitude();
         return after < std::min(clearance, before) - 1e-4f;

@@ -260,11 +260,13 @@ void BulletWorld::CreateOwn(ColliderSlot& s) {
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
     s.own = std::move(obj);
+    Touched(e.layerBits);
     world_->addCollisionObject(s.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void BulletWorld::DestroyOwn(ColliderSlot& s) {
     if (s.own) {
+        Touched(s.ownEntry.layerBits);
         world_->removeCollisionObject(s.own.get());
         s.own.reset();
     }
@@ -272,6 +274,7 @@ void BulletWorld::DestroyOwn(ColliderSlot& s) {
 }
 
 void BulletWorld::MoveSlot(ColliderSlot& s) {
+    Touched(BitOf(s.layer));
     if (s.inCompound) {
         BodySlot& b = *s.body;
         if (!b.body || s.childIndex < 0) return; // rebuilt later
@@ -352,6 +355,7 @@ void BulletWorld::MarkDirty(BodySlot& b) {
 void BulletWorld::Unbuild(BodySlot& b) {
     if (!b.body) return;
     RemoveConstraintsOf(b);
+    Touched(b.entry.layerBits);
     b.rb->velocity_ = FromBt(b.body->getLinearVelocity());
     b.rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
     world_->removeRigidBody(b.body.get());
@@ -451,6 +455,7 @@ void BulletWorld::Rebuild(BodySlot& b) {
     if (p.kinematic) b.body->setActivationState(DISABLE_DEACTIVATION);
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.entry.Refresh();
+    Touched(b.entry.layerBits);
     ApplyParams(b, p);
     if (!p.kinematic) {
         b.body->setLinearVelocity(ToBt(rb.velocity_) * b.body->getLinearFactor());
@@ -501,6 +506,13 @@ void BulletWorld::Sync(bool beforeStep) {
     Bring(beforeStep, true);
 }
 
+uint64_t BulletWorld::QueryVersion(uint32_t layerMask) {
+    SyncForQuery();
+    uint64_t sum = 0; // of counters that only rise
+    for (; layerMask; layerMask &= layerMask - 1) sum += layerChanges_[__builtin_ctz(layerMask)];
+    return sum;
+}
+
 void BulletWorld::SyncForQuery() {
     // A query needs the shapes where they are and as they are set: nothing to do while no watched
     // transform moved, no layer or mesh changed and no collider was added, removed or edited. The
@@ -510,7 +522,10 @@ void BulletWorld::SyncForQuery() {
 }
 
 void BulletWorld::Bring(bool beforeStep, bool joints) {
-    ++fullSyncs_;
+    // Up to date, only what a query does not see can have changed: the settings and pending moves
+    // of rigid bodies, and joints. The colliders are as the last sync left them.
+    const bool settled = UpToDate();
+    if (!settled) ++fullSyncs_;
     const uint64_t moves = Transform::watchedMoves(), layers = GameObject::layerChanges(), meshes = Mesh::changes();
     // While no setting changed, a collider can only have moved.
     const bool sameSettings = !settingsEdited_ && layers == seenLayers_ && meshes == seenMeshes_;
@@ -518,9 +533,10 @@ void BulletWorld::Bring(bool beforeStep, bool joints) {
         matrixDirty_ = false;
         auto& objects = world_->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
+        Touched(~0u);
     }
     for (auto& b : bodies_) SyncBody(*b, beforeStep);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i = 0; i < colliders_.size() && !settled; ++i) {
         const Watch& w = watch_[i];
         if (w.simple) {
             const bool samePose = w.onBody || w.t->worldVersion() == w.version;
@@ -573,6 +589,7 @@ void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
         if (b.body) {
             const btTransform frame = ObjectFrame(b);
             b.body->setWorldTransform(frame);
+            Touched(b.entry.layerBits);
             if (!b.applied.kinematic) {
                 b.body->setInterpolationWorldTransform(frame);
                 b.body->activate(true);
@@ -588,6 +605,7 @@ void BulletWorld::SyncBody(BodySlot& b, bool beforeStep) {
         if (b.hasMoveRotation) rot = b.moveRotation;
         const btTransform target = btTransform(rot, pos) * btTransform(btQuaternion::getIdentity(), b.com);
         b.body->setWorldTransform(target);
+        Touched(b.entry.layerBits);
         if (!b.applied.kinematic) {
             b.body->setInterpolationWorldTransform(target);
             b.body->activate(true);
@@ -631,6 +649,7 @@ void BulletWorld::SyncCollider(ColliderSlot& s) {
         return;
     }
     if (layer != s.layer) {
+        Touched(BitOf(s.layer) | BitOf(layer));
         s.layer = layer;
         if (ObjectEntry* e = s.entry()) {
             e->Refresh();
@@ -793,12 +812,14 @@ void BulletWorld::Step(float seconds) {
 
 void BulletWorld::WriteBack(BodySlot& b) {
     b.moved = false;
+    Touched(b.entry.layerBits); // moved by the step
     const btTransform& f = b.body->getWorldTransform();
     Transform* t = b.rb->transform();
     t->SetPositionAndRotation(FromBt(f.getOrigin() - f.getBasis() * b.com), FromBt(f.getRotation()).normalized());
     b.chain.Record(t, nullptr);
     for (ColliderSlot* s : b.attached) {
         if (!s->own) continue;
+        Touched(BitOf(s->layer));
         s->own->setWorldTransform(s->PoseFromTransform());
         world_->updateSingleAabb(s->own.get());
         s->chain.Record(s->collider->transform(), nullptr);

@@ -156,13 +156,17 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
 
-    // Brings transforms, fields, bodies and joints into Bullet (before a step, or when asked).
+    // Brings transforms, fields, bodies and joints into Bullet (before a step, or when asked); the
+    // colliders only when a query would not find the world up to date.
     void Sync(bool beforeStep = false);
     // Before a query: the shapes only, and only when something a query sees may have changed.
     void SyncForQuery();
     bool UpToDate() const;
     // A collider's setting changed: the next sync looks at every collider's settings.
     void MarkStale() { stale_ = settingsEdited_ = true; }
+    // After a sync, a number that changes whenever what a query of these layers can meet may have
+    // changed: a shape of one of them placed, moved, reshaped, added or removed.
+    uint64_t QueryVersion(uint32_t layerMask);
     // Syncs asked for, and those that looked at the world (the others found it up to date).
     uint64_t askedSyncs() const { return askedSyncs_; }
     uint64_t fullSyncs() const { return fullSyncs_; }
@@ -262,6 +266,11 @@ private:
     static PairKey KeyOf(const ColliderSlot& a, const ColliderSlot& b);
     void Deliver(std::vector<Notice>& notices);
     void DropContactsOf(uint64_t colliderId);
+    // Bullet's copy of shapes on these layers changed.
+    void Touched(uint32_t layerBits) {
+        for (; layerBits; layerBits &= layerBits - 1) ++layerChanges_[__builtin_ctz(layerBits)];
+    }
+    static uint32_t BitOf(int layer) { return 1u << (layer & 31); }
 
     PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -300,6 +309,7 @@ private:
     bool settingsEdited_ = true;
     uint64_t seenMoves_ = 0, seenLayers_ = 0, seenMeshes_ = 0;
     uint64_t askedSyncs_ = 0, fullSyncs_ = 0;
+    uint64_t layerChanges_[32] = {};
 };
 
 } // namespace hideout

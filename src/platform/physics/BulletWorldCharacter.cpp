@@ -87,6 +87,7 @@ btVector3 BulletWorld::Depenetrate(ColliderSlot& cc, const btVector3& center) {
     btVector3 total(0, 0, 0);
     if (!cc.own) return total;
     ControllerFilter filter{*this, cc};
+    Touched(BitOf(cc.layer));
     for (int pass = 0; pass < 4; ++pass) {
         cc.own->setWorldTransform(btTransform(btQuaternion::getIdentity(), center + total));
         ControllerContacts contacts(filter, cc.own.get());
@@ -137,6 +138,7 @@ bool BulletWorld::ControllerGround(ColliderSlot& cc, const btVector3& from, floa
 
 void BulletWorld::PlaceController(ColliderSlot& cc) {
     if (cc.own) {
+        Touched(BitOf(cc.layer));
         cc.own->setWorldTransform(cc.PoseFromTransform());
         world_->updateSingleAabb(cc.own.get());
     }

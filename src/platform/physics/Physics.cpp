@@ -53,6 +53,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return out;
 }
 
+uint64_t Physics::QueryVersion(uint32_t layerMask) { return World().QueryVersion(layerMask); }
+
 Vector3 Physics::ClosestPoint(const Vector3& point, Collider& collider) { return collider.ClosestPoint(point); }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) { World().IgnoreLayerCollision(layerA, layerB, ignore); }

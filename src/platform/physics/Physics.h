@@ -54,6 +54,10 @@ public:
     // Collision matrix of the current world; layers that ignore each other never touch.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // A number that changes whenever what a query of these layers can meet may have changed (a
+    // shape on one of them placed, moved, reshaped, added or removed). While it and a query's
+    // arguments read the same, the query answers as it did.
+    static uint64_t QueryVersion(uint32_t layerMask);
     // Moves the physics shapes to their transforms now (queries and steps do this themselves).
     static void SyncTransforms();
     static Vector3 gravity();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Physics.h"
@@ -208,6 +210,61 @@ TEST(PhysicsBody, JointsHoldBodiesTogether) {
     t.Frames(1);
     EXPECT_TRUE(joint->isBuilt());
     EXPECT_TRUE(hinge->isBuilt());
+}
+
+// A step whose world a query would find up to date leaves the colliders alone, yet still takes in
+// what only the simulation reads: pending moves and the bodies' settings.
+TEST(PhysicsBody, AStepOnASettledWorldStillTakesInMovesAndSettings) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody* paddle, GameObject* box)> change;
+        bool looks;
+        Vector3 paddle;    // where the paddle is after one step
+        float boxDistance; // of the box along a ray from the origin
+    };
+    const Case cases[] = {
+        {"nothing", [](Rigidbody*, GameObject*) {}, false, {0, 2, 0}, 4.5f},
+        {"moved to a position",
+         [](Rigidbody* p, GameObject*) {
+             p->MovePosition({1, 2, 0});
+         },
+         false,
+         {1, 2, 0},
+         4.5f},
+        {"made dynamic",
+         [](Rigidbody* p, GameObject*) { p->SetIsKinematic(false); },
+         true,
+         {0, 2 - 9.81f * 0.02f * 0.02f, 0},
+         4.5f},
+        {"the box moves",
+         [](Rigidbody*, GameObject* b) {
+             b->transform()->SetPosition({0, 0, 7});
+         },
+         true,
+         {0, 2, 0},
+         6.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEngine t(0.02);
+        Rigidbody* paddle = MakeBody("paddle", {0, 2, 0});
+        paddle->SetIsKinematic(true);
+        GameObject* box = test::MakeBox("box", {0, 0, 5}, {1, 1, 1});
+        t.Frames(3);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        PhysicsWorld& world = PhysicsWorld::Current();
+        const uint64_t before = world.syncCounts().full;
+        c.change(paddle, box);
+        t.Frames(1);
+        EXPECT_EQ(world.syncCounts().full > before, c.looks);
+        const Vector3 at = paddle->transform()->position();
+        EXPECT_NEAR(at.x, c.paddle.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.paddle.y, 1e-3f);
+        EXPECT_NEAR(at.z, c.paddle.z, 1e-4f);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, c.boxDistance, 1e-3f);
+    }
 }
 
 } // namespace

@@ -526,6 +526,108 @@ INSTANTIATE_TEST_SUITE_P(
                  [](GameObject*, GameObject*, MeshPtr) { test::MakeBox("near", {0, 0, 2}, {1, 1, 1}); }, true, 1.5f}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// The query version of some layers changes with every change a query of them could meet, and
+// only then.
+struct VersionCase {
+    const char* name;
+    std::function<void(GameObject* box, GameObject* elsewhere, MeshPtr mesh)> change;
+    bool changes;
+};
+
+class QueryVersionTable : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(QueryVersionTable, ChangesWithWhatTheLayersHold) {
+    test::TestEngine t(0.02);
+    constexpr uint32_t kMask = 1u << 0;
+    GameObject* box = test::MakeBox("box", {0, 0, 5}, {2, 2, 2});
+    GameObject* elsewhere = test::MakeBox("elsewhere", {0, 9, 5}, {1, 1, 1}, 5);
+    MeshPtr quad = test::MakeQuad();
+    GameObject* wall = GameObject::Create("wall");
+    wall->transform()->SetPosition({0, 30, 5});
+    wall->AddComponent<MeshCollider>(quad);
+    t.Frames(2);
+    const uint64_t before = Physics::QueryVersion(kMask);
+    ASSERT_EQ(Physics::QueryVersion(kMask), before);
+    GetParam().change(box, elsewhere, quad);
+    t.Frames(1);
+    EXPECT_EQ(Physics::QueryVersion(kMask) != before, GetParam().changes);
+}
+
+Rigidbody* AddBody(GameObject* go, bool kinematic) {
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(kinematic);
+    return rb;
+}
+
+TEST(PhysicsQuery, QueryVersionFollowsWhatTheStepMoves) {
+    test::TestEngine t(0.02);
+    constexpr uint32_t kMask = 1u << 0;
+    Rigidbody* paddle = AddBody(test::MakeBox("paddle", {0, 0, 5}, {1, 1, 1}), true);
+    Rigidbody* crate = AddBody(test::MakeBox("crate", {0, 9, 5}, {1, 1, 1}, 5), false);
+    t.Frames(2);
+    uint64_t v = Physics::QueryVersion(kMask);
+    t.Frames(1);
+    EXPECT_EQ(Physics::QueryVersion(kMask), v) << "the crate on another layer falls, the paddle stays";
+    paddle->MovePosition({0, 0, 6});
+    t.Frames(1);
+    EXPECT_NE(Physics::QueryVersion(kMask), v) << "moved by the step";
+    v = Physics::QueryVersion(kMask);
+    crate->gameObject()->SetLayer(0);
+    t.Frames(1);
+    EXPECT_NE(Physics::QueryVersion(kMask), v) << "the crate joins the layers";
+    v = Physics::QueryVersion(kMask);
+    t.Frames(1);
+    EXPECT_NE(Physics::QueryVersion(kMask), v) << "and falls";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryVersionTable,
+    ::testing::Values(
+        VersionCase{"Nothing", [](GameObject*, GameObject*, MeshPtr) {}, false},
+        VersionCase{"AShapeOnAnotherLayerMoves",
+                    [](GameObject*, GameObject* e, MeshPtr) {
+                        e->transform()->SetPosition({1, 9, 5});
+                    },
+                    false},
+        VersionCase{"AShapeOnAnotherLayerIsAdded",
+                    [](GameObject*, GameObject*, MeshPtr) {
+                        test::MakeBox("more", {0, 0, 2}, {1, 1, 1}, 5);
+                    },
+                    false},
+        VersionCase{"TheBoxMoves",
+                    [](GameObject* b, GameObject*, MeshPtr) {
+                        b->transform()->SetPosition({0, 0, 7});
+                    },
+                    true},
+        VersionCase{"ItsParentMoves",
+                    [](GameObject* b, GameObject* e, MeshPtr) {
+                        b->transform()->SetParent(e->transform());
+                        e->transform()->SetPosition({0, 8, 5});
+                    },
+                    true},
+        VersionCase{"ItsSizeIsSet",
+                    [](GameObject* b, GameObject*, MeshPtr) {
+                        b->GetComponent<BoxCollider>()->SetSize({2, 2, 4});
+                    },
+                    true},
+        VersionCase{"ItBecomesATrigger",
+                    [](GameObject* b, GameObject*, MeshPtr) { b->GetComponent<BoxCollider>()->SetIsTrigger(true); }, true},
+        VersionCase{"ItLeavesTheLayers", [](GameObject* b, GameObject*, MeshPtr) { b->SetLayer(3); }, true},
+        VersionCase{"AnotherShapeJoinsTheLayers", [](GameObject*, GameObject* e, MeshPtr) { e->SetLayer(0); }, true},
+        VersionCase{"ItIsDisabled",
+                    [](GameObject* b, GameObject*, MeshPtr) { b->GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        VersionCase{"ItIsDestroyed", [](GameObject* b, GameObject*, MeshPtr) { Object::Destroy(b); }, true},
+        VersionCase{"ABoxIsAdded",
+                    [](GameObject*, GameObject*, MeshPtr) {
+                        test::MakeBox("near", {0, 0, 2}, {1, 1, 1});
+                    },
+                    true},
+        VersionCase{"AMeshIsMarkedChanged", [](GameObject*, GameObject*, MeshPtr m) { m->MarkChanged(); }, true},
+        VersionCase{"ItGetsABody", [](GameObject* b, GameObject*, MeshPtr) { AddBody(b, true); }, true},
+        VersionCase{"ACollisionRuleChanges", [](GameObject*, GameObject*, MeshPtr) { Physics::IgnoreLayerCollision(0, 5); },
+                    true}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
 TEST(PhysicsQuery, EditedMeshIsReadAgainOnceMarkedChanged) {
     test::TestEngine t;
     MeshPtr quad = test::MakeQuad();

@@ -1,9 +1,5 @@
 #include "platform/core/Engine.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -22,24 +18,10 @@ namespace hideout {
 namespace {
 Engine* g_current = nullptr;
 constexpr int kLoadFrames = 3; // frames a scene load takes to reach 0.9
-
-// glibc gives freed heap memory back to the system once 128 KiB lie free at its top, and maps each
-// block over 128 KiB afresh: the big short-lived buffers of every level build (the nav bake's, the
-// meshes') then fault their pages in again. Both limits are raised once, for the whole process.
-bool KeepHeapPages() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
-#endif
-    return true;
-}
-
 } // namespace
 
 Engine::Engine()
     : tasks_(std::make_unique<TaskScheduler>()), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
-    static const bool heapKept = KeepHeapPages();
-    (void)heapKept;
     StaticReset::RunAll();
     previous_ = g_current;
     g_current = this;

@@ -22,6 +22,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/match/MatchScene.h"
+#include "support/GameSandbox.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -32,25 +33,13 @@ constexpr uint32_t kSolid = (1u << GameLayers::Default) | (1u << GameLayers::Gro
                             (1u << GameLayers::HidingObjects);
 
 // A match in `level` with its third-person camera live, the player at spawn `spawn`.
-struct LevelMatch {
-    test::TempDir dir;
-    std::unique_ptr<test::TestEngine> t;
+struct LevelMatch : test::GameSandbox {
     MatchObjects m;
 
     explicit LevelMatch(int spawn, const char* level = "House") {
-        PlayerPrefs::Load(dir / "prefs.json");
         PlayerPrefs::SetInt("PlayerSpawnIndex", spawn);
-        DataFolder::SetOverride(dir.path());
-        t = std::make_unique<test::TestEngine>();
-        RegisterGameLayers();
         Engine::BuildScope scope;
         m = BuildMatch(BuildLevelScene(level));
-    }
-    ~LevelMatch() {
-        t.reset();
-        PlayerPrefs::ResetForTests();
-        DataFolder::SetOverride(std::nullopt);
-        Screen::SetSize(1280, 720);
     }
     OrbitalFollow* orbit() const { return m.thirdPersonCamera->GetComponent<OrbitalFollow>(); }
 };

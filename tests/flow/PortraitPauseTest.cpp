@@ -17,6 +17,7 @@
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/match/MatchScene.h"
 #include "scenes/menus/SplashScene.h"
+#include "support/GameSandbox.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
@@ -25,29 +26,17 @@ namespace hideout {
 namespace {
 
 // A match on a screen that turns between landscape and portrait.
-struct PortraitPauseTest : ::testing::Test {
-    test::TempDir dir;
-    std::unique_ptr<test::TestEngine> t;
+struct PortraitPauseTest : ::testing::Test, test::GameSandbox {
     test::TraceCapture trace;
     MatchObjects m;
 
     void SetUp() override {
-        PlayerPrefs::Load(dir / "prefs.json");
-        DataFolder::SetOverride(dir.path());
         Screen::SetSize(1280, 720);
-        t = std::make_unique<test::TestEngine>();
-        RegisterGameLayers();
         {
             Engine::BuildScope scope;
             m = BuildMatch(BuildLevelScene("House"));
         }
         t->Frames(2);
-    }
-    void TearDown() override {
-        t.reset();
-        PlayerPrefs::ResetForTests();
-        DataFolder::SetOverride(std::nullopt);
-        Screen::SetSize(1280, 720);
     }
     void Turn(bool upright) {
         Screen::SetSize(upright ? 1080 : 2400, upright ? 2400 : 1080);

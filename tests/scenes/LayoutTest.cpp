@@ -31,6 +31,7 @@
 #include "scenes/menus/MainMenuScene.h"
 #include "scenes/menus/SplashScene.h"
 #include "scenes/match/MatchScene.h"
+#include "support/GameSandbox.h"
 #include "support/ScreenLayout.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -332,23 +333,7 @@ TEST_P(Layouts, KeepsEveryWidgetOnScreenAndApart) {
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Layouts, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<ScreenState>& p) { return std::string(p.param.name); });
 
-struct LayoutCheck : ::testing::Test {
-    test::TempDir dir;
-    std::unique_ptr<test::TestEngine> t;
-
-    void SetUp() override {
-        PlayerPrefs::Load(dir / "prefs.json");
-        DataFolder::SetOverride(dir.path());
-        t = std::make_unique<test::TestEngine>();
-        RegisterGameLayers();
-    }
-    void TearDown() override {
-        t.reset();
-        PlayerPrefs::ResetForTests();
-        DataFolder::SetOverride(std::nullopt);
-        Screen::SetSize(1280, 720);
-    }
-};
+struct LayoutCheck : ::testing::Test, test::GameSandbox {};
 
 // In placement mode the camera frames the whole hider below the top strip: the top of its head,
 // seen through the camera, is under the countdown and the hide meter at every size.

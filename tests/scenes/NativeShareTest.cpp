@@ -21,6 +21,7 @@
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/match/MatchScene.h"
 #include "scenes/menus/SplashScene.h"
+#include "support/GameSandbox.h"
 #include "support/ScreenLayout.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -34,23 +35,8 @@ const std::vector<test::ScreenSize> kSizes{{1280, 720}, {2400, 1080}, {1080, 240
 
 std::string Name(const test::ScreenSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-struct NativeShare : ::testing::Test {
-    test::TempDir dir;
-    std::unique_ptr<test::TestEngine> t;
-
-    void SetUp() override {
-        PlayerPrefs::Load(dir / "prefs.json");
-        PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1); // done: it would come over the match
-        DataFolder::SetOverride(dir.path());
-        t = std::make_unique<test::TestEngine>();
-        RegisterGameLayers();
-    }
-    void TearDown() override {
-        t.reset();
-        PlayerPrefs::ResetForTests();
-        DataFolder::SetOverride(std::nullopt);
-        Screen::SetSize(1280, 720);
-    }
+struct NativeShare : ::testing::Test, test::GameSandbox {
+    NativeShare() { PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1); } // done: it would come over the match
 
     // The simulated native on screen; fails when there is none.
     static Rect NativeRect() {

@@ -31,6 +31,7 @@
 #include "seekers/EnemyAI.h"
 #include "seekers/EnemyWeapon.h"
 #include "seekers/PooledBullet.h"
+#include "support/GameSandbox.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -38,28 +39,17 @@ namespace hideout {
 namespace {
 
 // A real level with its match, as the scene builder makes it, with scripted keys.
-struct LevelMatch : ::testing::Test {
-    test::TempDir dir;
-    std::unique_ptr<test::TestEngine> t;
+struct LevelMatch : ::testing::Test, test::GameSandbox {
     MatchObjects m;
     std::vector<EnemyAI*> seekers;
 
     void SetUp() override {
-        PlayerPrefs::Load(dir / "prefs.json");
-        DataFolder::SetOverride(dir.path()); // the picker keeps its state there
-        t = std::make_unique<test::TestEngine>();
-        RegisterGameLayers();
         Engine::BuildScope scope;
         GameObject* level = BuildLevelScene("Warehouse");
         ASSERT_NE(level, nullptr);
         m = BuildMatch(level);
         for (Transform* s : level->transform()->Find(LevelObjects::kSeekers)->children())
             if (auto* ai = s->gameObject()->GetComponent<EnemyAI>()) seekers.push_back(ai);
-    }
-    void TearDown() override {
-        t.reset();
-        PlayerPrefs::ResetForTests();
-        DataFolder::SetOverride(std::nullopt);
     }
     void Press(KeyCode key) {
         InputSystem::Instance().KeyDown(key);

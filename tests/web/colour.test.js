@@ -115,7 +115,7 @@ for (const scene of ["House", "MainMenu", "Splash"]) {
       assert.ok(diff.mean[c] < 1.5, `channel ${c} differs by ${diff.mean[c]} levels on average: ${report}`);
       assert.ok(Math.abs(diff.bias[c]) < 1, `channel ${c} is shifted by ${diff.bias[c]} levels: ${report}`);
     }
-    assert.ok(diff.far < 0.01, `${(100 * diff.far).toFixed(2)} % of the pixels are far off: ${report}`);
+    assert.ok(diff.far < 0.005, `${(100 * diff.far).toFixed(2)} % of the pixels are far off: ${report}`);
     await context.close();
   });
 }

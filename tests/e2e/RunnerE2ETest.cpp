@@ -37,6 +37,27 @@ TEST(Runner, HeadlessRunTracesTheSceneAndTheQuit) {
     EXPECT_EQ(lines.back()["frame"], 600);
 }
 
+// A script's pause and focus reach the game as the window's and the page's do, traced in order.
+TEST(Runner, ScriptedPauseAndFocusAreTraced) {
+    test::TempDir dir;
+    std::ofstream(dir / "app.jsonl") << R"({"t":0.5,"focus":false}
+{"t":0.6,"pause":true}
+{"t":1.0,"pause":false}
+{"t":1.1,"focus":true}
+)";
+    const auto trace = dir / "t.jsonl";
+    auto run = test::RunHideout({"--headless", "--scene", "House", "--seed", "3", "--input", (dir / "app.jsonl").string(),
+                                 "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> seen;
+    for (const auto& line : ReadTrace(trace)) {
+        const std::string ev = line.value("ev", "");
+        if (ev == "app_pause") seen.push_back(std::string("pause ") + (line["paused"].get<bool>() ? "on" : "off"));
+        if (ev == "app_focus") seen.push_back(std::string("focus ") + (line["focused"].get<bool>() ? "on" : "off"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"focus off", "pause on", "pause off", "focus on"}));
+}
+
 TEST(Runner, BadInputIsRefusedBeforeTheFirstFrame) {
     test::TempDir dir;
     const auto script = dir / "bad.jsonl";

@@ -624,9 +624,10 @@ void RenderBackend::Draw(const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
     glViewport(0, 0, main.width, main.height);
     glDisable(GL_SCISSOR_TEST);
-    // Cleared with the colour as authored (the target stores sRGB); drawing is encoded by GL.
+    // Cleared with the colour as authored (the target stores sRGB); drawing is encoded by GL. GL ES
+    // (WebGL 2) encodes clears of an sRGB target too: there the colour goes in linear.
     GlFeatures::SetSrgbWrites(false);
-    const Color bg = RenderSettings::backgroundColor;
+    const Color bg = GlFeatures::SrgbWrites() ? RenderSettings::backgroundColor.linear() : RenderSettings::backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

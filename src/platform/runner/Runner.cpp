@@ -171,44 +171,68 @@ void RunHeadless(Engine& engine, Run& run, ScriptedInput& scripted, int64_t fram
     run.quitReason = run.options.frames ? "frames" : "seconds";
 }
 
+// The application's pause and focus as the window reports them: minimised or hidden and restored
+// or shown on the desktop, the page's visibility and focus in a browser. SDL hands them over in an
+// event watch, as they happen: a page in a hidden tab gets no frames until it is shown again, and
+// what the game does on a pause (its saves) must not wait for that.
+struct ApplicationWatch {
+    Engine& engine;
+    Run& run;
+    bool paused = false;
+};
+
+int WatchApplication(void* data, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    ApplicationWatch& watch = *static_cast<ApplicationWatch*>(data);
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            const bool focused = event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            ScriptedInput::RaiseFocus(watch.engine, focused);
+            watch.run.recorder.Focus(focused);
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: {
+            const bool paused = event->window.event == SDL_WINDOWEVENT_MINIMIZED || event->window.event == SDL_WINDOWEVENT_HIDDEN;
+            // Each change once: a minimised window is hidden too, a window is shown as it opens and
+            // restored from maximised.
+            if (paused == watch.paused) break;
+            watch.paused = paused;
+            ScriptedInput::RaisePause(watch.engine, paused);
+            watch.run.recorder.Pause(paused);
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
 // What the window's frames keep between them.
 struct WindowFrames {
     GameWindow window;
     std::optional<SdlInputSource> source;
     std::optional<SdlGamepadSource> gamepads;
+    std::optional<ApplicationWatch> application;
     std::chrono::steady_clock::time_point last;
     int64_t fastFrames = 0; // --fast: the fixed steps taken so far
+
+    ~WindowFrames() {
+        if (application) SDL_DelEventWatch(WatchApplication, &*application);
+    }
 };
 
-// A change of the window's size, focus or visibility, passed to the engine and the recording.
+// A change of the window's size, passed to the engine and the recording.
 void HandleWindowEvent(Engine& engine, Run& run, WindowFrames& frames, const SDL_WindowEvent& event) {
+    if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
     GameWindow& window = frames.window;
-    switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            engine.Service<Renderer>().Resize(window.drawableWidth(), window.drawableHeight());
-            Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-            frames.source->SetScreenSize(Screen::width(), Screen::height());
-            run.recorder.ScreenSize(Screen::width(), Screen::height());
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine.SetApplicationFocused(true);
-            run.recorder.Focus(true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.SetApplicationFocused(false);
-            run.recorder.Focus(false);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            engine.SetApplicationPaused(true);
-            run.recorder.Pause(true);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            engine.SetApplicationPaused(false);
-            run.recorder.Pause(false);
-            break;
-        default:
-            break;
-    }
+    engine.Service<Renderer>().Resize(window.drawableWidth(), window.drawableHeight());
+    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    frames.source->SetScreenSize(Screen::width(), Screen::height());
+    run.recorder.ScreenSize(Screen::width(), Screen::height());
 }
 
 // The window's events of this frame; the keyboard types text only while an input field has the focus.
@@ -297,6 +321,7 @@ std::string OpenWindow(Engine& engine, Run& run, WindowFrames& frames) {
     if (!window.Open("hideout", run.options.width, run.options.height, error))
         return error + " (use --headless where there is no display)";
     SdlInputSource& source = frames.source.emplace(InputSystem::Instance());
+    SDL_AddEventWatch(WatchApplication, &frames.application.emplace(ApplicationWatch{engine, run}));
     // Game controllers plugged in now or later arrive as device events.
     SdlGamepadSource& gamepads = frames.gamepads.emplace(InputSystem::Instance());
     if (std::string padError; !gamepads.Start(&padError)) Log::Warning(padError + ": the game runs without a gamepad");

@@ -120,14 +120,24 @@ void ScriptedInput::Replay(const ScriptAction& a) {
             Screen::SetSize(static_cast<int>(a.x), static_cast<int>(a.y));
             break;
         case Kind::Focus:
-            engine_.SetApplicationFocused(down);
+            RaiseFocus(engine_, down);
             break;
         case Kind::Pause:
-            engine_.SetApplicationPaused(down);
+            RaisePause(engine_, down);
             break;
         default:
             break;
     }
+}
+
+void ScriptedInput::RaisePause(Engine& engine, bool paused) {
+    Trace::Emit("app_pause", {{"paused", paused}});
+    engine.SetApplicationPaused(paused);
+}
+
+void ScriptedInput::RaiseFocus(Engine& engine, bool focused) {
+    Trace::Emit("app_focus", {{"focused", focused}});
+    engine.SetApplicationFocused(focused);
 }
 
 } // namespace hideout

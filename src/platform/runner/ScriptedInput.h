@@ -24,6 +24,11 @@ public:
     void PadButton(const std::string& name, bool down) override;
     void Replay(const ScriptAction& action) override;
 
+    // Raise the application pause or resume, and its focus, and trace them: a script's `pause`
+    // and `focus`, and the window's or the page's own, which a recording keeps as the same.
+    static void RaisePause(Engine& engine, bool paused);
+    static void RaiseFocus(Engine& engine, bool focused);
+
     // Lifts the fingers of the taps pressed for the previous frame; call once before each frame,
     // before the script advances, so that a tap is a press in one frame and a release in the next.
     void BeginFrame();

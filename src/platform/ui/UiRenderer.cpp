@@ -146,7 +146,9 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string* error) {
 
     glGenTextures(1, &r->font_);
     glBindTexture(GL_TEXTURE_2D, r->font_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The fields are read from the full-size atlas: at smaller levels the thin strokes of small
+    // text ("l", "i") blur below the field's edge and are not drawn.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -176,7 +178,6 @@ void UiRenderer::Draw(const UiMesh& mesh, const FontAtlas& atlas, int viewportWi
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                      atlas.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
         fontVersion_ = atlas.version();
     }
 

@@ -9,7 +9,9 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "tests/platform/ui/UiDemo.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -84,6 +86,48 @@ TEST_F(UiRenderTest, TheDemoCanvasDrawsInOneBatchAndReadsWell) {
         }
     EXPECT_GT(bright, 400);
     EXPECT_GT(dark, 2000);
+}
+
+// Small text keeps its thin strokes: every "l" and "i" of a row at a caption's size is drawn.
+TEST_F(UiRenderTest, SmallTextDrawsEveryThinStroke) {
+    hideout::Canvas* canvas = UiFactory::Canvas("Captions");
+    Image* backdrop = UiFactory::Panel(canvas->transform(), "Backdrop", Color::black(), 0.0f);
+    backdrop->rectTransform()->Stretch();
+    const std::string row = "l i l i l i l i";
+    float rowY = 100;
+    for (float size : {14.0f, 16.0f, 18.0f, 22.0f}) {
+        Text* text = UiFactory::Label(canvas->transform(), "Row" + std::to_string(static_cast<int>(size)), row, size,
+                                      TextAnchor::MiddleLeft, false);
+        text->color = Color::white();
+        text->shadowColor = Color::clear();
+        text->rectTransform()->Place(Vector2(0, 0), Vector2(40, rowY), Vector2(600, size * 2), Vector2(0, 0.5f));
+        rowY += 80;
+    }
+    Frame(3);
+    const std::filesystem::path shot = std::filesystem::path(HIDEOUT_ARTIFACT_DIR) / "ui_small_text.png";
+    std::filesystem::create_directories(shot.parent_path());
+    engine().Service<Renderer>().RequestScreenshot(shot);
+    Frame();
+    ASSERT_TRUE(engine().Service<Renderer>().lastScreenshotOk());
+    ImageCodec::Image img;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::Decode(*FileUtil::ReadFile(shot), img, &error)) << error;
+    for (float size : {14.0f, 16.0f, 18.0f, 22.0f}) {
+        const Rect rect = GameObject::Find("Row" + std::to_string(static_cast<int>(size)))->GetComponent<RectTransform>()->screenRect();
+        // Columns with a lit pixel, counted as runs: one run a letter.
+        int runs = 0;
+        bool inRun = false;
+        for (int x = static_cast<int>(rect.xMin()); x < static_cast<int>(rect.xMax()); ++x) {
+            bool lit = false;
+            for (int y = static_cast<int>(rect.yMin()); y < static_cast<int>(rect.yMax()) && !lit; ++y) {
+                const Color32 c = At(img, Vector2(static_cast<float>(x), static_cast<float>(y)));
+                lit = c.r > 110 && c.g > 110 && c.b > 110;
+            }
+            if (lit && !inRun) ++runs;
+            inRun = lit;
+        }
+        EXPECT_EQ(runs, 8) << "at size " << size;
+    }
 }
 
 } // namespace

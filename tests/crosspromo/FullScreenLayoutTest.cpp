@@ -13,15 +13,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/GameLayers.h"
+#include "scenes/menus/MainMenuScene.h"
 #include "support/ScreenLayout.h"
 
 namespace hideout {
 namespace {
 
-// The in-house full-screen windows of the real promotion layer, showing an app of a served
-// catalogue (a picture, or a video): started at a landscape and an upright size and turned through
-// every layout size, no control or text leaves the screen or overlaps another, and the picture
-// stays whole, in its aspect, clear of them.
+// The in-house full-screen windows of the real promotion layer, and the level ad's card in the
+// main menu, showing an app of a served catalogue (a picture, or a video): started at a landscape
+// and an upright size and turned through every layout size, no control or text leaves the screen
+// or overlaps another, and the picture stays whole, in its aspect, clear of them.
 struct FullScreenCase {
     const char* name;
     InHouse kind;
@@ -39,6 +41,10 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
     const FullScreenCase& Case() const { return std::get<0>(GetParam()); }
 
     CrossPromoController* Window() const {
+        if (Case().kind == InHouse::LevelAd) {
+            GameObject* card = GameObject::Find("LevelPromotion");
+            return card ? card->GetComponent<CrossPromoController>() : nullptr;
+        }
         return Case().kind == InHouse::AppOpen ? registry->AppOpen.get() : registry->InHouseAd.get();
     }
 
@@ -47,8 +53,8 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         Screen::SetSize(start.width, start.height);
         Serve("/apps.json", 200, Catalogue({App("com.maker.rooftop", "{{HOST}}/pic.png", "Rooftop Runner")}));
         server.Answer("/pic.png", 200, Png(Color(0.9f, 0.35f, 0.1f, 1), 200, 100), "image/png");
-        Serve("/videos.json", 200, Case().video ? Catalogue({App("com.maker.deepsea", "{{HOST}}/sea.mp4", "Deep Sea Dive")})
-                                                    : Catalogue({}));
+        Serve("/videos.json", 200,
+              Case().video ? Catalogue({App("com.maker.deepsea", "{{HOST}}/sea.mp4", "Deep Sea Dive")}) : Catalogue({}));
         server.Answer("/sea.mp4", 200, Clip("purple", 2.0), "video/mp4");
         server.Start();
         ServiceSettings settings = ServiceSettings::Current();
@@ -59,6 +65,10 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         {
             Engine::BuildScope scope;
             BuildInHouseLayer();
+            if (Case().kind == InHouse::LevelAd) {
+                RegisterGameLayers();
+                BuildMainMenuScene(); // the card in its list of more apps
+            }
         }
         registry = IHAdsManager::Instance();
         ASSERT_NE(registry, nullptr);
@@ -67,10 +77,11 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         Settle();
         CrossPromoController* w = Window();
         ASSERT_TRUE(w && !w->Apps.empty());
-        if (Case().video) {
-            ASSERT_FALSE(IHVideoAdsManager::Instance()->videos().empty());
-        }
-        registry->ShowInHouseAd(w);
+        if (Case().video) { ASSERT_FALSE(IHVideoAdsManager::Instance()->videos().empty()); }
+        if (Case().kind == InHouse::LevelAd)
+            t->Seconds(1.0); // the card shows itself and the list takes it in
+        else
+            registry->ShowInHouseAd(w);
         t->Seconds(0.5);
         ASSERT_TRUE(w->IsShowing);
         if (Case().video) {
@@ -89,15 +100,18 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         if (!w->PromoImage) return {"no picture"};
         const Rect p = w->PromoImage->rectTransform()->screenRect();
         const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
-        if (p.xMin() < -1 || p.yMin() < -1 || p.xMax() > sw + 1 || p.yMax() > sh + 1) faults.push_back("the picture leaves the screen");
+        if (p.xMin() < -1 || p.yMin() < -1 || p.xMax() > sw + 1 || p.yMax() > sh + 1)
+            faults.push_back("the picture leaves the screen");
         const float aspect = p.height > 0 ? p.width / p.height : 0;
-        const float want = Case().kind == InHouse::AppOpen ? 1.8f : 2.0f;
+        const float want = Case().kind == InHouse::AppOpen ? 1.8f : Case().kind == InHouse::LevelAd ? 1.78f : 2.0f;
         if (std::abs(aspect - want) > 0.02f) faults.push_back("the picture is drawn at " + std::to_string(aspect) + ":1");
-        // Upright the picture spans the screen's width; in landscape the buttons share the height.
-        const float share = Screen::portrait() ? 0.8f : 0.45f;
+        // Upright a window's picture spans the screen's width; in landscape the buttons share the
+        // height. The menu's card is one of the menu's widgets.
+        const float share = Case().kind == InHouse::LevelAd ? 0.0f : Screen::portrait() ? 0.8f : 0.45f;
         if (p.width < sw * share) faults.push_back("the picture takes " + std::to_string(p.width / sw) + " of the width");
         for (const auto& widget : test::VisibleWidgets()) {
-            if (widget.transform->IsChildOf(w->PromoImage->transform())) continue;
+            Transform* picture = w->PromoImage->transform();
+            if (widget.transform->IsChildOf(picture) || picture->IsChildOf(widget.transform)) continue;
             const Rect& r = widget.rect;
             const float dx = std::min(r.xMax(), p.xMax()) - std::max(r.xMin(), p.xMin());
             const float dy = std::min(r.yMax(), p.yMax()) - std::max(r.yMin(), p.yMin());
@@ -106,13 +120,15 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         return faults;
     }
 
-    // A thumb finds each control: at least 6 % of the screen's short side both ways (4 mm on a
-    // phone; the landscape window's smallest control on a 4:3 tablet).
+    // A thumb finds each control of a full-screen window: at least 6 % of the screen's short side
+    // both ways (4 mm on a phone; the landscape window's smallest control on a 4:3 tablet).
     std::vector<std::string> ControlFaults() const {
         std::vector<std::string> faults;
+        if (Case().kind == InHouse::LevelAd) return faults;
         const float least = 0.06f * static_cast<float>(std::min(Screen::width(), Screen::height()));
         for (const auto& widget : test::VisibleWidgets())
-            if (widget.transform->gameObject()->GetComponent<Selectable>() && (widget.rect.width < least || widget.rect.height < least))
+            if (widget.transform->gameObject()->GetComponent<Selectable>() &&
+                (widget.rect.width < least || widget.rect.height < least))
                 faults.push_back(widget.name + " is " + std::to_string(static_cast<int>(widget.rect.width)) + "x" +
                                  std::to_string(static_cast<int>(widget.rect.height)) + " px");
         return faults;
@@ -137,8 +153,9 @@ TEST_P(FullScreenLayout, FitsEverySizeItIsTurnedTo) {
 }
 
 // Drawn by the real renderer upright: the picture in the middle, the install button below it.
-TEST_P(FullScreenLayout, UprightDrawsThePictureAboveTheInstallButton) {
-    if (Case().video || std::get<1>(GetParam()).width > std::get<1>(GetParam()).height) GTEST_SKIP() << "one shot a window";
+struct UprightWindow : FullScreenLayout {};
+
+TEST_P(UprightWindow, DrawsThePictureAboveTheInstallButton) {
     constexpr int kWidth = 1080, kHeight = 2400;
     OffscreenContext context;
     std::string error;
@@ -169,11 +186,20 @@ TEST_P(FullScreenLayout, UprightDrawsThePictureAboveTheInstallButton) {
     renderer.ShutdownGL();
 }
 
+const FullScreenCase kPictureWindows[] = {
+    {"AppOpen", InHouse::AppOpen, false},
+    {"Interstitial", InHouse::InhouseAd, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, UprightWindow,
+                         ::testing::Combine(::testing::ValuesIn(kPictureWindows),
+                                            ::testing::Values(test::ScreenSize{1080, 2400})),
+                         [](const auto& row) { return std::string(std::get<0>(row.param).name); });
+
 const FullScreenCase kWindows[] = {
-    {"AppOpenPicture", InHouse::AppOpen, false},
-    {"AppOpenVideo", InHouse::AppOpen, true},
-    {"InterstitialPicture", InHouse::InhouseAd, false},
-    {"InterstitialVideo", InHouse::InhouseAd, true},
+    {"AppOpenPicture", InHouse::AppOpen, false},        {"AppOpenVideo", InHouse::AppOpen, true},
+    {"InterstitialPicture", InHouse::InhouseAd, false}, {"InterstitialVideo", InHouse::InhouseAd, true},
+    {"LevelAdCardPicture", InHouse::LevelAd, false},    {"LevelAdCardVideo", InHouse::LevelAd, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FullScreenLayout,

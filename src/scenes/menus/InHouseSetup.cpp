@@ -32,8 +32,8 @@ constexpr Color kCard{0.10f, 0.13f, 0.26f, 0.97f};
 constexpr Color kShade{0.02f, 0.03f, 0.08f, 0.92f};
 // The loading native draws above the loading screen (1000), below the ad-loading prompt.
 constexpr int kLoadingNativeSortOrder = 1010;
-constexpr int kWindowSortOrder = 951; // just above the promotion canvas (950)
-constexpr float kLoadingNativeScale = 0.76f; // 1000 units wide: the column is 760
+constexpr int kWindowSortOrder = 951;             // just above the promotion canvas (950)
+constexpr float kLoadingNativeScale = 0.76f;      // 1000 units wide: the column is 760
 constexpr float kLoadingNativePortraitY = 250.0f; // upright, in the column above the caption
 constexpr float kUprightCloseScale = 1.25f;       // the interstitial's close button upright: 120 units
 

@@ -29,6 +29,7 @@ struct FullScreenCase {
     InHouse kind;
     bool video;
 };
+void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
 
 struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface<std::tuple<FullScreenCase, test::ScreenSize>> {
     IHAdsManager* registry = nullptr;

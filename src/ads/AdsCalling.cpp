@@ -643,7 +643,10 @@ void AdsCalling::ShowNativeBanner(std::string_view caller) {
     const AdNetworkRef& ref = max ? _AppLovinAdsManager : _AdmobAdsManager;
     AdNetworkAdapter* adapter = Adapter(ref, max ? "AppLovinAdsManager" : "AdmobAdsManager", "ShowNativeBanner");
     Decide("native_network", adapter ? "requested" : "skipped", ref.Name());
-    if (adapter) adapter->ShowNativeBanner();
+    if (adapter) {
+        ++nativeRequests_;
+        adapter->ShowNativeBanner();
+    }
     hideout::InHouseAds::Current().HideNativeBanner();
 }
 

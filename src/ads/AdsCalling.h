@@ -101,6 +101,9 @@ public:
     // Native banners.
     void ShowNativeBanner(std::string_view caller = "AdsCalling::ShowNativeBanner");
     void HideNativeBanner();
+    // How many native banners were asked of a network so far: whoever asked after you owns the
+    // native that loads next.
+    int NativeRequests() const { return nativeRequests_; }
     void ShowInHouseNativeAd();
 
     void HideAllAds();
@@ -173,6 +176,7 @@ private:
     Task<void> InHouseNativeRun();
 
     std::optional<Decision> decision_;
+    int nativeRequests_ = 0;
     bool timeStopped_ = false;
 };
 

@@ -274,6 +274,7 @@ Task<void> VelaLoading::SplashNative() {
     facade = AdsCalling::Instance();
     if (!facade || facade->NoAdsPurchased()) co_return;
     facade->ShowNativeBanner("VelaLoading::SplashNative");
+    const int asked = facade->NativeRequests();
     Trace::Emit("splash_native", {{"what", "shown"}});
     // An adapter that goes away ends the wait: there is nothing left to hide.
     co_await WaitUntil([this, max] {
@@ -290,7 +291,13 @@ Task<void> VelaLoading::SplashNative() {
         Trace::Emit("splash_native", {{"what", "left"}, {"why", "first_scene"}});
         co_return;
     }
-    if (AdsCalling* f = AdsCalling::Instance()) f->HideNativeBanner();
+    AdsCalling* f = AdsCalling::Instance();
+    // A screen that asked after the splash (its own native failed, say) owns the native that loaded.
+    if (f && f->NativeRequests() != asked) {
+        Trace::Emit("splash_native", {{"what", "left"}, {"why", "asked_again"}});
+        co_return;
+    }
+    if (f) f->HideNativeBanner();
     Trace::Emit("splash_native", {{"what", "hidden"}});
 }
 

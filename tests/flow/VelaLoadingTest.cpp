@@ -7,6 +7,7 @@
 #include "ads/natives/NativeLoadingManager.h"
 #include "ads/networks/AdmobAdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/AdSimSettings.h"
 #include "platform/ui/Text.h"
 #include "support/TraceCapture.h"
 
@@ -179,6 +180,7 @@ struct SplashNativeTest : test::FlowFixture {
     void TearDown() override {
         trace.reset();
         FlowFixture::TearDown();
+        AdSimSettings::SetCurrent({});
     }
     // A cold start whose networks have started (as a downloaded order starts them); the trace
     // from then on.
@@ -231,6 +233,33 @@ TEST_F(SplashNativeTest, LeftUpWhileALoadingScreenOrTheSplashIsShownHiddenOtherw
         EXPECT_EQ(LastSplashNative(), c.expected);
         if (c.panelUp) loading().HideLoadingUI();
     }
+}
+
+// The splash's own native failed, and a screen after the splash (an end panel, the pause menu)
+// asks for one: the native that loads is that screen's, and the splash native leaves it up.
+TEST_F(SplashNativeTest, LeavesUpTheNativeAScreenAskedForAfterItsOwnFailed) {
+    ColdStart();
+    t->engine().LoadScene("MainMenu");
+    Frames(2);
+    AdsCalling::Instance()->CanShowNativeAd = true; // as if a placement were open
+    auto fill = [](double f) {
+        AdSimSettings s = AdSimSettings::Current();
+        s.Of(AdNetwork::Admob, AdFormat::Native).fill = f;
+        s.Of(AdNetwork::Max, AdFormat::Mrec).fill = f; // its fallback
+        AdSimSettings::SetCurrent(s);
+    };
+    fill(0.0);
+    loading().OnConfigLoaded();
+    Seconds(1.5);
+    EXPECT_EQ(LastSplashNative(), "shown");
+    ASSERT_FALSE(AdmobAdsManager::Instance()->IsNativeBannerLoaded()) << "the splash's own native failed";
+    fill(1.0);
+    AdsCalling::Instance()->ShowNativeBanner("native:DeathPanelNative");
+    Seconds(1.5);
+    AdmobAdsManager& admob = *AdmobAdsManager::Instance();
+    EXPECT_TRUE(admob.IsNativeBannerLoaded());
+    EXPECT_TRUE(admob.NativebannerView && admob.NativebannerView->shown()) << "the screen's native stays on screen";
+    EXPECT_EQ(LastSplashNative(), "left asked_again");
 }
 
 // The notice comes before the networks start, and a network turns loads down until then: the

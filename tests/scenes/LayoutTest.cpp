@@ -179,8 +179,7 @@ struct Layouts : ::testing::TestWithParam<ScreenState> {
         PlayerPrefs::SetInt(VelaAds::Keys::BannerTutorial, 1);
         Loaded("House");
         NetworkReady();
-        // The loading screen the match came through: its native settles the splash native's wait,
-        // which would otherwise take down the next native to load.
+        // The loading screen the match came through, with its native.
         VelaLoading::Instance()->ShowLoadingUI();
         t->Seconds(1.0);
         VelaLoading::Instance()->HideLoadingUI();

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ inline std::vector<std::string> LayoutFaults(float slack = 1.0f) {
 struct ScreenSize {
     int width, height;
 };
+inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 inline const std::vector<ScreenSize>& LayoutSizes() {
     static const std::vector<ScreenSize> sizes{{960, 540},   {1280, 720},  {1920, 1080}, {2400, 1080}, {2560, 1080},
                                                {2560, 1440}, {3440, 1440}, {1024, 768},  {720, 1280},  {1080, 2400}};

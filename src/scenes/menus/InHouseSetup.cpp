@@ -32,8 +32,10 @@ constexpr Color kCard{0.10f, 0.13f, 0.26f, 0.97f};
 constexpr Color kShade{0.02f, 0.03f, 0.08f, 0.92f};
 // The loading native draws above the loading screen (1000), below the ad-loading prompt.
 constexpr int kLoadingNativeSortOrder = 1010;
-constexpr float kLoadingNativeScale = 0.76f; // 1000 units wide: the column is 760
+constexpr int kWindowSortOrder = 951;             // just above the promotion canvas (950)
+constexpr float kLoadingNativeScale = 0.76f;      // 1000 units wide: the column is 760
 constexpr float kLoadingNativePortraitY = 250.0f; // upright, in the column above the caption
+constexpr float kUprightCloseScale = 1.25f;       // the interstitial's close button upright: 120 units
 
 struct Layout {
     Vector2 anchor, position, size, pivot;
@@ -66,6 +68,17 @@ Layout LayoutFor(InHouse kind) {
     return {{0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1400, 700}, {0, 20}, {0, 450}, {1000, 76}, {0, -445}, {460, 120}, 48};
 }
 
+// A full-screen window upright, on a canvas laid out 1080 wide and at least 1920 high: one column,
+// the picture in the middle at the landscape picture's aspect, the buttons under it.
+struct UprightLayout {
+    Vector2 picture, pictureAt, titleAt, installAt, installSize;
+};
+
+UprightLayout UprightLayoutFor(InHouse kind) {
+    if (kind == InHouse::AppOpen) return {{1000, 556}, {0, 120}, {0, -270}, {0, -450}, {640, 140}};
+    return {{1000, 500}, {0, 60}, {0, 400}, {0, -420}, {640, 150}};
+}
+
 bool FullScreen(InHouse kind) {
     return kind == InHouse::InhouseAd || kind == InHouse::AppOpen || kind == InHouse::Icon || kind == InHouse::Big;
 }
@@ -88,7 +101,7 @@ Text* PlainText(Transform* parent, const std::string& name, const std::string& t
 }
 
 // The promoted app's icon and title; the title bar is the title's grandparent.
-void BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
+RectTransform* BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
     RectTransform* bar = UiFactory::Node(w, "TitleBar");
     bar->sizeDelta = l.titleSize;
     bar->anchoredPosition = l.titleAt;
@@ -104,6 +117,21 @@ void BuildTitleBar(CrossPromoController* slot, Transform* w, const Layout& l) {
     title->rectTransform()->sizeDelta = Vector2(l.titleSize.x - iconSide - 20, l.titleSize.y);
     title->rectTransform()->anchoredPosition = Vector2(iconSide * 0.5f + 10, 0);
     slot->AppOpenAppName = title;
+    return bar;
+}
+
+// Upright places of the parts every full-screen window has.
+void PlaceUpright(InHouse kind, Image* picture, RectTransform* titleBar, hideout::Button* install) {
+    const UprightLayout u = UprightLayoutFor(kind);
+    OrientedPlacement::Portrait(picture->rectTransform(), [&](RectTransform& r) {
+        r.sizeDelta = u.picture;
+        r.anchoredPosition = u.pictureAt;
+    });
+    if (titleBar) OrientedPlacement::Portrait(titleBar, [&](RectTransform& r) { r.anchoredPosition = u.titleAt; });
+    OrientedPlacement::Portrait(install->rectTransform(), [&](RectTransform& r) {
+        r.sizeDelta = u.installSize;
+        r.anchoredPosition = u.installAt;
+    });
 }
 
 } // namespace
@@ -135,8 +163,9 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     videoImage->gameObject()->AddComponent<VideoPlayer>();
     videoImage->gameObject()->SetActive(false);
 
+    RectTransform* titleBar = nullptr;
     if (kind != InHouse::LevelAd) {
-        BuildTitleBar(slot, w, l);
+        titleBar = BuildTitleBar(slot, w, l);
         // The icon's pop when a promoted app comes up, restarted by id at each show.
         const char* id = kind == InHouse::TopBanner      ? CrossPromoController::kTweenBannerOne
                          : kind == InHouse::SecondBanner ? CrossPromoController::kTweenBannerTwo
@@ -155,10 +184,15 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     install->rectTransform()->sizeDelta = l.installSize;
     install->rectTransform()->anchoredPosition = l.installAt;
     slot->PlayBtn = install;
+    if (FullScreen(kind)) PlaceUpright(kind, picture, titleBar, install);
 
     if (kind == InHouse::InhouseAd) {
         hideout::Button* close = UiFactory::Button(w, "CloseButton", "", UiFactory::ButtonStyle::Neutral);
         close->rectTransform()->Place(Vector2(1, 1), Vector2(-50, -50), Vector2(96, 96), Vector2(1, 1));
+        OrientedPlacement::Portrait(close->rectTransform(), [](RectTransform& r) {
+            r.anchoredPosition = Vector2(-40, -40);
+            r.localScale = Vector3(kUprightCloseScale, kUprightCloseScale, 1);
+        });
         Transform* label = close->transform()->childCount() > 0 ? close->transform()->GetChild(0) : nullptr;
         Image* ring = PlainImage(close->transform(), "Ring", Vector2(96, 96), Vector2(0, 0), UiTheme::accent);
         ring->cornerRadius = 48.0f;
@@ -186,12 +220,16 @@ CrossPromoController* BuildInHouseSlot(Transform* parent, InHouse kind, const st
     if (kind == InHouse::AppOpen) {
         Text* game = PlainText(w, "GameName", "", UiTheme::headingSize, TextAnchor::MiddleLeft, true);
         game->rectTransform()->Place(Vector2(0, 1), Vector2(180, -40), Vector2(700, 90), Vector2(0, 1));
+        OrientedPlacement::Portrait(game, Vector2(0, 1), Vector2(170, -50), Vector2(870, 90));
         slot->AppName = game;
         Image* gameIcon = PlainImage(w, "GameIcon", Vector2(110, 110), Vector2(0, 0));
         gameIcon->rectTransform()->Place(Vector2(0, 1), Vector2(40, -30), Vector2(110, 110), Vector2(0, 1));
+        OrientedPlacement::Portrait(gameIcon, Vector2(0, 1), Vector2(40, -40), Vector2(110, 110));
         slot->AppIcon = gameIcon;
         hideout::Button* cont = UiFactory::Button(w, "ContinueButton", "Continue to game", UiFactory::ButtonStyle::Neutral);
         cont->rectTransform()->Place(Vector2(1, 1), Vector2(-40, -40), Vector2(420, 90), Vector2(1, 1));
+        // Upright, at the bottom under the thumb, well apart from the install button.
+        OrientedPlacement::Portrait(cont, Vector2(0.5f, 0), Vector2(0, 120), Vector2(640, 120));
         Ref<CrossPromoController> self(slot);
         cont->onClick.Subscribe(slot, cont, [self] {
             if (self) self->HideInhouseAd();
@@ -248,8 +286,11 @@ void BuildInHouseLayer() {
     registry->InHouseBannerTwo = BuildInHouseSlot(root, InHouse::SecondBanner, "InHouseBannerTwo");
     registry->Native = BuildInHouseSlot(root, InHouse::Native, "InHouseNative");
     registry->LoadingNative = BuildLoadingNativeSlot();
-    registry->AppOpen = BuildInHouseSlot(root, InHouse::AppOpen, "InHouseAppOpen");
-    registry->InHouseAd = BuildInHouseSlot(root, InHouse::InhouseAd, "InHouseAd");
+    // The full-screen windows above the banners and natives, on a canvas that turns upright.
+    hideout::Canvas* windows = UiFactory::TurningCanvas("InHouseWindowCanvas", kWindowSortOrder);
+    DontDestroyOnLoad(windows->gameObject());
+    registry->AppOpen = BuildInHouseSlot(windows->transform(), InHouse::AppOpen, "InHouseAppOpen");
+    registry->InHouseAd = BuildInHouseSlot(windows->transform(), InHouse::InhouseAd, "InHouseAd");
 }
 
 void BuildMenuPromotion(Transform* canvasRoot) {

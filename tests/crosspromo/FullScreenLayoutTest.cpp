@@ -86,10 +86,13 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         t->Seconds(0.5);
         ASSERT_TRUE(w->IsShowing);
         if (Case().video) {
-            ASSERT_TRUE(RunUntil([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return w->m_VideoPlayer && w->m_VideoPlayer->isPlaying();
-            }));
+            // A bound, not a timing: the decoder thread starts slowly on a loaded machine.
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return w->m_VideoPlayer && w->m_VideoPlayer->isPlaying();
+                },
+                60.0));
         }
     }
 

@@ -84,17 +84,23 @@ void BM_UiGeometry500Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_UiGeometry500Widgets)->Unit(benchmark::kMicrosecond);
 
+// Arg 0: nothing changed since the last raycast, the nodes are kept; 1: a button moves between
+// raycasts, so the tree is walked anew each time.
 void BM_UiRaycast500Widgets(benchmark::State& state) {
     Engine engine;
-    BuildCanvas();
+    Canvas* canvas = BuildCanvas();
     engine.Step(1.0 / 60);
     UiSystem& ui = UiSystem::Of();
+    RectTransform* moved = RectTransform::Of(canvas->transform()->Find("Grid/Button 0")->gameObject());
+    const bool move = state.range(0) != 0;
+    float x = 0.0f;
     for (auto _ : state) {
+        if (move && moved) moved->anchoredPosition = Vector2(x = 1.0f - x, 0.0f);
         ui.InvalidateNodes();
         benchmark::DoNotOptimize(ui.Raycast(Vector2(300, 700)));
     }
 }
-BENCHMARK(BM_UiRaycast500Widgets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiRaycast500Widgets)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame: layout twice, selectable transitions, geometry (counted on request).
 void BM_UiFrameHeadless500Widgets(benchmark::State& state) {

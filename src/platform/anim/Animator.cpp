@@ -180,7 +180,10 @@ int Animator::ParameterIndex(const std::string& name, AnimatorParameterType type
         Warn("param:" + name, "Animator: no controller for parameter '" + name + "'");
         return -1;
     }
-    const int i = active_->FindParameter(name);
+    return CheckedParameter(active_->FindParameter(name), name, type);
+}
+
+int Animator::CheckedParameter(int i, const std::string& name, AnimatorParameterType type) {
     if (i < 0) {
         Warn("param:" + name, "Animator: unknown parameter '" + name + "'");
         return -1;
@@ -201,7 +204,8 @@ int Animator::ParameterIndex(int id, AnimatorParameterType type) {
         Warn("param#" + std::to_string(id), "Animator: unknown parameter id " + std::to_string(id));
         return -1;
     }
-    return ParameterIndex(active_->parameters[static_cast<size_t>(it->second)].name, type);
+    // The map keeps the first parameter of a hash, so this is the one its name finds.
+    return CheckedParameter(it->second, active_->parameters[static_cast<size_t>(it->second)].name, type);
 }
 
 void Animator::SetValue(int index, AnimatorParameterType type, float f, int i, bool b) {

@@ -122,6 +122,8 @@ private:
     void BindBones();
     int ParameterIndex(const std::string& name, AnimatorParameterType type);
     int ParameterIndex(int id, AnimatorParameterType type);
+    // `i` when it is a parameter of `type` (a trigger counts as a bool); -1 with a warning otherwise.
+    int CheckedParameter(int i, const std::string& name, AnimatorParameterType type);
     int StateIndex(const std::string& name);
     void Warn(const std::string& key, const std::string& message);
     void SetValue(int index, AnimatorParameterType type, float f, int i, bool b);

@@ -39,6 +39,7 @@ bool Component::CompareTag(std::string_view tag) const { return this->tag() == t
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    GameObject::TreeChanged();
     if (Engine* e = Engine::TryCurrent()) e->ComponentEnabledChanged(this);
 }
 

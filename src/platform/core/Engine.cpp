@@ -92,6 +92,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
         parent->children_.push_back(go->transform_);
         go->scene_ = parent->gameObject()->scene_;
     }
+    GameObject::TreeChanged();
     return go;
 }
 
@@ -246,6 +247,7 @@ void Engine::RequestDestroy(Object* object, float delay) {
         return;
     }
     object->destroyPending_ = true;
+    GameObject::TreeChanged();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
@@ -276,6 +278,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    GameObject::TreeChanged();
 }
 
 // Tears down the subtree (children first), then frees it.
@@ -289,6 +292,7 @@ void Engine::DestroyNow(GameObject* go) {
         g->destroyPending_ = true;
         for (Transform* ch : g->transform_->children_) stack.push_back(ch->gameObject());
     }
+    GameObject::TreeChanged();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         for (auto& c : (*it)->components_) {
             c->destroyPending_ = true;
@@ -307,6 +311,7 @@ void Engine::FreeObject(GameObject* go) {
         ch->MarkMoved();
     }
     go->transform_->children_.clear();
+    GameObject::TreeChanged();
     size_t slot = go->registrySlot_;
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
     if (slot + 1 != objects_.size()) {

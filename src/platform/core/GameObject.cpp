@@ -43,6 +43,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool before = activeInHierarchy();
     activeSelf_ = active;
+    TreeChanged();
     const bool after = activeInHierarchy();
     if (before != after) Engine::Current().HierarchyActivationChanged(this, after);
 }
@@ -61,6 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->transform_ = transform_;
     components_.push_back(std::move(component));
+    TreeChanged();
     Engine::Current().OnComponentAttached(c);
 }
 

@@ -29,6 +29,10 @@ public:
     void SetLayer(int layer);
     // Counts layer changes of every object, so a watcher can tell at a glance that none changed.
     static uint64_t layerChanges();
+    // Counts changes to which objects and components exist, are active, enabled or pending
+    // destruction, and to how objects are parented and ordered, so a watcher of a tree can tell
+    // at a glance that none changed.
+    static uint64_t treeChanges() { return treeChanges_; }
     // Sets the layer on the whole subtree.
     void SetLayerRecursively(int layer);
 
@@ -73,8 +77,11 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
 private:
+    friend class Component;
     friend class Engine;
     friend class Transform;
+    static void TreeChanged() { ++treeChanges_; }
+    inline static uint64_t treeChanges_ = 0;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     template <class T>

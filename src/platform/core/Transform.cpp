@@ -158,6 +158,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    GameObject::TreeChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -169,6 +170,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    GameObject::TreeChanged();
     MarkMoved();
 }
 
@@ -184,6 +186,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        GameObject::TreeChanged();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -15,6 +15,7 @@ public:
 
     // False with `error` set when no window can be opened here.
     bool Open(const std::string& title, int width, int height, std::string& error);
+    // The first present also tells a start-up benchmark, when one asked (HIDEOUT_FIRST_FRAME_FD).
     void Present();
     // Between a window and the whole screen (F11).
     void ToggleFullscreen();
@@ -24,6 +25,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    bool presented_ = false;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
 };

@@ -2,10 +2,35 @@
 #include "platform/runner/GameWindow.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/render/OffscreenContext.h"
 
 namespace hideout {
+
+namespace {
+
+// Start-up benchmarks only: HIDEOUT_FIRST_FRAME_FD names a pipe the parent gave this process; one
+// byte is written to it, and it is closed, once the first frame is on screen. Standard streams
+// and anything that is not a number are refused.
+void SignalFirstFrame() {
+    const char* env = std::getenv("HIDEOUT_FIRST_FRAME_FD");
+    if (!env) return;
+    int fd = -1;
+    const char* end = env + std::strlen(env);
+    const auto parsed = std::from_chars(env, end, fd);
+    unsetenv("HIDEOUT_FIRST_FRAME_FD");
+    if (parsed.ec != std::errc() || parsed.ptr != end || fd <= 2) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+    close(fd);
+}
+
+} // namespace
 
 bool GameWindow::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -36,7 +61,12 @@ bool GameWindow::Open(const std::string& title, int width, int height, std::stri
 }
 
 void GameWindow::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    if (!presented_) {
+        presented_ = true;
+        SignalFirstFrame();
+    }
 }
 
 } // namespace hideout

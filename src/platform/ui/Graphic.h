@@ -49,7 +49,8 @@ public:
 
     // Appends this graphic's geometry for one frame.
     virtual void Populate(UiMesh& mesh, const UiDrawContext& ctx) = 0;
-    // Fine hit test in local coordinates, after the rect test passed.
+    // Fine hit test in local coordinates, after the rect test passed. Raycasts keep their nodes
+    // while nothing they read changed (UiSystem), so an override reads only its arguments.
     virtual bool HitTest(const Vector2& /*local*/, const Rect& /*rect*/) const { return true; }
 
     // One vertex: `local` is mapped to the screen; shape space is taken from `shape`.

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/GameObject.h"
@@ -21,14 +24,32 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiStructure.h"
 #include "platform/ui/UiTextInput.h"
 
 namespace hideout {
 
 namespace {
 
+// The span of fields from `first` to `last`, both included.
+template <class A, class B>
+void RecordFields(UiWalkInputs& inputs, const A& first, const B& last) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(&first);
+    const auto* end = reinterpret_cast<const unsigned char*>(&last) + sizeof(B);
+    inputs.Record(begin, static_cast<size_t>(end - begin));
+}
+
+void RecordFields(UiWalkInputs& inputs, const RectTransform& rt) { RecordFields(inputs, rt.anchorMin, rt.localScale); }
+void RecordFields(UiWalkInputs& inputs, const CanvasGroup& g) { RecordFields(inputs, g.blocksRaycasts, g.ignoreParentGroups); }
+void RecordFields(UiWalkInputs& inputs, const Graphic& g) { RecordFields(inputs, g.raycastTarget, g.raycastTarget); }
+
+bool Hittable(const UiNode& node) { return node.blocksRaycasts && node.graphic->raycastTarget; }
+
+// Walks a tree into nodes. `inputs` gets what decides which nodes a raycast can hit and where:
+// every group's and graphic's raycast fields, and the layout fields of the widgets above a node
+// that can be hit (the others place only what a raycast passes over).
 void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip, bool root,
-          std::vector<UiNode>& out) {
+          std::vector<UiNode>& out, UiWalkInputs& inputs) {
     if (!go->activeSelf() || go->IsDestroyPending()) return;
     RectTransform* rt = RectTransform::Of(go);
     Graphic* graphics[4];
@@ -40,7 +61,10 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
         for (Graphic* g : parts.graphics)
             if (count < 4 && g->enabled() && !g->IsDestroyPending()) graphics[count++] = g;
         for (CanvasGroup* group : parts.groups)
-            if (group->enabled() && !group->IsDestroyPending()) state = group->Apply(state);
+            if (group->enabled() && !group->IsDestroyPending()) {
+                state = group->Apply(state);
+                RecordFields(inputs, *group);
+            }
         mask = parts.mask && parts.mask->enabled() && !parts.mask->IsDestroyPending();
     } else {
         for (const auto& owned : go->components()) {
@@ -50,11 +74,14 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
                 if (count < 4) graphics[count++] = g;
             } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
                 state = group->Apply(state);
+                RecordFields(inputs, *group);
             } else if (dynamic_cast<RectMask2D*>(c)) {
                 mask = true;
             }
         }
     }
+    for (int i = 0; i < count; ++i) RecordFields(inputs, *graphics[i]);
+    const size_t first = out.size();
     const RectTransform::Frame frame = root || !rt ? parent : rt->FrameIn(parent);
     float clipHere[4] = {clip[0], clip[1], clip[2], clip[3]};
     if (mask) {
@@ -82,18 +109,19 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
         for (int k = 0; k < 4; ++k) node.clip[k] = clipHere[k];
         out.push_back(node);
     }
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, state, clipHere, false, out);
+    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, state, clipHere, false, out, inputs);
+    if (rt && !root && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Hittable))
+        RecordFields(inputs, *rt);
 }
 
 bool Hits(const UiNode& node, const Vector2& p) {
-    const Graphic* g = node.graphic;
-    if (!g->raycastTarget || !node.blocksRaycasts) return false;
+    if (!Hittable(node)) return false;
     if (p.x < node.clip[0] || p.y < node.clip[1] || p.x > node.clip[2] || p.y > node.clip[3]) return false;
     if (!node.frame.toScreen.invertible()) return false;
     const Vector2 local = node.frame.toScreen.inverse().MultiplyPoint(p);
     const Rect& r = node.frame.rect;
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) return false;
-    return g->HitTest(local, r);
+    return node.graphic->HitTest(local, r);
 }
 
 bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
@@ -103,6 +131,35 @@ bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
 }
 
 } // namespace
+
+void UiWalkInputs::Begin() {
+    kept_ = true;
+    tree_ = GameObject::treeChanges();
+    structure_ = UiStructure::generation();
+    width_ = Screen::width();
+    height_ = Screen::height();
+    spans_.clear();
+    bytes_.clear();
+}
+
+void UiWalkInputs::Record(const void* at, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(at);
+    spans_.emplace_back(bytes, size);
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+bool UiWalkInputs::Unchanged() const {
+    // The counters first: while they hold, every recorded field is still alive.
+    if (!kept_ || tree_ != GameObject::treeChanges() || structure_ != UiStructure::generation() ||
+        width_ != Screen::width() || height_ != Screen::height())
+        return false;
+    const unsigned char* saved = bytes_.data();
+    for (const auto& [at, size] : spans_) {
+        if (std::memcmp(at, saved, size) != 0) return false;
+        saved += size;
+    }
+    return true;
+}
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     engine_.Service<InputSystem>(); // its snapshot comes first in the frame
@@ -130,11 +187,13 @@ UiSystem* UiSystem::Current() {
 void UiSystem::Register(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
     nodesValid_ = false;
+    walkInputs_.Clear();
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
     nodesValid_ = false;
+    walkInputs_.Clear();
 }
 
 void UiSystem::Register(EventSystem* eventSystem) {
@@ -172,26 +231,70 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::CollectNodes(Canvas* canvas, std::vector<UiNode>& out) const {
+    UiWalkInputs unused;
+    Collect(canvas, out, unused);
+}
+
+void UiSystem::Collect(Canvas* canvas, std::vector<UiNode>& out, UiWalkInputs& inputs) const {
     const RectTransform* rt = canvas ? canvas->rectTransform() : nullptr;
     if (!rt) return;
     const float noClip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
-    Walk(canvas->gameObject(), rt->frame(), CanvasGroup::State{}, noClip, true, out);
+    if (const CanvasScaler* scaler = rt->parts().scaler)
+        RecordFields(inputs, scaler->uiScaleMode, scaler->constantScaleFactor);
+    Walk(canvas->gameObject(), rt->frame(), CanvasGroup::State{}, noClip, true, out, inputs);
 }
 
 void UiSystem::EnsureNodes() {
     if (nodesValid_) return;
-    // Rebuilt every frame a pointer is seen: the lists keep their room from frame to frame.
+    nodesValid_ = true;
+    if (walkInputs_.Unchanged()) {
+#ifndef NDEBUG
+        CheckKeptNodes();
+#endif
+        return;
+    }
+    RebuildNodes();
+}
+
+void UiSystem::RebuildNodes() {
+    walkInputs_.Begin();
+    // The lists keep their room from one walk to the next.
     const std::vector<Canvas*> canvases = SortedCanvases();
     nodeCache_.resize(canvases.size());
     for (size_t i = 0; i < canvases.size(); ++i) {
         CanvasNodes& cn = nodeCache_[i];
         cn.canvas = canvases[i];
         cn.sortingOrder = canvases[i]->sortingOrder;
+        RecordFields(walkInputs_, canvases[i]->sortingOrder, canvases[i]->sortingOrder);
         cn.nodes.clear();
-        CollectNodes(canvases[i], cn.nodes);
+        Collect(canvases[i], cn.nodes, walkInputs_);
     }
     nodesValid_ = true;
 }
+
+#ifndef NDEBUG
+// Kept nodes must be what a walk finds now.
+void UiSystem::CheckKeptNodes() {
+    const std::vector<CanvasNodes> kept = nodeCache_;
+    RebuildNodes();
+    // What a raycast reads of a node.
+    auto same = [](const UiNode& a, const UiNode& b) {
+        if (a.graphic != b.graphic || a.blocksRaycasts != b.blocksRaycasts) return false;
+        return !Hittable(a) ||
+               (std::memcmp(&a.frame, &b.frame, sizeof a.frame) == 0 && std::memcmp(a.clip, b.clip, sizeof a.clip) == 0);
+    };
+    bool equal = kept.size() == nodeCache_.size();
+    for (size_t i = 0; equal && i < kept.size(); ++i) {
+        equal = kept[i].canvas == nodeCache_[i].canvas && kept[i].sortingOrder == nodeCache_[i].sortingOrder &&
+                kept[i].nodes.size() == nodeCache_[i].nodes.size();
+        for (size_t k = 0; equal && k < kept[i].nodes.size(); ++k) equal = same(kept[i].nodes[k], nodeCache_[i].nodes[k]);
+    }
+    if (!equal) {
+        std::fprintf(stderr, "UiSystem: the kept raycast nodes differ from a new walk\n");
+        std::abort();
+    }
+}
+#endif
 
 RaycastResult UiSystem::Raycast(const Vector2& screenPoint) {
     EnsureNodes();
@@ -217,8 +320,7 @@ void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>
 
 void UiSystem::PrepareTargets() {
     UpdateLayout();
-    nodesValid_ = false;
-    EnsureNodes();
+    RebuildNodes();
 }
 
 std::optional<Vector2> UiSystem::ReachableCentre(GameObject* go) {
@@ -260,8 +362,7 @@ std::optional<Vector2> UiSystem::FindTarget(std::string_view name) {
 void UiSystem::BuildMesh(UiMesh& mesh) {
     mesh.Clear();
     UpdateLayout();
-    nodesValid_ = false;
-    EnsureNodes();
+    RebuildNodes();
     for (const CanvasNodes& cn : nodeCache_) {
         float ppu = 100.0f;
         if (const auto* scaler = cn.canvas->GetComponent<CanvasScaler>()) ppu = scaler->referencePixelsPerUnit;

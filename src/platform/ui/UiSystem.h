@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,27 @@ struct UiNode {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+};
+
+// What decided a walk of the widget tree for raycasts: the tree and structure counters, the screen,
+// and the bytes of the fields that place or gate what a raycast can hit (canvas order and scaler,
+// canvas-group and raycast-target flags, the layout of the widgets above a node that can be hit).
+// While all of them read the same, a new walk would give raycasts the same answers.
+class UiWalkInputs {
+public:
+    // A new record: the counters and the screen as they stand now.
+    void Begin();
+    void Record(const void* at, size_t size);
+    // Forgets the record: Unchanged() is false until the next Begin().
+    void Clear() { kept_ = false; }
+    bool Unchanged() const;
+
+private:
+    bool kept_ = false;
+    uint64_t tree_ = 0, structure_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<std::pair<const unsigned char*, size_t>> spans_;
+    std::vector<unsigned char> bytes_;
 };
 
 // The interface of one engine: the enabled canvases and event systems, the layout pass, pointer
@@ -66,7 +88,10 @@ public:
     RaycastResult Raycast(const Vector2& screenPoint);
     // Every raycast target at the point, topmost first.
     void RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results);
-    // The nodes used by raycasts are rebuilt on the next raycast (after events changed things).
+    // The nodes used by raycasts are checked again on the next raycast (after events changed
+    // things), and walked anew when something that decides a raycast has changed. Nodes kept that
+    // way may hold stale frames and alphas for what a raycast cannot hit; drawing and
+    // PrepareTargets walk anew.
     void InvalidateNodes() { nodesValid_ = false; }
     // The graphics of one root canvas in draw order.
     void CollectNodes(Canvas* canvas, std::vector<UiNode>& out) const;
@@ -89,6 +114,11 @@ private:
     void FrameInput();
     void FrameRender();
     void EnsureNodes();
+    void RebuildNodes();
+    void Collect(Canvas* canvas, std::vector<UiNode>& out, UiWalkInputs& inputs) const;
+#ifndef NDEBUG
+    void CheckKeptNodes();
+#endif
 
     Engine& engine_;
     int inputHook_ = 0, renderHook_ = 0;
@@ -104,6 +134,7 @@ private:
     };
     std::vector<CanvasNodes> nodeCache_;
     bool nodesValid_ = false;
+    UiWalkInputs walkInputs_;
     GamepadNavigator navigator_;
 
     UiMesh mesh_;

@@ -5,6 +5,7 @@
 #include "platform/input/PointerTargets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -184,6 +185,100 @@ TEST_F(EventSystemTest, PointerOverInterfaceIsAnsweredPerPointer) {
     input().MouseMove(Vector2(900, 900));
     Frame();
     EXPECT_FALSE(es->IsPointerOverGameObject());
+}
+
+// The nodes a resting pointer is raycast against are kept while nothing that decides a raycast
+// changed: each kind of change must still move the hover to what a new walk finds.
+TEST_F(EventSystemTest, ARestingPointerFollowsEveryChangeBelowIt) {
+    struct Scene {
+        Canvas *back, *front;
+        CanvasGroup* group;
+        RectMask2D* mask;
+        RectTransform *holder, *under, *top;
+    };
+    struct Case {
+        const char* what;
+        void (*setup)(Scene&); // before the pointer comes to rest; may be null
+        void (*change)(Scene&);
+        const char* hovered;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, [](Scene&) {}, "Top"},
+        {"deactivated", nullptr, [](Scene& s) { s.top->gameObject()->SetActive(false); }, "Under"},
+        {"activated", [](Scene& s) { s.top->gameObject()->SetActive(false); },
+         [](Scene& s) { s.top->gameObject()->SetActive(true); }, "Top"},
+        {"image disabled", nullptr, [](Scene& s) { s.top->GetComponent<Image>()->SetEnabled(false); }, "Under"},
+        {"raycast target off", nullptr, [](Scene& s) { s.top->GetComponent<Image>()->raycastTarget = false; }, "Under"},
+        {"raycast target on", [](Scene& s) { s.top->GetComponent<Image>()->raycastTarget = false; },
+         [](Scene& s) { s.top->GetComponent<Image>()->raycastTarget = true; }, "Top"},
+        {"moved", nullptr, [](Scene& s) { s.top->anchoredPosition = Vector2(500, 500); }, "Under"},
+        {"moved under the pointer", [](Scene& s) { s.top->anchoredPosition = Vector2(500, 500); },
+         [](Scene& s) { s.top->anchoredPosition = Vector2(100, 100); }, "Top"},
+        {"shrunk", nullptr, [](Scene& s) { s.top->sizeDelta = Vector2(50, 50); }, "Under"},
+        {"anchored elsewhere", nullptr, [](Scene& s) { s.top->anchorMin = s.top->anchorMax = Vector2(1, 1); }, "Under"},
+        {"pivot moved", nullptr, [](Scene& s) { s.top->pivot = Vector2(1, 1); }, "Under"},
+        {"scaled down", nullptr, [](Scene& s) { s.top->localScale = Vector3(0.1f, 0.1f, 1); }, "Under"},
+        {"turned", nullptr, [](Scene& s) { s.top->localRotationZ = 180; }, "Under"},
+        {"parent moved", nullptr, [](Scene& s) { s.holder->anchoredPosition = Vector2(600, 600); }, "Under"},
+        {"group blocks no raycasts", nullptr, [](Scene& s) { s.group->blocksRaycasts = false; }, "Under"},
+        {"blocking group disabled", [](Scene& s) { s.group->blocksRaycasts = false; },
+         [](Scene& s) { s.group->SetEnabled(false); }, "Top"},
+        {"own group ignores a blocking parent",
+         [](Scene& s) {
+             s.group->blocksRaycasts = false;
+             s.top->gameObject()->AddComponent<CanvasGroup>();
+         },
+         [](Scene& s) { s.top->GetComponent<CanvasGroup>()->ignoreParentGroups = true; }, "Top"},
+        {"mask enabled", nullptr, [](Scene& s) { s.mask->SetEnabled(true); }, "Under"},
+        {"mask grown", [](Scene& s) { s.mask->SetEnabled(true); },
+         [](Scene& s) { s.holder->sizeDelta = Vector2(400, 400); }, "Top"},
+        {"reordered", nullptr, [](Scene& s) { s.under->transform()->SetAsLastSibling(); }, "Under"},
+        {"reparented", nullptr, [](Scene& s) { s.under->SetParent(s.top->transform(), false); }, "Under"},
+        {"destroyed", nullptr, [](Scene& s) { Object::Destroy(s.top->gameObject()); }, "Under"},
+        {"covered by a new widget", nullptr, [](Scene& s) { Box(s.holder->transform(), "Cover", 0, 0, 400, 400); }, "Cover"},
+        {"canvas order raised", nullptr, [](Scene& s) { s.back->sortingOrder = 5; }, "Back"},
+        {"canvas disabled", nullptr, [](Scene& s) { s.front->SetEnabled(false); }, "Back"},
+        {"scaler reference", nullptr,
+         [](Scene& s) { s.front->GetComponent<CanvasScaler>()->referenceResolution = Vector2(960, 540); }, "Under"},
+        {"screen size", nullptr, [](Scene&) { Screen::SetSize(960, 540); }, "Under"},
+    };
+    const Vector2 at(180, 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen::SetSize(1920, 1080);
+        Scene s;
+        s.back = MakeCanvas("BackCanvas", -1);
+        Box(s.back->transform(), "Back", 0, 0, 1920, 1080);
+        s.front = MakeCanvas("FrontCanvas", 0);
+        s.under = Box(s.front->transform(), "Under", 0, 0, 400, 400);
+        s.holder = Box(s.front->transform(), "Holder", 0, 0, 150, 150, false);
+        s.group = s.holder->gameObject()->AddComponent<CanvasGroup>();
+        s.mask = s.holder->gameObject()->AddComponent<RectMask2D>();
+        s.mask->SetEnabled(false);
+        s.top = Box(s.holder->transform(), "Top", 100, 100, 200, 200);
+        if (c.setup) c.setup(s);
+        input().MouseMove(at);
+        Frame(2);
+        const PointerEventData* mouse = EventSystem::current()->pointer(-1);
+        ASSERT_NE(mouse, nullptr);
+        ASSERT_NE(mouse->pointerEnter, nullptr);
+        EXPECT_EQ(mouse->pointerEnter->name(), c.setup ? "Under" : "Top");
+
+        c.change(s);
+        Frame(); // the pointer stays where it was
+        mouse = EventSystem::current()->pointer(-1);
+        ASSERT_NE(mouse, nullptr);
+        ASSERT_NE(mouse->pointerEnter, nullptr);
+        EXPECT_EQ(mouse->pointerEnter->name(), c.hovered);
+        UiSystem::Of().PrepareTargets(); // a walk anew
+        const GameObject* walked = UiSystem::Of().Raycast(at).gameObject;
+        EXPECT_EQ(walked, mouse->pointerEnter);
+
+        Object::Destroy(s.back->gameObject());
+        Object::Destroy(s.front->gameObject());
+        Frame();
+    }
+    Screen::SetSize(1920, 1080);
 }
 
 TEST_F(EventSystemTest, MouseButtonsArePointersMinusOneToMinusThree) {

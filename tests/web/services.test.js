@@ -11,7 +11,7 @@ const { startServer } = require("./support/StaticServer");
 const { startFileServer } = require("./support/FileServer");
 
 const DEVELOPER = "5823233598373440563"; // the shipped developer id: the catalogue's apps are its own
-const PICTURE = fs.readFileSync(path.join(__dirname, "../../packaging/hideout.png"));
+const PICTURE = fs.readFileSync(path.join(__dirname, "../../assets/icon.png"));
 
 // The page's own routes: the service settings of a test and a script that ends the run.
 const routes = {};

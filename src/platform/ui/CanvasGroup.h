@@ -14,6 +14,7 @@ public:
 
     float alpha = 1.0f;
     bool interactable = true;
+    // The kept raycast nodes compare blocksRaycasts to ignoreParentGroups as one span.
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 

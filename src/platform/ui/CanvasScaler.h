@@ -17,6 +17,7 @@ public:
     CanvasScaler();
     ~CanvasScaler() override;
 
+    // The kept raycast nodes compare uiScaleMode to constantScaleFactor as one span.
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     Vector2 portraitReferenceResolution{0.0f, 0.0f}; // none: the reference above in portrait too

@@ -32,6 +32,7 @@ public:
     // The RectTransform of an object (null when it has none), without a component search.
     static RectTransform* Of(const GameObject* object);
 
+    // The kept raycast nodes compare anchorMin to localScale as one span: layout fields go between.
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -86,11 +86,13 @@ struct FullScreenLayout : test::CrossPromoFixture, ::testing::WithParamInterface
         t->Seconds(0.5);
         ASSERT_TRUE(w->IsShowing);
         if (Case().video) {
-            // A bound, not a timing: the decoder thread starts slowly on a loaded machine.
+            // Prepared: its first frame stands in the texture. Not "playing": the two-second clip can
+            // be over by now when a loaded machine took many frames to serve the catalogue. A bound,
+            // not a timing: the decoder thread starts slowly on a loaded machine.
             ASSERT_TRUE(RunUntil(
                 [&] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return w->m_VideoPlayer && w->m_VideoPlayer->isPlaying();
+                    return w->m_VideoPlayer && w->m_VideoPlayer->isPrepared();
                 },
                 60.0));
         }

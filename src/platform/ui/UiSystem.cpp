@@ -47,10 +47,11 @@ bool Hittable(const UiNode& node) { return node.blocksRaycasts && node.graphic->
 
 // Walks a tree into nodes. `inputs` gets what decides which nodes a raycast can hit and where:
 // every group's and graphic's raycast fields, and the layout fields of the widgets above a node
-// that can be hit (the others place only what a raycast passes over).
-void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip, bool root,
+// that can be hit (the others place only what a raycast passes over). True when the subtree holds
+// such a node.
+bool Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup::State& inherited, const float* clip, bool root,
           std::vector<UiNode>& out, UiWalkInputs& inputs) {
-    if (!go->activeSelf() || go->IsDestroyPending()) return;
+    if (!go->activeSelf() || go->IsDestroyPending()) return false;
     RectTransform* rt = RectTransform::Of(go);
     Graphic* graphics[4];
     int count = 0;
@@ -81,7 +82,6 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
         }
     }
     for (int i = 0; i < count; ++i) RecordFields(inputs, *graphics[i]);
-    const size_t first = out.size();
     const RectTransform::Frame frame = root || !rt ? parent : rt->FrameIn(parent);
     float clipHere[4] = {clip[0], clip[1], clip[2], clip[3]};
     if (mask) {
@@ -100,6 +100,7 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
         clipHere[2] = std::min(clipHere[2], x1);
         clipHere[3] = std::min(clipHere[3], y1);
     }
+    bool hittable = false;
     for (int i = 0; i < count; ++i) {
         UiNode node;
         node.graphic = graphics[i];
@@ -107,11 +108,13 @@ void Walk(GameObject* go, const RectTransform::Frame& parent, const CanvasGroup:
         node.alpha = state.alpha;
         node.blocksRaycasts = state.blocksRaycasts;
         for (int k = 0; k < 4; ++k) node.clip[k] = clipHere[k];
+        hittable = hittable || Hittable(node);
         out.push_back(node);
     }
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, state, clipHere, false, out, inputs);
-    if (rt && !root && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Hittable))
-        RecordFields(inputs, *rt);
+    for (Transform* child : go->transform()->children())
+        hittable = Walk(child->gameObject(), frame, state, clipHere, false, out, inputs) || hittable;
+    if (rt && !root && hittable) RecordFields(inputs, *rt);
+    return hittable;
 }
 
 bool Hits(const UiNode& node, const Vector2& p) {

@@ -1,29 +1,20 @@
 // The browser draws a known frame in the desktop's colours: the same seeded match frame from the
 // web build (WebGL 2) and from the desktop program's offscreen renderer, pixel by pixel.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
-const { WEB_BUILD, launchBrowser, openGame } = require("./support/GamePage");
-const { startServer } = require("./support/StaticServer");
+const { openGame, servedGame } = require("./support/GamePage");
 
 const ROOT = path.resolve(__dirname, "../..");
 const DESKTOP = process.env.HIDEOUT_DESKTOP || path.join(ROOT, "build/asan/src/hideout");
 const SIZE = { width: 640, height: 360 };
 const AT = "1.0"; // seconds into the match, a fixed-step frame in both
 
-let server, browser;
-before(async () => {
-  server = await startServer(WEB_BUILD);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = servedGame();
 
 // The desktop program's screenshot of the frame, as PNG bytes.
 function desktopFrame(scene) {
@@ -56,7 +47,7 @@ async function webFrame(context, scene) {
       },
     });
   }, [AT]);
-  const game = await openGame(context, server.url, { scene, seed: "7", fast: "1" });
+  const game = await openGame(context, served.server.url, { scene, seed: "7", fast: "1" });
   // Written whole under its name (a temporary file renamed).
   await game.page.waitForFunction(() => Module.FS.analyzePath("/tmp/web.png").exists, null, { timeout: 120000 });
   const bytes = await game.page.evaluate(() => Array.from(Module.FS.readFile("/tmp/web.png")));
@@ -102,7 +93,7 @@ for (const scene of ["House", "MainMenu", "Splash"]) {
   test(`a ${scene} frame in the browser has the desktop's colours`, { timeout: 300000 }, async (t) => {
     if (!fs.existsSync(DESKTOP)) return t.skip("no desktop program at " + DESKTOP + " (HIDEOUT_DESKTOP names another)");
     const desktop = desktopFrame(scene);
-    const context = await browser.newContext({ viewport: SIZE });
+    const context = await served.browser.newContext({ viewport: SIZE });
     const web = await webFrame(context, scene);
     const diff = await compare(web.page, desktop, web.png);
     if (process.env.DUMP) {

@@ -1,19 +1,10 @@
 // A gamepad in the browser: the Gamepad API's "standard" pad reaches the match through SDL.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const { WEB_BUILD, launchBrowser, openGame } = require("./support/GamePage");
-const { startServer } = require("./support/StaticServer");
+const { openGame, servedGame } = require("./support/GamePage");
 
-let server, browser;
-before(async () => {
-  server = await startServer(WEB_BUILD);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = servedGame();
 
 // Chromium has no gamepad of its own here and no DevTools hook to add one, so the page gets a
 // pad through the Gamepad API as a plugged-in one appears there: in navigator.getGamepads(),
@@ -43,9 +34,9 @@ function installPad() {
 const B_BUTTON = 1, START = 9, LEFT_Y = 1;
 
 test("a standard gamepad walks the character, pauses with Start and resumes with B", { timeout: 300000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const context = await served.browser.newContext({ viewport: { width: 960, height: 540 } });
   await context.addInitScript(installPad);
-  const game = await openGame(context, server.url, { scene: "House", seed: "3" });
+  const game = await openGame(context, served.server.url, { scene: "House", seed: "3" });
   const spawn = await game.waitForTrace((l) => l.ev === "spawn");
   await game.waitForTrace((l) => l.ev === "player" && l.t >= 1);
   const pad = (fn, ...args) => game.page.evaluate(([name, values]) => window.testPad[name](...values), [fn, args]);

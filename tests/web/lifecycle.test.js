@@ -1,19 +1,10 @@
 // The application pause and focus follow the page: hidden and shown, blurred and focused.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const { WEB_BUILD, launchBrowser, openGame } = require("./support/GamePage");
-const { startServer } = require("./support/StaticServer");
+const { openGame, servedGame } = require("./support/GamePage");
 
-let server, browser;
-before(async () => {
-  server = await startServer(WEB_BUILD);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = servedGame();
 
 // Headless Chromium keeps every page visible (a background tab, a minimised window and a frozen
 // page all still read "visible"), so the page is given the state a background tab has and the
@@ -27,9 +18,9 @@ function setVisibility(page, hidden) {
 }
 
 test("a hidden page pauses the game at once and a shown one resumes it", { timeout: 300000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const context = await served.browser.newContext({ viewport: { width: 640, height: 360 } });
   // From the cold start: the advertising layer that hears the resume starts with the splash.
-  const game = await openGame(context, server.url, { seed: "3" });
+  const game = await openGame(context, served.server.url, { seed: "3" });
   await game.waitForTrace((l) => l.ev === "scene_loaded" && l.scene === "MainMenu");
   assert.ok(!game.trace.some((l) => l.ev === "app_pause"), "a page shown from the start is not resumed");
 
@@ -51,8 +42,8 @@ test("a hidden page pauses the game at once and a shown one resumes it", { timeo
 });
 
 test("the page's focus reaches the game as the application focus", { timeout: 300000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
-  const game = await openGame(context, server.url, { scene: "House", seed: "3" });
+  const context = await served.browser.newContext({ viewport: { width: 640, height: 360 } });
+  const game = await openGame(context, served.server.url, { scene: "House", seed: "3" });
   await game.waitForTrace((l) => l.ev === "spawn");
   // The browser's real blur and focus: another page brought to the front, and back.
   const cdp = await context.newCDPSession(game.page);

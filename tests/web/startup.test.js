@@ -1,23 +1,14 @@
 // A cold start in the browser: the splash, then the main menu.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const { WEB_BUILD, launchBrowser, openGame } = require("./support/GamePage");
-const { startServer } = require("./support/StaticServer");
+const { openGame, servedGame } = require("./support/GamePage");
 
-let server, browser;
-before(async () => {
-  server = await startServer(WEB_BUILD);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = servedGame();
 
 test("a cold start shows the splash, then the main menu", { timeout: 300000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
-  const game = await openGame(context, server.url);
+  const context = await served.browser.newContext({ viewport: { width: 960, height: 540 } });
+  const game = await openGame(context, served.server.url);
   const splash = await game.waitForTrace((l) => l.ev === "scene_loaded" && l.scene === "Splash");
   assert.strictEqual(splash.index, 0);
   assert.strictEqual(splash.frame, 1);

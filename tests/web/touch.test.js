@@ -1,19 +1,10 @@
 // Touch in the browser: the page's touch events reach the game as fingers, several at once.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const { WEB_BUILD, launchBrowser, openGame } = require("./support/GamePage");
-const { startServer } = require("./support/StaticServer");
+const { openGame, servedGame } = require("./support/GamePage");
 
-let server, browser;
-before(async () => {
-  server = await startServer(WEB_BUILD);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = servedGame();
 
 // Presses, moves and releases touch points through the browser's own touch input.
 class Touches {
@@ -43,8 +34,8 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test("two fingers at once: the joystick walks while the trackpad turns the camera", { timeout: 300000 }, async () => {
   // 1280x720 CSS pixels: the interface's 1920x1080 layout at two thirds.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
-  const game = await openGame(context, server.url, { scene: "House", seed: "3" });
+  const context = await served.browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
+  const game = await openGame(context, served.server.url, { scene: "House", seed: "3" });
   const spawn = await game.waitForTrace((l) => l.ev === "spawn");
   await game.waitForTrace((l) => l.ev === "player" && l.t >= 1);
   const touches = new Touches(await context.newCDPSession(game.page));

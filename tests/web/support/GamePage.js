@@ -1,7 +1,9 @@
 // Headless Chromium (Debian's) with the web build open in a page, its trace read from the console.
 "use strict";
 const path = require("node:path");
+const { before, after } = require("node:test");
 const { chromium } = require("playwright-core");
+const { startServer } = require("./StaticServer");
 
 const WEB_BUILD = path.resolve(__dirname, "../../../build/web");
 
@@ -112,4 +114,19 @@ function withoutTimings(lines) {
   return lines.map((line) => line.replace(/"ms":[0-9]*/g, ""));
 }
 
-module.exports = { WEB_BUILD, DATA_FOLDER, launchBrowser, openGame, withoutTimings };
+// The web build served on loopback and a browser, started before a file's tests and closed after
+// them: `served.server.url`, `served.browser`.
+function servedGame() {
+  const served = {};
+  before(async () => {
+    served.server = await startServer(WEB_BUILD);
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.close();
+  });
+  return served;
+}
+
+module.exports = { WEB_BUILD, DATA_FOLDER, launchBrowser, openGame, servedGame, withoutTimings };

@@ -1,21 +1,13 @@
+// What the watchdog shares on the desktop and the web; how it watches is in ANRSupervisorWatch.cpp
+// (a thread) and web/ANRSupervisorWatch.cpp (the heartbeat itself).
 #include "platform/services/ANRSupervisor.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 
 namespace hideout {
-namespace {
-
-std::string Seconds(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
-    return text;
-}
-
-} // namespace
 
 ANRSupervisor::ANRSupervisor(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(
@@ -31,56 +23,16 @@ void ANRSupervisor::create() { Engine::Current().Service<ANRSupervisor>(); }
 
 void ANRSupervisor::start() { Engine::Current().Service<ANRSupervisor>().Start(); }
 
-void ANRSupervisor::Beat() {
-    frame_.store(Time::frameCount());
-    beatAt_.store(Clock::now().time_since_epoch().count());
+void ANRSupervisor::ReportStall(double silentSeconds, int64_t frame) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", silentSeconds);
+    Log::Warning("ANRSupervisor: the main thread has not answered for " + std::string(seconds) + " s (frame " +
+                 std::to_string(frame) + ")");
+    stalls_.fetch_add(1);
 }
 
-void ANRSupervisor::Start() {
-    if (thread_.joinable()) return;
-    Beat();
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = false;
-    }
-    thread_ = std::thread([this] { Watch(); });
-    running_ = true;
-}
-
-void ANRSupervisor::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    running_ = false;
-}
-
-void ANRSupervisor::Watch() {
-    const double stall = stallSeconds_;
-    const auto poll = std::chrono::duration<double>(std::clamp(stall / 10.0, 0.005, 0.25));
-    bool stalled = false;
-    Clock::rep stalledBeat = 0;
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-        wake_.wait_for(lock, poll);
-        if (stop_) break;
-        const Clock::rep beat = beatAt_.load();
-        const double silent = std::chrono::duration<double>(Clock::now() - Clock::time_point(Clock::duration(beat))).count();
-        if (!stalled && silent > stall) {
-            stalled = true;
-            stalledBeat = beat;
-            Log::Warning("ANRSupervisor: the main thread has not answered for " + Seconds(silent) + " s (frame " +
-                         std::to_string(frame_.load()) + ")");
-            stalls_.fetch_add(1);
-            stalled_.store(true);
-        } else if (stalled && beat != stalledBeat) {
-            stalled = false;
-            Log::Info("ANRSupervisor: the main thread answers again (frame " + std::to_string(frame_.load()) + ")");
-            stalled_.store(false);
-        }
-    }
+void ANRSupervisor::ReportAnswer(int64_t frame) {
+    Log::Info("ANRSupervisor: the main thread answers again (frame " + std::to_string(frame) + ")");
 }
 
 } // namespace hideout

@@ -43,6 +43,9 @@ private:
     using Clock = std::chrono::steady_clock;
     void Beat();
     void Watch();
+    // The log lines of a stall and of the answer after it; a stall is counted.
+    void ReportStall(double silentSeconds, int64_t frame);
+    static void ReportAnswer(int64_t frame);
 
     Engine& engine_;
     int hook_ = 0;

@@ -153,8 +153,8 @@ void UiWalkInputs::Record(const void* at, size_t size) {
 
 bool UiWalkInputs::Unchanged() const {
     // The counters first: while they hold, every recorded field is still alive.
-    if (!kept_ || tree_ != GameObject::treeChanges() || structure_ != UiStructure::generation() ||
-        width_ != Screen::width() || height_ != Screen::height())
+    if (!kept_ || tree_ != GameObject::treeChanges() || structure_ != UiStructure::generation() || width_ != Screen::width() ||
+        height_ != Screen::height())
         return false;
     const unsigned char* saved = bytes_.data();
     for (const auto& [at, size] : spans_) {
@@ -242,8 +242,7 @@ void UiSystem::Collect(Canvas* canvas, std::vector<UiNode>& out, UiWalkInputs& i
     const RectTransform* rt = canvas ? canvas->rectTransform() : nullptr;
     if (!rt) return;
     const float noClip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
-    if (const CanvasScaler* scaler = rt->parts().scaler)
-        RecordFields(inputs, scaler->uiScaleMode, scaler->constantScaleFactor);
+    if (const CanvasScaler* scaler = rt->parts().scaler) RecordFields(inputs, scaler->uiScaleMode, scaler->constantScaleFactor);
     Walk(canvas->gameObject(), rt->frame(), CanvasGroup::State{}, noClip, true, out, inputs);
 }
 

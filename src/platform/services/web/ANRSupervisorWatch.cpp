@@ -5,19 +5,10 @@
 
 #include <emscripten/html5.h>
 
-#include <cstdio>
-
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace hideout {
 namespace {
-
-std::string Seconds(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
-    return text;
-}
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     if (event->hidden) *static_cast<bool*>(user) = true;
@@ -26,29 +17,13 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* us
 
 } // namespace
 
-ANRSupervisor::ANRSupervisor(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(
-        FramePhase::Input, [this] { Beat(); }, -2000);
-}
-
-ANRSupervisor::~ANRSupervisor() {
-    Stop();
-    engine_.RemoveHook(hook_);
-}
-
-void ANRSupervisor::create() { Engine::Current().Service<ANRSupervisor>(); }
-
-void ANRSupervisor::start() { Engine::Current().Service<ANRSupervisor>().Start(); }
-
 void ANRSupervisor::Beat() {
     const Clock::rep now = Clock::now().time_since_epoch().count();
     if (running_) {
         const double silent = std::chrono::duration<double>(Clock::duration(now - beatAt_.load())).count();
         if (silent > stallSeconds_ && !hidden_) {
-            Log::Warning("ANRSupervisor: the main thread has not answered for " + Seconds(silent) + " s (frame " +
-                         std::to_string(frame_.load()) + ")");
-            stalls_.fetch_add(1);
-            Log::Info("ANRSupervisor: the main thread answers again (frame " + std::to_string(Time::frameCount()) + ")");
+            ReportStall(silent, frame_.load());
+            ReportAnswer(Time::frameCount());
         }
         EmscriptenVisibilityChangeEvent visibility;
         hidden_ = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;

@@ -146,6 +146,7 @@ void UiWalkInputs::Begin() {
 }
 
 void UiWalkInputs::Record(const void* at, size_t size) {
+    if (!kept_) return; // a walk that keeps no nodes (drawing, the tap finder) records nothing
     const auto* bytes = static_cast<const unsigned char*>(at);
     spans_.emplace_back(bytes, size);
     bytes_.insert(bytes_.end(), bytes, bytes + size);

@@ -37,6 +37,7 @@ class UiWalkInputs {
 public:
     // A new record: the counters and the screen as they stand now.
     void Begin();
+    // Between Begin() and Clear() only: other walks record nothing.
     void Record(const void* at, size_t size);
     // Forgets the record: Unchanged() is false until the next Begin().
     void Clear() { kept_ = false; }
